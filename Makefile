@@ -1,0 +1,34 @@
+# Thin wrapper over the CMake presets. Every target installs missing
+# Debian packages first.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test bench asan screenshots clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+run: build
+	@bash scripts/run-program.sh build/dev/app/ui/MIVO31
+
+test: build
+	ctest --preset dev
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@bash scripts/run-benchmarks.sh build/bench/bench
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+screenshots: build
+	@bash scripts/screenshots.sh build/dev
+
+clean:
+	rm -rf build

@@ -1,0 +1,12 @@
+#pragma once
+// Fixed texts are Windows-1252 bytes in files and UTF-8 inside the program.
+#include <string>
+#include <string_view>
+
+namespace mivo {
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+// Characters with no Windows-1252 byte become '?'; malformed UTF-8 bytes too.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+}  // namespace mivo

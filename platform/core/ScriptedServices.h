@@ -1,0 +1,121 @@
+#pragma once
+// A scripted implementation of every seam, for tests: answers come from
+// queues, everything shown is recorded. Constructing one installs it;
+// destroying it restores what was installed before.
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Seams.h"
+
+namespace mivo {
+
+class ScriptedServices final : public IMessageBox,
+                               public IInputBox,
+                               public IProgressFactory,
+                               public IContourWindowFactory,
+                               public IModelDialogs,
+                               public IModelGraphSink,
+                               public ITextPrinter,
+                               public IRandom,
+                               public IClock,
+                               public IHelp,
+                               public IBusyPointer {
+public:
+    ScriptedServices();
+    ~ScriptedServices() override;
+    ScriptedServices(const ScriptedServices&) = delete;
+    ScriptedServices& operator=(const ScriptedServices&) = delete;
+
+    struct Shown {
+        std::string text;
+        int32_t style;
+        std::string title;
+        std::string helpFile;
+        int32_t context;
+    };
+    // Message boxes: answers queued in order; with none queued the box gets
+    // its default button (as the headless box).
+    std::deque<int16_t> messageAnswers;
+    std::vector<Shown> messages;
+
+    struct Asked {
+        std::string prompt, title, defaultText;
+    };
+    std::deque<std::optional<std::string>> inputAnswers;  // none queued: cancelled
+    std::vector<Asked> inputs;
+
+    // Progress windows: every call is recorded as a line ("Caption x",
+    // "Max 5", "Value 2", "CancelPressed"). Cancel is pressed at the given
+    // count of CancelPressed polls (0: never).
+    std::vector<std::string> progressLog;
+    int cancelAfterPolls = 0;
+    int cancelPolls = 0;
+
+    // Contour windows: each call recorded as a line; AddLine records the
+    // clamped-by-caller coordinates it received.
+    std::vector<std::string> contourLog;
+    bool contourAddLineResult = true;
+
+    std::deque<std::optional<StartValsAnswer>> startValsAnswers;
+    std::vector<StartValsRequest> startValsRequests;
+    std::deque<std::optional<ContourRangeAnswer>> contourRangeAnswers;
+    std::vector<ContourRangeRequest> contourRangeRequests;
+
+    std::vector<ModelGraph> graphs;
+
+    // Printer: lines printed, page breaks as "<newpage>", "<enddoc>",
+    // "<killdoc>", positions as "<x=...>"; widths count characters.
+    std::vector<std::string> printed;
+    double printableWidth = 80.0;
+
+    // Random numbers: queued values first, then a seeded engine.
+    std::deque<float> randomValues;
+    std::mt19937 engine{12345u};
+
+    std::chrono::system_clock::time_point now{};
+    std::chrono::seconds clockStep{0};  // added after every Now()
+
+    std::vector<std::pair<std::string, int32_t>> helpShown;
+    std::vector<bool> busyCalls;
+
+    // IMessageBox
+    int16_t Show(const std::string& text, int32_t style, const std::string& title,
+                 const std::string& helpFile, int32_t context) override;
+    // IInputBox
+    std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) override;
+    // IProgressFactory, IContourWindowFactory
+    std::unique_ptr<IProgress> NewProgress() override;
+    std::unique_ptr<IContourWindow> NewContourWindow() override;
+    // IModelDialogs
+    std::optional<StartValsAnswer> StartVals(const StartValsRequest& r) override;
+    std::optional<ContourRangeAnswer> ContourRange(const ContourRangeRequest& r) override;
+    // IModelGraphSink
+    void AddModelGraph(ModelGraph graph) override;
+    // ITextPrinter
+    double PrintableWidth() override { return printableWidth; }
+    double TextWidth(const std::string& text) override { return static_cast<double>(text.size()); }
+    void CurrentX(double x) override;
+    void PrintLine(const std::string& text) override { printed.push_back(text); }
+    void NewPage() override { printed.push_back("<newpage>"); }
+    void EndDoc() override { printed.push_back("<enddoc>"); }
+    void KillDoc() override { printed.push_back("<killdoc>"); }
+    // IRandom
+    float Rnd() override;
+    void Randomize(uint32_t seed) override { engine.seed(seed); }
+    // IClock
+    std::chrono::system_clock::time_point Now() override;
+    // IHelp, IBusyPointer
+    void ShowHelp(const std::string& helpFile, int32_t context) override {
+        helpShown.emplace_back(helpFile, context);
+    }
+    void BusyPointer(bool busy) override { busyCalls.push_back(busy); }
+
+private:
+    ServiceTable previous_;
+};
+
+}  // namespace mivo

@@ -1,0 +1,181 @@
+#include "Seams.h"
+
+#include <random>
+
+#include "AppError.h"
+
+namespace mivo {
+
+namespace {
+
+// Headless defaults: nobody to ask, so every question gets its safe answer.
+class HeadlessMessageBox final : public IMessageBox {
+public:
+    int16_t Show(const std::string&, int32_t style, const std::string&, const std::string&,
+                 int32_t) override {
+        switch (style & 0xF) {
+            case vbOKCancel: return vbCancel;
+            case vbAbortRetryIgnore: return vbAbort;
+            case vbYesNoCancel: return vbCancel;
+            case vbYesNo: return vbNo;
+            case vbRetryCancel: return vbCancel;
+            default: return vbOK;
+        }
+    }
+};
+
+class HeadlessInputBox final : public IInputBox {
+public:
+    std::optional<std::string> Ask(const std::string&, const std::string&,
+                                   const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+class HeadlessProgress final : public IProgress {
+public:
+    void Caption(const std::string&) override {}
+    void Max(int16_t) override {}
+    void Value(int16_t) override {}
+    bool CancelPressed() override { return false; }
+};
+
+class HeadlessProgressFactory final : public IProgressFactory {
+public:
+    std::unique_ptr<IProgress> NewProgress() override { return std::make_unique<HeadlessProgress>(); }
+};
+
+class HeadlessContour final : public IContourWindow {
+public:
+    void Caption(const std::string&) override {}
+    void Create(const std::string&, GrColor, GrColor, bool, bool, const std::string&,
+                const std::string&) override {}
+    void MinimLine(int32_t, GrColor, GrPenStyle, int32_t) override {}
+    void AddContourPlot(const Array1<double>&, const Array1<double>&, const Array2<double>&,
+                        int32_t, int32_t, int32_t, int32_t, GrContFill,
+                        const std::string&) override {}
+    void AddShape(GrShape, GrColor, int32_t) override {}
+    void ShowGraph() override {}
+    bool AddLine(double&, double&, double&, double&) override { return false; }
+    bool ShowShape(double&, int32_t, double, double) override { return false; }
+    void CloseGraph() override {}
+};
+
+class HeadlessContourFactory final : public IContourWindowFactory {
+public:
+    std::unique_ptr<IContourWindow> NewContourWindow() override {
+        return std::make_unique<HeadlessContour>();
+    }
+};
+
+class HeadlessModelDialogs final : public IModelDialogs {
+public:
+    std::optional<StartValsAnswer> StartVals(const StartValsRequest&) override { return std::nullopt; }
+    std::optional<ContourRangeAnswer> ContourRange(const ContourRangeRequest&) override {
+        return std::nullopt;
+    }
+};
+
+class DiscardingGraphSink final : public IModelGraphSink {
+public:
+    void AddModelGraph(ModelGraph) override {}
+};
+
+class NoPrinter final : public ITextPrinter {
+public:
+    double PrintableWidth() override { Raise(rt::DeviceUnavailable, "Printer"); }
+    double TextWidth(const std::string&) override { Raise(rt::DeviceUnavailable, "Printer"); }
+    void CurrentX(double) override { Raise(rt::DeviceUnavailable, "Printer"); }
+    void PrintLine(const std::string&) override { Raise(rt::DeviceUnavailable, "Printer"); }
+    void NewPage() override { Raise(rt::DeviceUnavailable, "Printer"); }
+    void EndDoc() override { Raise(rt::DeviceUnavailable, "Printer"); }
+    void KillDoc() override {}
+};
+
+// Seeded from the clock, as the program's Randomize is.
+class EngineRandom final : public IRandom {
+public:
+    EngineRandom()
+        : engine_(static_cast<uint32_t>(
+              std::chrono::system_clock::now().time_since_epoch().count())) {}
+    float Rnd() override {
+        // 24 random bits give every Single in [0, 1) with a step of 2^-24.
+        return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
+    }
+    void Randomize(uint32_t seed) override { engine_.seed(seed); }
+
+private:
+    std::mt19937 engine_;
+};
+
+class SystemClock final : public IClock {
+public:
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+};
+
+class NoHelp final : public IHelp {
+public:
+    void ShowHelp(const std::string&, int32_t) override {}
+};
+
+class NoBusy final : public IBusyPointer {
+public:
+    void BusyPointer(bool) override {}
+};
+
+struct Defaults {
+    HeadlessMessageBox messageBox;
+    HeadlessInputBox inputBox;
+    HeadlessProgressFactory progress;
+    HeadlessContourFactory contour;
+    HeadlessModelDialogs dialogs;
+    DiscardingGraphSink graphs;
+    NoPrinter printer;
+    EngineRandom random;
+    SystemClock clock;
+    NoHelp help;
+    NoBusy busy;
+};
+
+Defaults& TheDefaults() {
+    static Defaults d;
+    return d;
+}
+
+ServiceTable& Table() {
+    static ServiceTable t;
+    return t;
+}
+
+template <typename T>
+T& Pick(T* installed, T& fallback) {
+    return installed ? *installed : fallback;
+}
+
+}  // namespace
+
+IMessageBox& Services::MessageBox() { return Pick<IMessageBox>(Table().messageBox, TheDefaults().messageBox); }
+IInputBox& Services::InputBox() { return Pick<IInputBox>(Table().inputBox, TheDefaults().inputBox); }
+std::unique_ptr<IProgress> Services::NewProgress() {
+    return Pick<IProgressFactory>(Table().progress, TheDefaults().progress).NewProgress();
+}
+std::unique_ptr<IContourWindow> Services::NewContourWindow() {
+    return Pick<IContourWindowFactory>(Table().contour, TheDefaults().contour).NewContourWindow();
+}
+IModelDialogs& Services::ModelDialogs() { return Pick<IModelDialogs>(Table().modelDialogs, TheDefaults().dialogs); }
+IModelGraphSink& Services::ModelGraphs() { return Pick<IModelGraphSink>(Table().modelGraphs, TheDefaults().graphs); }
+ITextPrinter& Services::Printer() { return Pick<ITextPrinter>(Table().printer, TheDefaults().printer); }
+IRandom& Services::Random() { return Pick<IRandom>(Table().random, TheDefaults().random); }
+IClock& Services::Clock() { return Pick<IClock>(Table().clock, TheDefaults().clock); }
+IHelp& Services::Help() { return Pick<IHelp>(Table().help, TheDefaults().help); }
+IBusyPointer& Services::Busy() { return Pick<IBusyPointer>(Table().busy, TheDefaults().busy); }
+
+ServiceTable Services::Install(const ServiceTable& t) {
+    ServiceTable old = Table();
+    Table() = t;
+    return old;
+}
+
+const ServiceTable& Services::Current() { return Table(); }
+
+}  // namespace mivo

@@ -1,0 +1,214 @@
+#pragma once
+// The narrow interfaces through which the core (errors, data layer, numerical
+// libraries, models) reaches windows, the user, the printer, the clock and
+// chance. The program installs Qt implementations at start-up; tests install
+// scripted ones. With nothing installed the core runs headless: boxes answer
+// their default button, inputs are cancelled, progress is silent.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Array1.h"
+#include "GraphEnums.h"
+
+namespace mivo {
+
+// Message-box buttons as the old runtime numbered them.
+enum MsgResult : int16_t {
+    vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7
+};
+
+// Style bits: the button set in the low nibble, the icon, the Help button.
+enum MsgStyle : int32_t {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+    vbRetryCancel = 5, vbCritical = 16, vbQuestion = 32, vbExclamation = 48,
+    vbInformation = 64, vbMsgBoxHelpButton = 16384
+};
+
+class IMessageBox {
+public:
+    virtual ~IMessageBox() = default;
+    // Shows the text ("\r" breaks lines) and returns the button pressed.
+    // With a help file a Help button opens help at the context and leaves
+    // the box open.
+    virtual int16_t Show(const std::string& text, int32_t style, const std::string& title,
+                         const std::string& helpFile, int32_t context) = 0;
+};
+
+class IInputBox {
+public:
+    virtual ~IInputBox() = default;
+    // The text entered, or nullopt when the user cancelled.
+    virtual std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
+                                           const std::string& defaultText) = 0;
+};
+
+// A progress window with Cancel; one per long loop.
+class IProgress {
+public:
+    virtual ~IProgress() = default;
+    virtual void Caption(const std::string& text) = 0;
+    virtual void Max(int16_t max) = 0;
+    virtual void Value(int16_t v) = 0;
+    // Lets pending events run; True once Cancel was pressed.
+    virtual bool CancelPressed() = 0;
+};
+
+// The contour-plot window that the models draw the objective surface and
+// the minimiser's path on. z(i, j) is the value at x(i), y(j).
+class IContourWindow {
+public:
+    virtual ~IContourWindow() = default;
+    virtual void Caption(const std::string& text) = 0;
+    virtual void Create(const std::string& title, GrColor plotAreaColor, GrColor winColor,
+                        bool withGrid, bool withAbstract, const std::string& xTitle,
+                        const std::string& yTitle) = 0;
+    virtual void MinimLine(int32_t numLines, GrColor color, GrPenStyle pen, int32_t thickness) = 0;
+    virtual void AddContourPlot(const Array1<double>& x, const Array1<double>& y,
+                                const Array2<double>& z, int32_t numContours,
+                                int32_t lineWidth, int32_t labels, int32_t labelPrec,
+                                GrContFill graphType, const std::string& name) = 0;
+    virtual void AddShape(GrShape shape, GrColor color, int32_t bordWidth) = 0;
+    virtual void ShowGraph() = 0;
+    // Clamps the four coordinates into the axis ranges (written back) and
+    // shows the next path line; False when the page is gone or lines ran out.
+    virtual bool AddLine(double& x1, double& y1, double& x2, double& y2) = 0;
+    // Centres marker shapeNo on (x, y); halves normWidth. False on failure.
+    virtual bool ShowShape(double& normWidth, int32_t shapeNo, double x, double y) = 0;
+    virtual void CloseGraph() = 0;
+};
+
+struct StartValsRequest {
+    std::optional<std::string> param1Name, param2Name;  // nullopt: keep the last captions
+    bool fixed1 = false, fixed2 = false;
+    double param1 = 0.0, param2 = 0.0;
+};
+struct StartValsAnswer {
+    bool fixed1 = false, fixed2 = false;
+    double param1 = 0.0, param2 = 0.0;
+};
+
+struct ContourRangeRequest {
+    std::string param1Name, param2Name;
+    double param1Lo = 0.0, param1Hi = 0.0, param2Lo = 0.0, param2Hi = 0.0;
+    int16_t contEvals = 0;
+};
+struct ContourRangeAnswer {
+    double param1Lo = 0.0, param1Hi = 0.0, param2Lo = 0.0, param2Hi = 0.0;
+    int16_t contEvals = 0;
+};
+
+class IModelDialogs {
+public:
+    virtual ~IModelDialogs() = default;
+    // nullopt when the user cancelled.
+    virtual std::optional<StartValsAnswer> StartVals(const StartValsRequest& r) = 0;
+    virtual std::optional<ContourRangeAnswer> ContourRange(const ContourRangeRequest& r) = 0;
+};
+
+// A filled model graph, handed to the main window which makes its window.
+struct ModelGraph {
+    static constexpr double InvalidData = -999.999;  // a point with this value is not drawn
+    int32_t NumPoints = 0;
+    std::string Title, XTitle, YTitle;
+    int32_t GraphType = 0;  // 0 observed/expected, 1 residuals, 2 line, 3 histogram
+    bool WithToggs = false;
+    Array1<double> XData, YData, YData2, OverlayLine;
+    std::optional<float> UCI, LCI;
+};
+
+class IModelGraphSink {
+public:
+    virtual ~IModelGraphSink() = default;
+    virtual void AddModelGraph(ModelGraph graph) = 0;
+};
+
+// Plain text printing for the printed data table.
+class ITextPrinter {
+public:
+    virtual ~ITextPrinter() = default;
+    virtual double PrintableWidth() = 0;
+    virtual double TextWidth(const std::string& text) = 0;
+    virtual void CurrentX(double x) = 0;
+    virtual void PrintLine(const std::string& text) = 0;
+    virtual void NewPage() = 0;
+    virtual void EndDoc() = 0;
+    virtual void KillDoc() = 0;
+};
+
+class IRandom {
+public:
+    virtual ~IRandom() = default;
+    // A Single in [0, 1), as the old Rnd.
+    virtual float Rnd() = 0;
+    virtual void Randomize(uint32_t seed) = 0;
+};
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual std::chrono::system_clock::time_point Now() = 0;
+};
+
+class IProgressFactory {
+public:
+    virtual ~IProgressFactory() = default;
+    virtual std::unique_ptr<IProgress> NewProgress() = 0;
+};
+
+class IContourWindowFactory {
+public:
+    virtual ~IContourWindowFactory() = default;
+    virtual std::unique_ptr<IContourWindow> NewContourWindow() = 0;
+};
+
+class IHelp {
+public:
+    virtual ~IHelp() = default;
+    virtual void ShowHelp(const std::string& helpFile, int32_t context) = 0;
+};
+
+class IBusyPointer {
+public:
+    virtual ~IBusyPointer() = default;
+    virtual void BusyPointer(bool busy) = 0;
+};
+
+// The process-wide seams. An unset entry falls back to the headless default.
+struct ServiceTable {
+    IMessageBox* messageBox = nullptr;
+    IInputBox* inputBox = nullptr;
+    IProgressFactory* progress = nullptr;
+    IContourWindowFactory* contour = nullptr;
+    IModelDialogs* modelDialogs = nullptr;
+    IModelGraphSink* modelGraphs = nullptr;
+    ITextPrinter* printer = nullptr;
+    IRandom* random = nullptr;
+    IClock* clock = nullptr;
+    IHelp* help = nullptr;
+    IBusyPointer* busy = nullptr;
+};
+
+class Services {
+public:
+    static IMessageBox& MessageBox();
+    static IInputBox& InputBox();
+    static std::unique_ptr<IProgress> NewProgress();
+    static std::unique_ptr<IContourWindow> NewContourWindow();
+    static IModelDialogs& ModelDialogs();
+    static IModelGraphSink& ModelGraphs();
+    static ITextPrinter& Printer();
+    static IRandom& Random();
+    static IClock& Clock();
+    static IHelp& Help();
+    static IBusyPointer& Busy();
+
+    // Installs a table; returns the previous one so a test can restore it.
+    static ServiceTable Install(const ServiceTable& t);
+    static const ServiceTable& Current();
+};
+
+}  // namespace mivo
