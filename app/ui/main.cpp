@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "Seams.h"
 
@@ -11,9 +12,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     mivo::QtMessageBox messageBox;
     mivo::QtInputBox inputBox;
+    mivo::QtHelp help;
+    mivo::QtBusyPointer busy;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
+    services.help = &help;
+    services.busy = &busy;
     mivo::Services::Install(services);
 
     QMainWindow window;
