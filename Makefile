@@ -15,7 +15,7 @@ run: build
 	@bash scripts/run-program.sh build/dev/app/ui/MIVO31
 
 # Window tests run on Qt's offscreen platform, also while their tests are listed.
-export QT_QPA_PLATFORM ?= offscreen
+test asan: export QT_QPA_PLATFORM = offscreen
 
 test: build
 	ctest --preset dev
