@@ -128,6 +128,14 @@ std::string NumText(float x) {
     return std::string(buf, p);
 }
 
+std::string SingleText(float x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(x));
+    std::string s = buf;
+    if (s == "-0") s = "0";
+    return s;
+}
+
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && s[b] == ' ') ++b;

@@ -32,6 +32,10 @@ double Val(std::string_view text);
 std::string NumText(double x);
 std::string NumText(float x);
 
+// A Single as the program writes it in exports and printouts: up to 7
+// significant digits, shortest form, exponent as "E+07"/"E-05".
+std::string SingleText(float x);
+
 // Text helpers used widely.
 std::string Trim(std::string_view s);
 std::string RTrim(std::string_view s);

@@ -76,6 +76,7 @@ ScriptedServices::ScriptedServices() {
     t.clock = this;
     t.help = this;
     t.busy = this;
+    t.textImport = this;
     previous_ = Services::Install(t);
 }
 
@@ -132,6 +133,14 @@ std::optional<ContourRangeAnswer> ScriptedServices::ContourRange(const ContourRa
     if (contourRangeAnswers.empty()) return std::nullopt;
     auto a = contourRangeAnswers.front();
     contourRangeAnswers.pop_front();
+    return a;
+}
+
+std::optional<TextImportAnswer> ScriptedServices::Run(const TextImportRequest& r) {
+    textImportRequests.push_back(r);
+    if (textImportAnswers.empty()) return std::nullopt;
+    auto a = textImportAnswers.front();
+    textImportAnswers.pop_front();
     return a;
 }
 

@@ -22,7 +22,8 @@ class ScriptedServices final : public IMessageBox,
                                public IRandom,
                                public IClock,
                                public IHelp,
-                               public IBusyPointer {
+                               public IBusyPointer,
+                               public ITextImportWizard {
 public:
     ScriptedServices();
     ~ScriptedServices() override;
@@ -81,6 +82,10 @@ public:
     std::vector<std::pair<std::string, int32_t>> helpShown;
     std::vector<bool> busyCalls;
 
+    // Text-import wizard: answers queued; none queued means Cancel.
+    std::deque<std::optional<TextImportAnswer>> textImportAnswers;
+    std::vector<TextImportRequest> textImportRequests;
+
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
                  const std::string& helpFile, int32_t context) override;
@@ -113,6 +118,8 @@ public:
         helpShown.emplace_back(helpFile, context);
     }
     void BusyPointer(bool busy) override { busyCalls.push_back(busy); }
+    // ITextImportWizard
+    std::optional<TextImportAnswer> Run(const TextImportRequest& r) override;
 
 private:
     ServiceTable previous_;

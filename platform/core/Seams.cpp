@@ -118,6 +118,11 @@ public:
     void ShowHelp(const std::string&, int32_t) override {}
 };
 
+class CancelledImport final : public ITextImportWizard {
+public:
+    std::optional<TextImportAnswer> Run(const TextImportRequest&) override { return std::nullopt; }
+};
+
 class NoBusy final : public IBusyPointer {
 public:
     void BusyPointer(bool) override {}
@@ -135,6 +140,7 @@ struct Defaults {
     SystemClock clock;
     NoHelp help;
     NoBusy busy;
+    CancelledImport textImport;
 };
 
 Defaults& TheDefaults() {
@@ -169,6 +175,10 @@ IRandom& Services::Random() { return Pick<IRandom>(Table().random, TheDefaults()
 IClock& Services::Clock() { return Pick<IClock>(Table().clock, TheDefaults().clock); }
 IHelp& Services::Help() { return Pick<IHelp>(Table().help, TheDefaults().help); }
 IBusyPointer& Services::Busy() { return Pick<IBusyPointer>(Table().busy, TheDefaults().busy); }
+
+ITextImportWizard& Services::TextImport() {
+    return Pick<ITextImportWizard>(Table().textImport, TheDefaults().textImport);
+}
 
 ServiceTable Services::Install(const ServiceTable& t) {
     ServiceTable old = Table();

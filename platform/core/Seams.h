@@ -139,6 +139,24 @@ public:
     virtual void KillDoc() = 0;
 };
 
+// The text-import wizard: shown the file's headings and its columns of
+// tokens, it hands back the time range and the data column of each file
+// column (0 for none), or nullopt when the user cancelled.
+struct TextImportRequest {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> columns;  // one per file column, tokens in row order
+};
+struct TextImportAnswer {
+    int16_t minTimeP = 0, maxTimeP = 0;
+    std::vector<int32_t> userColRef;  // per file column, in file order
+};
+
+class ITextImportWizard {
+public:
+    virtual ~ITextImportWizard() = default;
+    virtual std::optional<TextImportAnswer> Run(const TextImportRequest& r) = 0;
+};
+
 class IRandom {
 public:
     virtual ~IRandom() = default;
@@ -190,6 +208,7 @@ struct ServiceTable {
     IClock* clock = nullptr;
     IHelp* help = nullptr;
     IBusyPointer* busy = nullptr;
+    ITextImportWizard* textImport = nullptr;
 };
 
 class Services {
@@ -205,6 +224,7 @@ public:
     static IClock& Clock();
     static IHelp& Help();
     static IBusyPointer& Busy();
+    static ITextImportWizard& TextImport();
 
     // Installs a table; returns the previous one so a test can restore it.
     static ServiceTable Install(const ServiceTable& t);

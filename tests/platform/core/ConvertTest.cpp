@@ -117,3 +117,17 @@ TEST(AppErrorTest, CarriesNumberSourceAndClassicText) {
     EXPECT_EQ(a.Number(), 0);
     EXPECT_TRUE(a.Description().empty());
 }
+
+TEST(Convert, SinglesAreWrittenWithUpToSevenSignificantDigits) {
+    struct Case {
+        float x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.5f, "12.5"},          {-1.0f, "-1"},       {0.1f, "0.1"},
+        {1990.0f, "1990"},        {1e-5f, "1E-05"},    {12345678.0f, "1.234568E+07"},
+        {1234567.0f, "1234567"},  {0.0f, "0"},         {-0.0f, "0"},
+        {3.4e38f, "3.4E+38"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SingleText(c.x), c.text) << c.x;
+}
