@@ -1,0 +1,136 @@
+#include "modErrors.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "ErrorNumbers.h"
+#include "PELK_Error.h"
+#include "Seams.h"
+
+std::string gPrinterErrorText;
+std::string gColumnTooLargeText;
+std::string gLogFailedText;
+
+namespace {
+
+constexpr int kMaxRetries = 3;  // a look-up that keeps failing ends as abandon
+
+constexpr char kDefaultMessage[] =
+    "Default Error Message: An internal unidentified error has occured.";
+
+struct FileErrorText {
+    int32_t number;
+    const char* message;
+    int32_t style;
+};
+
+constexpr int32_t kOKCancel = mivo::vbExclamation + mivo::vbOKCancel;          // 49
+constexpr int32_t kRetryCancel = mivo::vbExclamation + mivo::vbRetryCancel;    // 53
+constexpr int32_t kYesNoCancel = mivo::vbExclamation + mivo::vbYesNoCancel;    // 51
+
+constexpr FileErrorText kFileErrors[] = {
+    {52, "That file number or name is illegal", kOKCancel},
+    {54, "Can't open your file for that type of access", kRetryCancel},
+    {55, "This file is already open.", kRetryCancel},
+    {57, "Internal disk error.", kRetryCancel},
+    {61, "Disk is full. Continue?", kYesNoCancel},
+    {62,
+     "This file has a nonstandard end-of-file marker, or an attempt was made to read beyond the "
+     "end-of-file marker.",
+     kRetryCancel},
+    {64, "That filename is illegal.", kOKCancel},
+    {68, "That device appears unavailable.", kRetryCancel},
+    {71, "Insert a disk in the drive and make sure door is closed", kRetryCancel},
+    {75, "That path or filename cannot be accessed.", kRetryCancel},
+    {76, "That path doesn't exist.", kRetryCancel},
+};
+
+const PELK_Error& Reporter() {
+    static const PELK_Error reporter;
+    return reporter;
+}
+
+// The classic file-error number for a failed look-up.
+int32_t LookUpErrorNumber(int err) {
+    switch (err) {
+        case ENAMETOOLONG: return mivo::rt::BadFileName;
+        case EIO: return mivo::rt::DeviceIOError;
+        default: return mivo::rt::PathFileAccessError;
+    }
+}
+
+// True when fileName names a plain, visible file. Missing names, folders,
+// devices and names starting with "." are not found; other failures raise.
+bool FindPlainFile(const std::string& fileName) {
+    if (fileName.find('\0') != std::string::npos)
+        mivo::Raise(mivo::rt::BadFileNameOrNumber, "ConfirmFileAction");
+    const std::string base = fileName.substr(fileName.rfind('/') + 1);
+    if (base.empty() || base.front() == '.') return false;
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        mivo::Raise(LookUpErrorNumber(errno), "ConfirmFileAction");
+    }
+    return S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void InitErrorMessages() {
+    static bool done = false;
+    if (done) return;
+    gPrinterErrorText = "Unable to Print. Check Printer is set up correctly.";
+    gColumnTooLargeText =
+        "A single data column is too large to print. Alter column formats and retry.";
+    gLogFailedText = "Log Failed.";
+    done = true;
+}
+
+FileErrorAction FileErrorActionOf(int16_t button) {
+    switch (button) {
+        case mivo::vbOK:
+        case mivo::vbRetry: return FileErrorRetry;
+        case mivo::vbIgnore: return FileErrorSkip;
+        case mivo::vbCancel:
+        case mivo::vbAbort: return FileErrorAbandon;
+        default: return FileErrorNotHandled;
+    }
+}
+
+FileErrorAction HandleFileError(const mivo::AppError& err) {
+    for (const FileErrorText& e : kFileErrors)
+        if (e.number == err.Number())
+            return FileErrorActionOf(Reporter().ShowMessage(e.message, e.style, "File Error"));
+    Reporter().ShowMessage(kDefaultMessage, mivo::vbExclamation, "File Error");
+    return FileErrorNotHandled;
+}
+
+bool ConfirmFileAction(const std::string& fileName, int16_t mode) {
+    if (mode != 2) return true;
+    bool exists = false;
+    for (int retries = 0;;) {
+        try {
+            exists = FindPlainFile(fileName);
+            break;
+        } catch (...) {
+            const mivo::AppError e = mivo::CurrentError();
+            switch (HandleFileError(e)) {
+                case FileErrorRetry:
+                    if (++retries > kMaxRetries) return false;
+                    continue;
+                case FileErrorSkip: exists = true; break;
+                case FileErrorAbandon: return false;
+                default: mivo::Raise(ERR_GENERAL, "ConfirmFileAction");
+            }
+            break;
+        }
+    }
+    if (!exists) {
+        mivo::Services::MessageBox().Show(
+            "The file " + fileName + " doesn't exist.\r\n\r\nPlease select another file. ",
+            mivo::vbOKOnly, "File Message", "", 0);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Three fixed messages, the box that explains a file error and asks how to
+// go on, and the check that a file to be opened exists.
+#include <cstdint>
+#include <string>
+
+#include "AppError.h"
+
+// The answer of the file-error box.
+enum FileErrorAction : int16_t {
+    FileErrorRetry = 0,       // repeat the statement that failed
+    FileErrorSkip = 1,        // go on with the next statement
+    FileErrorAbandon = 2,     // leave the operation
+    FileErrorNotHandled = 3,  // the caller raises or reports the error
+};
+
+extern std::string gPrinterErrorText;
+extern std::string gColumnTooLargeText;
+extern std::string gLogFailedText;
+
+// Sets the three messages; only the first call does anything.
+void InitErrorMessages();
+
+// Explains err (a classic file-error number) in a box titled "File Error"
+// and maps the button pressed to an action; any other number gets the
+// default message and FileErrorNotHandled. The error is neither logged nor
+// cleared.
+FileErrorAction HandleFileError(const mivo::AppError& err);
+
+// The action for a button of the file-error box (OK and Retry retry, Ignore
+// skips, Cancel and Abort abandon, Yes and No are not handled here).
+FileErrorAction FileErrorActionOf(int16_t button);
+
+// True when the operation on fileName may go ahead. With mode 2 the file
+// must exist as a plain file: a missing file, a folder or a hidden file
+// (name starting with ".") shows "The file ... doesn't exist." and gives
+// False. Other modes check nothing. A failing look-up goes to
+// HandleFileError; Retry is honoured three times, then counts as abandon.
+bool ConfirmFileAction(const std::string& fileName, int16_t mode);
