@@ -372,7 +372,9 @@ static_assert(StrictlyAscending(), "the look-up is a binary search over ascendin
 
 }  // namespace
 
-std::span<const ResString> StringTable() noexcept { return kStrings; }
+std::span<const ResString> StringTable() noexcept {
+    return kStrings;
+}
 
 const ResString* FindResString(int32_t id) noexcept {
     const auto* it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,

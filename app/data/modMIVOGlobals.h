@@ -29,13 +29,13 @@ inline constexpr int32_t DEFAULT_BS_CONVERGE_ON = 0;  // COEither
 
 // Settings. Each fit copies them into its own minimiser, so a change applies
 // from the next fit on. Never stored in a file.
-extern int16_t gMaxIts;          // step limit of every simplex run
-extern int32_t gNumBootStraps;   // bootstrap replicates
-extern float gXTOL;              // parameter tolerance of the simplex
-extern float gFTOL;              // function tolerance of the simplex
-extern int32_t gConvergeOn;      // ConvergeType of the final estimates
-extern int32_t gBSConvergeOn;    // ConvergeType of the bootstrap refits
-extern std::string gHelpFile;    // full path of the help file
+extern int16_t gMaxIts;         // step limit of every simplex run
+extern int32_t gNumBootStraps;  // bootstrap replicates
+extern float gXTOL;             // parameter tolerance of the simplex
+extern float gFTOL;             // function tolerance of the simplex
+extern int32_t gConvergeOn;     // ConvergeType of the final estimates
+extern int32_t gBSConvergeOn;   // ConvergeType of the bootstrap refits
+extern std::string gHelpFile;   // full path of the help file
 
 // Text arrays, indexed from 1.
 extern mivo::Array1<std::string> gGraphTitles;      // 1..7
