@@ -25,9 +25,9 @@ struct FileErrorText {
     int32_t style;
 };
 
-constexpr int32_t kOKCancel = mivo::vbExclamation + mivo::vbOKCancel;          // 49
-constexpr int32_t kRetryCancel = mivo::vbExclamation + mivo::vbRetryCancel;    // 53
-constexpr int32_t kYesNoCancel = mivo::vbExclamation + mivo::vbYesNoCancel;    // 51
+constexpr int32_t kOKCancel = mivo::vbExclamation + mivo::vbOKCancel;        // 49
+constexpr int32_t kRetryCancel = mivo::vbExclamation + mivo::vbRetryCancel;  // 53
+constexpr int32_t kYesNoCancel = mivo::vbExclamation + mivo::vbYesNoCancel;  // 51
 
 constexpr FileErrorText kFileErrors[] = {
     {52, "That file number or name is illegal", kOKCancel},

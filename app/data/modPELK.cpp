@@ -47,7 +47,8 @@ FileTypeCode GetFileType(const std::string& fileName) {
     // The signature may be asked for before the data set has set it up.
     InitFileSignature();
 
-    const std::string ext = mivo::UCase(fileName.substr(fileName.size() - std::min<size_t>(fileName.size(), 4)));
+    const std::string ext =
+        mivo::UCase(fileName.substr(fileName.size() - std::min<size_t>(fileName.size(), 4)));
     if (ext == ".TXT") return 5;
 
     // Opened read-only: testing a name must never leave a new empty file.
