@@ -15,7 +15,8 @@ const char* const kSource = "GSER";
 void GSER(double& gamser, double a, double x, double& gln) {
     gln = GammLn(a);
     if (x <= 0.0) {
-        if (x < 0.0) mivo::Raise(mivo::rt::InvalidCall, kSource, "Incomplete gamma series: x below 0.");
+        if (x < 0.0)
+            mivo::Raise(mivo::rt::InvalidCall, kSource, "Incomplete gamma series: x below 0.");
         gamser = 0.0;
         return;
     }
@@ -25,7 +26,7 @@ void GSER(double& gamser, double a, double x, double& gln) {
     bool converged = false;
     for (int n = 1; n <= kMaxTerms; ++n) {
         ap += 1.0;
-        del *= x / ap;
+        del = del * x / ap;
         sum += del;
         if (std::fabs(del) < std::fabs(sum) * kRelTol) {
             converged = true;

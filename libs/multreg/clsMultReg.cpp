@@ -33,7 +33,8 @@ void clsMultReg::BeginColumn(int32_t upperBound) {
     if (added_ == std::numeric_limits<int16_t>::max()) mivo::Raise(mivo::rt::Overflow, kClass);
     ++added_;
     if (upperBound != n_ || added_ > indep_)
-        mivo::RaiseApp(ERR_ADD_X - mivo::vbObjectError, kClass, "Unable to add X Parameter to Regression.");
+        mivo::RaiseApp(ERR_ADD_X - mivo::vbObjectError, kClass,
+                       "Unable to add X Parameter to Regression.");
 }
 
 void clsMultReg::CheckWeightCount(int32_t upperBound) const {
@@ -47,7 +48,8 @@ void clsMultReg::SetWeight(int32_t i, double w) {
 }
 
 void clsMultReg::RaiseYDimension() const {
-    mivo::RaiseApp(ERR_Y_DIMENSION - mivo::vbObjectError, kClass, "Incorrect dimension for Y Variables");
+    mivo::RaiseApp(ERR_Y_DIMENSION - mivo::vbObjectError, kClass,
+                   "Incorrect dimension for Y Variables");
 }
 
 void clsMultReg::ReportAndRaise() const {

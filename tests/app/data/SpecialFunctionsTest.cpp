@@ -127,7 +127,8 @@ TEST(GammP, MatchesClosedFormsOnBothSidesOfTheSeriesFractionSwitch) {
 TEST(GammP, AboveShape200IsTheNormalApproximation) {
     // At x = 190 the approximation is 2.4E-05 off the exact value: shape 200
     // must give the exact one, 200.5 the approximation.
-    EXPECT_NEAR(GammP(200.0, 190.0), static_cast<double>(1 - RefGammaQWhole(200, 190.0)), kIncGammaTol);
+    EXPECT_NEAR(GammP(200.0, 190.0), static_cast<double>(1 - RefGammaQWhole(200, 190.0)),
+                kIncGammaTol);
     const double wh = WilsonHilferty(200.5, 190.0);
     EXPECT_NEAR(GammP(200.5, 190.0), wh, kErfcRelTol);
     EXPECT_NEAR(GammP(1000.0, 1000.0), WilsonHilferty(1000.0, 1000.0), kErfcRelTol);
@@ -170,7 +171,8 @@ class GCFReports : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               (std::string("mivo_gcf_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("mivo_gcf_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ErrorLogging::SetLogFolder(dir_);
@@ -254,7 +256,8 @@ TEST(NormalCDF, KeepsTheConstant07071) {
     for (double z : {-2.0, 0.0, 1.0, 3.0}) {
         SCOPED_TRACE(z);
         const double u = z * 0.7071;
-        EXPECT_NEAR(NormalCDF(z), 1.0 - std::erfc(u) / 2.0, kErfcRelTol * std::erfc(u) / 2.0 + 1e-16);
+        EXPECT_NEAR(NormalCDF(z), 1.0 - std::erfc(u) / 2.0,
+                    kErfcRelTol * std::erfc(u) / 2.0 + 1e-16);
     }
     // With 1/√2 in place of 0.7071, Φ(1) would be 2.3E-06 higher.
     const double exact = 1.0 - std::erfc(1.0 / std::numbers::sqrt2) / 2.0;
@@ -282,7 +285,8 @@ TEST(LnMinusDigamma, MatchesClosedFormsAndKeepsPrecisionForLargeX) {
     EXPECT_NEAR(LnMinusDigamma(0.5), kEulerGamma + std::numbers::ln2, kDigammaTol);
     for (double x : {0.3, 8.4999, 8.5, 20.0}) {
         SCOPED_TRACE(x);
-        EXPECT_NEAR(LnMinusDigamma(x), static_cast<double>(std::log(static_cast<long double>(x)) - RefDigamma(x)),
+        EXPECT_NEAR(LnMinusDigamma(x),
+                    static_cast<double>(std::log(static_cast<long double>(x)) - RefDigamma(x)),
                     kDigammaTol);
     }
     // ln x − ψ(x) ≈ 1/(2x) + 1/(12x²): a difference of two numbers near 13.8
@@ -297,8 +301,18 @@ TEST(OrderOfMagnitude, UpperTestIsAboveNine) {
         double x;
         int16_t n;
     };
-    for (const Case c : std::vector<Case>{{1, 0}, {9, 0}, {9.5, 1}, {10, 1}, {90, 1}, {91, 2}, {900, 2},
-                                          {0.5, -1}, {0.1, -1}, {0.01, -2}, {95, 2}, {2e300, 300},
+    for (const Case c : std::vector<Case>{{1, 0},
+                                          {9, 0},
+                                          {9.5, 1},
+                                          {10, 1},
+                                          {90, 1},
+                                          {91, 2},
+                                          {900, 2},
+                                          {0.5, -1},
+                                          {0.1, -1},
+                                          {0.01, -2},
+                                          {95, 2},
+                                          {2e300, 300},
                                           {5e-300, -300}}) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(OrderOfMagnitude(c.x), c.n);

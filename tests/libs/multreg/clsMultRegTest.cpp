@@ -72,12 +72,15 @@ TEST(clsMultReg, ManufacturedExactFitsAreRecovered) {
         FitProblem(r, p);
         ASSERT_TRUE(r.Success());
         for (size_t k = 0; k < c.beta.size(); ++k)
-            EXPECT_NEAR(r.Parameter(static_cast<int16_t>(k + 1)), c.beta[k], kTol * std::fabs(c.beta[k]));
+            EXPECT_NEAR(r.Parameter(static_cast<int16_t>(k + 1)), c.beta[k],
+                        kTol * std::fabs(c.beta[k]));
         for (size_t i = 0; i < p.y.size(); ++i)
-            EXPECT_NEAR(r.ExpY(static_cast<int16_t>(i + 1)), p.y[i], kTol * std::fabs(p.y[i]) + kTol);
+            EXPECT_NEAR(r.ExpY(static_cast<int16_t>(i + 1)), p.y[i],
+                        kTol * std::fabs(p.y[i]) + kTol);
         if (c.constant) {
             ASSERT_TRUE(std::holds_alternative<double>(r.a().value));
-            EXPECT_EQ(std::get<double>(r.a().value), r.Parameter(static_cast<int16_t>(c.beta.size())));
+            EXPECT_EQ(std::get<double>(r.a().value),
+                      r.Parameter(static_cast<int16_t>(c.beta.size())));
         } else {
             EXPECT_EQ(r.a(), mivo::Variant(false));
         }
@@ -184,14 +187,17 @@ TEST(clsMultReg, FewerPointsThanColumnsGiveTheMinimumNormAnswer) {
     const double scale[3] = {0.25, 0.25, 0.5};
     double g[2][2];
     for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) g[i][j] = s[i][0] * s[j][0] + s[i][1] * s[j][1] + s[i][2] * s[j][2];
+        for (int j = 0; j < 2; ++j)
+            g[i][j] = s[i][0] * s[j][0] + s[i][1] * s[j][1] + s[i][2] * s[j][2];
     const double det = g[0][0] * g[1][1] - g[0][1] * g[1][0];
-    const double z[2] = {(g[1][1] * b[0] - g[0][1] * b[1]) / det, (g[0][0] * b[1] - g[1][0] * b[0]) / det};
+    const double z[2] = {(g[1][1] * b[0] - g[0][1] * b[1]) / det,
+                         (g[0][0] * b[1] - g[1][0] * b[0]) / det};
     clsMultReg r;
     FitProblem(r, p);
     ASSERT_TRUE(r.Success());
     for (int j = 0; j < 3; ++j)
-        EXPECT_NEAR(r.Parameter(static_cast<int16_t>(j + 1)), scale[j] * (s[0][j] * z[0] + s[1][j] * z[1]), kTol);
+        EXPECT_NEAR(r.Parameter(static_cast<int16_t>(j + 1)),
+                    scale[j] * (s[0][j] * z[0] + s[1][j] * z[1]), kTol);
     EXPECT_NEAR(r.ExpY(1), 3.0, kTol);
     EXPECT_NEAR(r.ExpY(2), 5.0, kTol);
 }
@@ -212,7 +218,8 @@ class MultRegErrors : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               (std::string("mivo_multreg_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("mivo_multreg_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ErrorLogging::SetLogFolder(dir_);
@@ -242,17 +249,26 @@ TEST_F(MultRegErrors, BadColumnsAndWeightsAreShownLoggedThenRaisedAs9999) {
     };
     const std::vector<Case> cases{
         {"a third column after Create(True, 2, n)",
-         [](clsMultReg& r) { r.AddX(Vec({1, 1, 1})); }, " 2326 ",
-         "Unable to add X Parameter to Regression."},
-        {"a column of the wrong length", [](clsMultReg& r) {
+         [](clsMultReg& r) {
+             r.AddX(Vec({1, 1, 1}));
+         },
+         " 2326 ", "Unable to add X Parameter to Regression."},
+        {"a column of the wrong length",
+         [](clsMultReg& r) {
              r.Create(true, 2, 3);
              r.AddX(Vec({1, 2}));
          },
          " 2326 ", "Unable to add X Parameter to Regression."},
-        {"weights of the wrong length", [](clsMultReg& r) { r.Weights(Vec({1, 1, 1, 1})); }, " 2327 ",
-         "Incorrect dimension for Regression Weights."},
-        {"a negative weight", [](clsMultReg& r) { r.Weights(Vec({1, -1, 1})); }, " 5 ",
-         "Invalid procedure call or argument"},
+        {"weights of the wrong length",
+         [](clsMultReg& r) {
+             r.Weights(Vec({1, 1, 1, 1}));
+         },
+         " 2327 ", "Incorrect dimension for Regression Weights."},
+        {"a negative weight",
+         [](clsMultReg& r) {
+             r.Weights(Vec({1, -1, 1}));
+         },
+         " 5 ", "Invalid procedure call or argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,7 +38,8 @@ Svd Decompose(const Array2<double>& a, int32_t rows, int32_t cols) {
     return s;
 }
 
-void ExpectIsSvdOf(const Svd& s, const Array2<double>& a, int32_t rows, int32_t cols, double scale) {
+void ExpectIsSvdOf(const Svd& s, const Array2<double>& a, int32_t rows, int32_t cols,
+                   double scale) {
     for (int32_t j = 1; j <= cols; ++j) EXPECT_GE(s.w(j), 0.0);
     for (int32_t i = 1; i <= rows; ++i)
         for (int32_t j = 1; j <= cols; ++j) {
@@ -75,14 +76,19 @@ TEST(svdcmp, SmallMatricesGiveTheirKnownSingularValues) {
     const std::vector<Case> cases{
         {"1 x 1 negative", {{-4}}, {4}},
         {"diagonal", {{3, 0}, {0, -2}}, {2, 3}},
-        {"AtA = [[25,20],[20,25]], eigenvalues 45 and 5", {{3, 0}, {4, 5}}, {std::sqrt(5.0), std::sqrt(45.0)}},
+        {"AtA = [[25,20],[20,25]], eigenvalues 45 and 5",
+         {{3, 0}, {4, 5}},
+         {std::sqrt(5.0), std::sqrt(45.0)}},
         {"zero first column: a zero on the diagonal of B", {{0, 1}, {0, 1}}, {0, std::sqrt(2.0)}},
         {"zero matrix", {{0, 0}, {0, 0}, {0, 0}}, {0, 0}},
-        {"equal columns of 1..3: AtA = 14·[[1,1],[1,1]]", {{1, 1}, {2, 2}, {3, 3}}, {0, std::sqrt(28.0)}},
+        {"equal columns of 1..3: AtA = 14·[[1,1],[1,1]]",
+         {{1, 1}, {2, 2}, {3, 3}},
+         {0, std::sqrt(28.0)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t rows = static_cast<int32_t>(c.a.size()), cols = static_cast<int32_t>(c.a[0].size());
+        const int32_t rows = static_cast<int32_t>(c.a.size()),
+                      cols = static_cast<int32_t>(c.a[0].size());
         const Array2<double> a = FromRows(c.a);
         const Svd s = Decompose(a, rows, cols);
         ExpectIsSvdOf(s, a, rows, cols, 10.0);

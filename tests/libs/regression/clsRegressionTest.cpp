@@ -39,8 +39,9 @@ class RegressionLog : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("mivo_regression_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("mivo_regression_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ErrorLogging::SetLogFolder(dir_);
@@ -187,7 +188,11 @@ TEST_F(RegressionLog, FailuresAreLoggedNotShownAndFitReturnsFalse) {
     const std::vector<Case> cases{
         {"two unweighted points divide by n - 2 = 0", {0, 1}, {1, 3}, {}, mivo::rt::Overflow},
         {"all x equal leaves no slope", {2, 2, 2}, {1, 5, 3}, {}, mivo::rt::Overflow},
-        {"all weights zero leave no sum of weights", {1, 2, 3}, {1, 5, 3}, {0, 0, 0}, mivo::rt::Overflow},
+        {"all weights zero leave no sum of weights",
+         {1, 2, 3},
+         {1, 5, 3},
+         {0, 0, 0},
+         mivo::rt::Overflow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
