@@ -1,0 +1,36 @@
+#pragma once
+// One axis of the contour plot: its limits, tick spacing and label format,
+// worked out from the extent of the grid along it.
+#include <string>
+#include <vector>
+
+namespace graphing {
+
+struct AxisScale {
+    double min = 0.0;  // the drawn limits, which also bound the path
+    double max = 0.0;
+    double tick = 0.0;  // spacing of the tick marks, always > 0
+    int decimals = 0;
+    bool scientific = false;
+
+    // Tick positions from min to max inclusive.
+    std::vector<double> Ticks() const;
+    std::string Label(double v) const;
+};
+
+// Limits rounded to 5 decimals; a tick of a tenth of the range rounded to 2
+// decimals; labels with 0 decimals over a range above 10, else
+// |OrderOfMagnitude(range)| + 1; scientific with 0 decimals when |max| > 10000.
+// Where the rules alone would give no drawable axis: limits that round to
+// the same value are spread to either side of it, and a tick that rounds
+// to 0 becomes the unrounded tenth of the range.
+AxisScale ContourAxisScale(double dataMin, double dataMax);
+
+// The half-width given to an axis whose limits coincide at v.
+double ZeroRangeHalfWidth(double v);
+
+// v with the given decimals, or in the form 2E+04 when scientific. Always
+// with a decimal point, whatever the process locale.
+std::string FormatAxisNumber(double v, int decimals, bool scientific);
+
+}  // namespace graphing

@@ -1,0 +1,164 @@
+#include "ContourView.h"
+
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "QtDrawing.h"
+#include "modMouse.h"
+
+using namespace graphing;
+
+namespace {
+
+constexpr int kTickFontPt = 10;
+constexpr int kTitleFontPt = 16;
+constexpr int kAxisTitleFontPt = 12;
+constexpr int kContourLabelFontPt = 8;
+constexpr double kTickLength = 5.0;
+constexpr double kLabelGap = 3.0;
+constexpr QSize kDefaultPageSize{640, 480};
+
+QFont SansFont(int pointSize) {
+    QFont f;
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(pointSize);
+    return f;
+}
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+void PaintAxes(QPainter& p, const ContourPageLayout& L) {
+    const QRectF plot = ToQRect(L.plot);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+
+    p.setFont(SansFont(kTickFontPt));
+    const QFontMetricsF fm(p.font());
+    for (const TickMark& t : L.xTicks) {
+        p.drawLine(QPointF(t.pos, plot.bottom()), QPointF(t.pos, plot.bottom() + kTickLength));
+        const QString s = Text(t.label);
+        p.drawText(QPointF(t.pos - fm.horizontalAdvance(s) / 2.0,
+                           plot.bottom() + kTickLength + kLabelGap + fm.ascent()),
+                   s);
+    }
+    for (const TickMark& t : L.yTicks) {
+        p.drawLine(QPointF(plot.left() - kTickLength, t.pos), QPointF(plot.left(), t.pos));
+        const QString s = Text(t.label);
+        p.drawText(QPointF(plot.left() - kTickLength - kLabelGap - fm.horizontalAdvance(s),
+                           t.pos + (fm.ascent() - fm.descent()) / 2.0),
+                   s);
+    }
+    if (L.gridLines) {
+        p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+        for (const TickMark& t : L.yTicks)
+            p.drawLine(QPointF(plot.left(), t.pos), QPointF(plot.right(), t.pos));
+        for (const TickMark& t : L.xTicks)
+            p.drawLine(QPointF(t.pos, plot.top()), QPointF(t.pos, plot.bottom()));
+    }
+}
+
+void PaintTitles(QPainter& p, const ContourPageLayout& L) {
+    const QRectF plot = ToQRect(L.plot);
+    p.setPen(Qt::black);
+    p.setFont(SansFont(kTitleFontPt));
+    p.drawText(QRectF(0, 0, L.width, plot.top()), Qt::AlignCenter, Text(L.title));
+
+    p.setFont(SansFont(kAxisTitleFontPt));
+    const QFontMetricsF fm(p.font());
+    const QFontMetricsF tickFm(SansFont(kTickFontPt));
+    const double xTitleTop = plot.bottom() + kTickLength + kLabelGap + tickFm.height() + kLabelGap;
+    p.drawText(QRectF(plot.left(), xTitleTop, plot.width(), fm.height()), Qt::AlignCenter,
+               Text(L.xTitle));
+
+    double widest = 0.0;
+    for (const TickMark& t : L.yTicks) widest = std::max(widest, tickFm.horizontalAdvance(Text(t.label)));
+    const double yTitleCentre = plot.left() - kTickLength - 2 * kLabelGap - widest - fm.height() / 2.0;
+    p.save();
+    p.translate(std::max(fm.height() / 2.0, yTitleCentre), plot.center().y());
+    p.rotate(-90.0);
+    p.drawText(QRectF(-plot.height() / 2.0, -fm.height() / 2.0, plot.height(), fm.height()),
+               Qt::AlignCenter, Text(L.yTitle));
+    p.restore();
+}
+
+void PaintContours(QPainter& p, const ContourPageLayout& L) {
+    p.save();
+    p.setClipRect(ToQRect(L.plot));
+    for (const ContourPageLayout::Contour& c : L.contours) {
+        p.setPen(QPen(ToQColor(c.rgb), 1));
+        for (const PxLine& l : c.lines) p.drawLine(ToQPoint(l.a), ToQPoint(l.b));
+    }
+    p.setFont(SansFont(kContourLabelFontPt));
+    const QFontMetricsF fm(p.font());
+    for (const ContourPageLayout::Label& l : L.contourLabels) {
+        p.setPen(ToQColor(l.rgb));
+        const QString s = Text(l.text);
+        p.drawText(QPointF(l.at.x - fm.horizontalAdvance(s) / 2.0, l.at.y - kLabelGap), s);
+    }
+    p.restore();
+}
+
+void PaintPathAndMarkers(QPainter& p, const ContourPageLayout& L) {
+    QPen pathPen(ToQColor(L.path.rgb), std::max(1, L.path.thickness), ToQtPen(L.path.pen));
+    p.setPen(pathPen);
+    for (const PxLine& l : L.path.lines) p.drawLine(ToQPoint(l.a), ToQPoint(l.b));
+
+    for (const ContourPageLayout::Marker& m : L.markers) {
+        const QColor c = ToQColor(m.rgb);
+        p.setPen(QPen(c, std::max(1, m.border)));
+        if (m.shape == ShapeSquare) {
+            p.setBrush(c);
+            p.drawRect(ToQRect(m.box));
+        } else {
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(ToQRect(m.box));
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+ContourView::ContourView(std::shared_ptr<const ContourPlotData> data, QWidget* parent)
+    : QWidget(parent, Qt::Window), data_(std::move(data)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(kDefaultPageSize);
+}
+
+QSize ContourView::sizeHint() const { return kDefaultPageSize; }
+
+void ContourView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    try {
+        last_ = LayoutContourPage(*data_, width(), height());
+    } catch (...) {
+        last_ = ContourPageLayout{};  // what cannot be laid out is not drawn
+        last_.width = width();
+        last_.height = height();
+    }
+    p.fillRect(rect(), ToQColor(last_.pageRGB));
+    if (!last_.drawn) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(ToQRect(last_.plot), ToQColor(last_.plotRGB));
+    PaintContours(p, last_);
+    PaintAxes(p, last_);
+    PaintTitles(p, last_);
+    PaintPathAndMarkers(p, last_);
+}
+
+void ContourView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && mouseHooked_) {
+        modMouse::MouseCallback();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ContourView::closeEvent(QCloseEvent* event) {
+    closed_ = true;
+    event->accept();
+}
