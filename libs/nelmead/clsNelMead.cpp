@@ -37,7 +37,6 @@ constexpr double kHalf = 0.5;     // contraction and shrink
 constexpr float kDefaultFTOL = 1E-06f;
 constexpr float kDefaultXTOL = 0.0001f;
 constexpr int32_t kDefaultAmoebaIts = 500;
-constexpr int32_t kObjectNotSet = 91;  // the classic "object variable not set"
 
 // Error numbers whose box has been shown since the last ResetFailureBoxes.
 std::set<int32_t>& ShownFailures() {
@@ -104,11 +103,7 @@ void clsNelMead::CheckRange(int32_t j, double value) noexcept {
     if (!(rangeLo_(j) <= value && value <= rangeHi_(j))) inRange_ = false;
 }
 
-double clsNelMead::Evaluate(mivo::Array1<double>& x) {
-    if (!callback_)
-        mivo::Raise(kObjectNotSet, "clsNelMead", "Object variable or With block variable not set");
-    return callback_->MinFunc(x, n_);
-}
+double clsNelMead::Evaluate(mivo::Array1<double>& x) { return callback_->MinFunc(x, n_); }
 
 void clsNelMead::ReplaceWorst(int32_t worst, const mivo::Array1<double>& pt, double value) {
     for (int32_t j = 1; j <= n_; ++j) p_(worst, j) = pt(j);
@@ -118,6 +113,8 @@ void clsNelMead::ReplaceWorst(int32_t worst, const mivo::Array1<double>& pt, dou
 void clsNelMead::Minimise() {
     try {
         ResetResults();
+        // Without a successful Create there is no simplex (and no callback).
+        if (n_ < 1) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsNelMead");
         // Vertex 1 is all lows; vertex j + 1 has parameter j at its high.
         for (int32_t i = 1; i <= n_ + 1; ++i) {
             for (int32_t j = 1; j <= n_; ++j) {

@@ -407,7 +407,14 @@ TEST_F(NelMeadTest, RunWithoutCreateIsLoggedNotCrashed) {
     clsNelMead nm;
     EXPECT_NO_THROW(nm.Minimise());
     EXPECT_FALSE(nm.MinOK());
-    EXPECT_EQ(LogLines().size(), 1u);
+    ExpectOneLogLine("9", "Subscript out of range", "clsNelMead_Minimise");
+
+    // Nor after a Create that failed: the objective is never called.
+    Objective obj([](const Point&) { return 1.0; });
+    EXPECT_EQ(ErrorOf([&] { nm.Create(obj, 0); }), rt::SubscriptOutOfRange);
+    nm.Minimise();
+    EXPECT_TRUE(obj.calls.empty());
+    EXPECT_EQ(LogLines().size(), 2u);
     EXPECT_EQ(ErrorOf([&] { nm.Parameter(1); }), rt::SubscriptOutOfRange);
 }
 
@@ -485,7 +492,6 @@ TEST_F(NelMeadTest, ParameterBeforeAnyRunAndOutsideItsRange) {
     EXPECT_EQ(nm.MinFuncVal(), NoValue);
     EXPECT_EQ(ErrorOf([&] { nm.Parameter(0); }), rt::SubscriptOutOfRange);
     EXPECT_EQ(ErrorOf([&] { nm.Parameter(3); }), rt::SubscriptOutOfRange);
-    EXPECT_EQ(ErrorOf([&] { nm.Create(obj, 0); }), rt::SubscriptOutOfRange);
 }
 
 // Known minima, reached under the program's defaults (500 steps, XTOL
