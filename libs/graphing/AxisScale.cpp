@@ -13,7 +13,7 @@ namespace {
 constexpr int kLimitDecimals = 5;
 constexpr int kTickDecimals = 2;
 constexpr double kTicksPerRange = 10.0;
-constexpr double kPlainLabelRange = 10.0;    // above this, whole-number labels
+constexpr double kPlainLabelRange = 10.0;     // above this, whole-number labels
 constexpr double kScientificAbove = 10000.0;  // |max| above this, scientific labels
 constexpr int kMaxDecimals = 17;
 // A spacing that would give more ticks than this falls back to a tenth of
@@ -23,7 +23,9 @@ constexpr double kMaxTicks = 1000.0;
 constexpr double kLastTickSlack = 1e-9;
 }  // namespace
 
-double ZeroRangeHalfWidth(double v) { return std::max(1.0, std::fabs(v) / 10.0); }
+double ZeroRangeHalfWidth(double v) {
+    return std::max(1.0, std::fabs(v) / 10.0);
+}
 
 AxisScale ContourAxisScale(double dataMin, double dataMax) {
     AxisScale a;
@@ -58,7 +60,9 @@ std::vector<double> AxisScale::Ticks() const {
     return t;
 }
 
-std::string AxisScale::Label(double v) const { return FormatAxisNumber(v, decimals, scientific); }
+std::string AxisScale::Label(double v) const {
+    return FormatAxisNumber(v, decimals, scientific);
+}
 
 std::string FormatAxisNumber(double v, int decimals, bool scientific) {
     if (v == 0.0) v = 0.0;  // no "-0"

@@ -74,10 +74,12 @@ ContourPageLayout LayoutContourPage(const ContourPlotData& data, double width, d
         if (!m.visible || (m.shape != ShapeCircle && m.shape != ShapeSquare)) continue;
         const PagePoint c = data.PageFraction(m.x, m.y);
         const double w = std::fabs(m.halfWidth);
-        L.markers.push_back({static_cast<int32_t>(k + 1), m.shape, PaletteRGB(m.colour),
-                             m.bordWidth,
-                             {(c.x - w) * width, (c.y - w) * height, (c.x + w) * width,
-                              (c.y + w) * height}});
+        L.markers.push_back(
+            {static_cast<int32_t>(k + 1),
+             m.shape,
+             PaletteRGB(m.colour),
+             m.bordWidth,
+             {(c.x - w) * width, (c.y - w) * height, (c.x + w) * width, (c.y + w) * height}});
     }
 
     L.title = data.title;

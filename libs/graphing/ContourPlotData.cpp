@@ -11,8 +11,8 @@ namespace graphing {
 
 namespace {
 
-constexpr std::array<GrColor, 10> kDefaultColours = {Blue,      Grey,      red,      Green, Brown,
-                                                     lightred,  palegreen, PaleBlue, BLACK, white};
+constexpr std::array<GrColor, 10> kDefaultColours = {Blue,     Grey,      red,      Green, Brown,
+                                                     lightred, palegreen, PaleBlue, BLACK, white};
 
 constexpr size_t kPageNameHead = 6;
 constexpr size_t kPageNameTail = 5;
@@ -124,8 +124,7 @@ void ContourPlotData::Build(bool firstDrawing, bool raiseLevels) {
 }
 
 void ContourPlotData::AddPathLine(double& x1, double& y1, double& x2, double& y2) {
-    if (!drawing)
-        mivo::RaiseApp(kErrGraphDescNotValid, "AddPathLine", kGraphDescNotValidText);
+    if (!drawing) mivo::RaiseApp(kErrGraphDescNotValid, "AddPathLine", kGraphDescNotValidText);
     for (double v : {x1, y1, x2, y2}) RequireFinite(v, "AddPathLine");
     PathLine& line = lines(nextLine);
     line.stored = {x1, y1, x2, y2};
@@ -141,8 +140,7 @@ void ContourPlotData::AddPathLine(double& x1, double& y1, double& x2, double& y2
 }
 
 void ContourPlotData::PlaceMarker(double& normWidth, int32_t shapeNo, double x, double y) {
-    if (!drawing)
-        mivo::RaiseApp(kErrGraphDescNotValid, "PlaceMarker", kGraphDescNotValidText);
+    if (!drawing) mivo::RaiseApp(kErrGraphDescNotValid, "PlaceMarker", kGraphDescNotValidText);
     if (shapeNo < 1 || static_cast<size_t>(shapeNo) > drawing->markersDrawn)
         mivo::Raise(mivo::rt::SubscriptOutOfRange, "PlaceMarker");
     for (double v : {normWidth, x, y}) RequireFinite(v, "PlaceMarker");
@@ -155,8 +153,7 @@ void ContourPlotData::PlaceMarker(double& normWidth, int32_t shapeNo, double x, 
 }
 
 PagePoint ContourPlotData::PageFraction(double x, double y) const {
-    if (!drawing)
-        mivo::RaiseApp(kErrGraphDescNotValid, "PageFraction", kGraphDescNotValidText);
+    if (!drawing) mivo::RaiseApp(kErrGraphDescNotValid, "PageFraction", kGraphDescNotValidText);
     const AxisScale& xa = drawing->xAxis;
     const AxisScale& ya = drawing->yAxis;
     return {kPlotLeft + (kPlotRight - kPlotLeft) * (x - xa.min) / (xa.max - xa.min),

@@ -59,7 +59,7 @@ struct MarkerDef {
 };
 
 class ContourPlotData {
-public:
+  public:
     // Texts and look.
     std::string title, pageName, xTitle, yTitle;
     GrColor plotAreaColour = white, winColour = white;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kTickFontPt = 10;
 constexpr int kTitleFontPt = 16;
 constexpr int kAxisTitleFontPt = 12;
-constexpr int kContourLabelFontPt = 8;
+constexpr int kContourLabelFontPt = 10;
 constexpr double kTickLength = 5.0;
 constexpr double kLabelGap = 3.0;
 constexpr QSize kDefaultPageSize{640, 480};
@@ -27,7 +27,9 @@ QFont SansFont(int pointSize) {
     return f;
 }
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 void PaintAxes(QPainter& p, const ContourPageLayout& L) {
     const QRectF plot = ToQRect(L.plot);
@@ -74,8 +76,10 @@ void PaintTitles(QPainter& p, const ContourPageLayout& L) {
                Text(L.xTitle));
 
     double widest = 0.0;
-    for (const TickMark& t : L.yTicks) widest = std::max(widest, tickFm.horizontalAdvance(Text(t.label)));
-    const double yTitleCentre = plot.left() - kTickLength - 2 * kLabelGap - widest - fm.height() / 2.0;
+    for (const TickMark& t : L.yTicks)
+        widest = std::max(widest, tickFm.horizontalAdvance(Text(t.label)));
+    const double yTitleCentre =
+        plot.left() - kTickLength - 2 * kLabelGap - widest - fm.height() / 2.0;
     p.save();
     p.translate(std::max(fm.height() / 2.0, yTitleCentre), plot.center().y());
     p.rotate(-90.0);
@@ -128,7 +132,9 @@ ContourView::ContourView(std::shared_ptr<const ContourPlotData> data, QWidget* p
     resize(kDefaultPageSize);
 }
 
-QSize ContourView::sizeHint() const { return kDefaultPageSize; }
+QSize ContourView::sizeHint() const {
+    return kDefaultPageSize;
+}
 
 void ContourView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -7,7 +7,7 @@
 #include "ContourPageLayout.h"
 
 class ContourView final : public QWidget {
-public:
+  public:
     ContourView(std::shared_ptr<const graphing::ContourPlotData> data, QWidget* parent);
 
     // True once the user has closed the window (it is deleted soon after).
@@ -19,12 +19,12 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     std::shared_ptr<const graphing::ContourPlotData> data_;
     graphing::ContourPageLayout last_;
     bool closed_ = false;

@@ -40,7 +40,7 @@ struct LFAxes {
 };
 
 class LFGraphData {
-public:
+  public:
     // A line-plot y value equal to this is missing and not drawn.
     static constexpr double kInvalid = 1.79E+308;
 

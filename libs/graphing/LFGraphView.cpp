@@ -14,7 +14,9 @@ constexpr double kTickLength = 5.0;
 constexpr double kLabelGap = 3.0;
 constexpr QSize kDefaultPageSize{640, 480};
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 }  // namespace
 
 LFGraphView::LFGraphView(std::shared_ptr<const LFGraphData> data, QWidget* parent)
@@ -23,7 +25,9 @@ LFGraphView::LFGraphView(std::shared_ptr<const LFGraphData> data, QWidget* paren
     resize(kDefaultPageSize);
 }
 
-QSize LFGraphView::sizeHint() const { return kDefaultPageSize; }
+QSize LFGraphView::sizeHint() const {
+    return kDefaultPageSize;
+}
 
 void LFGraphView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -6,18 +6,18 @@
 #include "LFPageLayout.h"
 
 class LFGraphView final : public QWidget {
-public:
+  public:
     LFGraphView(std::shared_ptr<const graphing::LFGraphData> data, QWidget* parent);
 
     bool IsClosed() const { return closed_; }
     const graphing::LFPageLayout& LastLayout() const { return last_; }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     std::shared_ptr<const graphing::LFGraphData> data_;
     graphing::LFPageLayout last_;
     bool closed_ = false;

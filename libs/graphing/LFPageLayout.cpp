@@ -44,9 +44,9 @@ LFPageLayout LayoutLFPage(const LFGraphData& data, double width, double height) 
     L.plot = {kLFPlotLeft * width, kLFPlotTop * height, kLFPlotRight * width,
               kLFPlotBottom * height};
     auto px = [&](double x, double y) {
-        return PxPoint{L.plot.left + (x - a.xMin) / (a.xMax - a.xMin) * (L.plot.right - L.plot.left),
-                       L.plot.bottom -
-                           (y - a.yMin) / (a.yMax - a.yMin) * (L.plot.bottom - L.plot.top)};
+        return PxPoint{
+            L.plot.left + (x - a.xMin) / (a.xMax - a.xMin) * (L.plot.right - L.plot.left),
+            L.plot.bottom - (y - a.yMin) / (a.yMax - a.yMin) * (L.plot.bottom - L.plot.top)};
     };
 
     const int xDec = TickDecimals(a.xTick), yDec = TickDecimals(a.yTick);
@@ -61,7 +61,8 @@ LFPageLayout LayoutLFPage(const LFGraphData& data, double width, double height) 
         for (size_t i = 0; i < p.x.size(); ++i) {
             const PxPoint lo = px(p.x[i] - data.barWidth / 2.0, p.pairs[i].first);
             const PxPoint hi = px(p.x[i] + data.barWidth / 2.0, p.pairs[i].second);
-            L.bars.push_back({k, rgb,
+            L.bars.push_back({k,
+                              rgb,
                               {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x),
                                std::max(lo.y, hi.y)}});
         }

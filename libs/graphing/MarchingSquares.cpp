@@ -68,8 +68,7 @@ std::vector<Segment> TraceContour(const ContourGrid& g, double level, int32_t gr
     auto sy = [&](int64_t M) { return g.y0 + g.dy * (static_cast<double>(M) / gr); };
     for (int32_t i = 1; i < g.nX; ++i) {
         for (int32_t j = 1; j < g.nY; ++j) {
-            const double a = g.z(i, j), b = g.z(i + 1, j), c = g.z(i + 1, j + 1),
-                         d = g.z(i, j + 1);
+            const double a = g.z(i, j), b = g.z(i + 1, j), c = g.z(i + 1, j + 1), d = g.z(i, j + 1);
             auto value = [&](int p, int q) {
                 const double u = static_cast<double>(p) / gr, v = static_cast<double>(q) / gr;
                 return (1.0 - v) * ((1.0 - u) * a + u * b) + v * ((1.0 - u) * d + u * c);

@@ -11,9 +11,13 @@ const std::string kMessageTitle = "MIVO_GraphingTools";
 clsContour::clsContour(QWidget* defaultParent)
     : data_(std::make_shared<graphing::ContourPlotData>()), defaultParent_(defaultParent) {}
 
-clsContour::~clsContour() { modMouse::ForgetRightClickTarget(this); }
+clsContour::~clsContour() {
+    modMouse::ForgetRightClickTarget(this);
+}
 
-void clsContour::Caption(const std::string& text) { caption_ = text; }
+void clsContour::Caption(const std::string& text) {
+    caption_ = text;
+}
 
 void clsContour::Create(const std::string& strTitle, GrColor ePlotAreaColor, GrColor eGrWinColor,
                         bool fWithGrid, bool fWithAbstract, const std::string& strXTitle,
@@ -24,8 +28,7 @@ void clsContour::Create(const std::string& strTitle, GrColor ePlotAreaColor, GrC
     modMouse::SetRightClickTarget(this);
 }
 
-void clsContour::MinimLine(int32_t lNumLines, GrColor eColor, GrPenStyle ePen,
-                           int32_t lThickness) {
+void clsContour::MinimLine(int32_t lNumLines, GrColor eColor, GrPenStyle ePen, int32_t lThickness) {
     data_->EnablePath(lNumLines, eColor, ePen, lThickness);
 }
 
@@ -37,6 +40,7 @@ void clsContour::AddContourPlot(const mivo::Array1<double>& vntX, const mivo::Ar
         data_->LoadContourPlot(vntX, vntY, vntZ, lNumContours, lLineWidth, fLabels, lLabelPrec,
                                eGraphType, sName);
     } catch (...) {
+        // Raised on to the caller, saying where it happened.
         const mivo::AppError e = mivo::CurrentError();
         throw mivo::AppError(e.Number(), kClassSource + "_AddContourPlot", e.Description());
     }
@@ -46,9 +50,12 @@ void clsContour::AddShape(GrShape eShape, GrColor eColor, int32_t lBordWidth) {
     data_->AddMarker(eShape, eColor, lBordWidth);
 }
 
-void clsContour::ShowGraph() { ShowGraph(defaultParent_.data()); }
+void clsContour::ShowGraph() {
+    ShowGraph(defaultParent_.data());
+}
 
 void clsContour::ShowGraph(QWidget* parent) {
+    // One window per object: an earlier one would be left beyond CloseGraph's reach.
     if (view_) delete view_.data();
     view_ = new ContourView(data_, parent);
     view_->setWindowTitle(QString::fromStdString(caption_));
@@ -71,11 +78,17 @@ void clsContour::BuildGraph(bool firstDrawing) {
     }
 }
 
-bool clsContour::PageValid() const { return view_ && !view_->IsClosed(); }
+bool clsContour::PageValid() const {
+    return view_ && !view_->IsClosed();
+}
 
-bool clsContour::Visible() const { return PageValid(); }
+bool clsContour::Visible() const {
+    return PageValid();
+}
 
-ContourView* clsContour::View() const { return view_.data(); }
+ContourView* clsContour::View() const {
+    return view_.data();
+}
 
 void clsContour::Report(mivo::AppError& e, const std::string& source) {
     if (loggedOnPage_.insert({source, e.Number()}).second)

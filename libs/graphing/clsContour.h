@@ -18,7 +18,7 @@
 class ContourView;
 
 class clsContour final : public mivo::IContourWindow {
-public:
+  public:
     // defaultParent: the window that ShowGraph() without a parent uses.
     explicit clsContour(QWidget* defaultParent = nullptr);
     // Releasing the object leaves its window open; the owner calls CloseGraph first.
@@ -33,14 +33,13 @@ public:
     void Create(const std::string& strTitle, GrColor ePlotAreaColor, GrColor eGrWinColor,
                 bool fWithGrid, bool fWithAbstract, const std::string& strXTitle,
                 const std::string& strYTitle) override;
-    void MinimLine(int32_t lNumLines, GrColor eColor, GrPenStyle ePen,
-                   int32_t lThickness) override;
+    void MinimLine(int32_t lNumLines, GrColor eColor, GrPenStyle ePen, int32_t lThickness) override;
     // Loads the grid (z(i, j) at x(i), y(j)) and a fresh contour table with
     // the default colours. Errors reach the caller.
     void AddContourPlot(const mivo::Array1<double>& vntX, const mivo::Array1<double>& vntY,
-                        const mivo::Array2<double>& vntZ, int32_t lNumContours,
-                        int32_t lLineWidth, int32_t fLabels, int32_t lLabelPrec,
-                        GrContFill eGraphType, const std::string& sName) override;
+                        const mivo::Array2<double>& vntZ, int32_t lNumContours, int32_t lLineWidth,
+                        int32_t fLabels, int32_t lLabelPrec, GrContFill eGraphType,
+                        const std::string& sName) override;
     void AddShape(GrShape eShape, GrColor eColor, int32_t lBordWidth) override;
     void ShowGraph() override;
     // Shows the next path segment, the coordinates clamped into the axes
@@ -74,7 +73,7 @@ public:
     static constexpr const char* kColoursFirstText =
         "You Must Call Method clsContour.AddContourPlot before trying to assign Colours!";
 
-private:
+  private:
     bool PageValid() const;
     void BuildGraph(bool firstDrawing);
     // Logs a failure of AddLine or ShowShape, once per window for each

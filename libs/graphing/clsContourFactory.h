@@ -7,11 +7,11 @@
 #include "Seams.h"
 
 class clsContourFactory final : public mivo::IContourWindowFactory {
-public:
+  public:
     // parent: the window the contour windows open over (none: on their own).
     explicit clsContourFactory(QWidget* parent = nullptr) : parent_(parent) {}
     std::unique_ptr<mivo::IContourWindow> NewContourWindow() override;
 
-private:
+  private:
     QPointer<QWidget> parent_;
 };

@@ -20,7 +20,9 @@ void clsMultiLFGraph::CloseGraph() {
     data_->Discard();
 }
 
-bool clsMultiLFGraph::Visible() const { return view_ && !view_->IsClosed(); }
+bool clsMultiLFGraph::Visible() const {
+    return view_ && !view_->IsClosed();
+}
 
 void clsMultiLFGraph::ShowGraph(QWidget* parent) {
     data_->DefineAxes();
@@ -41,4 +43,6 @@ void clsMultiLFGraph::AddFloatPlot(int16_t vNumPoints, const mivo::Array1<double
     data_->AddFloatPlot(vNumPoints, vX, vY, sName);
 }
 
-LFGraphView* clsMultiLFGraph::View() const { return view_.data(); }
+LFGraphView* clsMultiLFGraph::View() const {
+    return view_.data();
+}

@@ -14,7 +14,7 @@
 class LFGraphView;
 
 class clsMultiLFGraph {
-public:
+  public:
     clsMultiLFGraph();
     // Releasing the object leaves its window open; the owner calls CloseGraph first.
     ~clsMultiLFGraph() = default;
@@ -42,7 +42,7 @@ public:
 
     static constexpr const char* kCaption = "Length Frequency Plot";
 
-private:
+  private:
     std::shared_ptr<graphing::LFGraphData> data_;
     QPointer<LFGraphView> view_;
 };

@@ -11,9 +11,13 @@ clsContour*& Target() {
 }
 }  // namespace
 
-void SetRightClickTarget(clsContour* target) { Target() = target; }
+void SetRightClickTarget(clsContour* target) {
+    Target() = target;
+}
 
-clsContour* RightClickTarget() { return Target(); }
+clsContour* RightClickTarget() {
+    return Target();
+}
 
 void ForgetRightClickTarget(const clsContour* target) {
     if (Target() == target) Target() = nullptr;

@@ -51,7 +51,12 @@ enum GrPenStyle : int32_t {
 
 enum class GrMarkerStyle : int32_t { Filled = 0, Transp = 1, CDot = 2 };
 
-enum class GrMouseEvent : int32_t { LButtDown = 513, LButtUp = 514, RButtDown = 516, RButtUp = 517 };
+enum class GrMouseEvent : int32_t {
+    LButtDown = 513,
+    LButtUp = 514,
+    RButtDown = 516,
+    RButtUp = 517
+};
 
 enum class GrMarkerShape : int32_t {
     None = 0,
@@ -66,7 +71,13 @@ enum class GrMarkerShape : int32_t {
     Dot = 9,
 };
 
-enum class GrBarJustify : int32_t { BJBelow = 0, BJLeft = 1, BJRight = 2, BJMiddle = 3, BJAbove = 4 };
+enum class GrBarJustify : int32_t {
+    BJBelow = 0,
+    BJLeft = 1,
+    BJRight = 2,
+    BJMiddle = 3,
+    BJAbove = 4
+};
 
 enum class GrBarType : int32_t { D2VBar = 6, D2HBar = 7, D3VBar = 8, D3HBaR = 9 };
 

@@ -46,10 +46,18 @@ TEST(OrderOfMagnitude, ExponentAndScaledValue) {
         double scaled;
     };
     const Row rows[] = {
-        {5, 0, 5},          {9.5, 1, 0.95}, {95, 2, 0.95},  {0.5, -1, 5},
-        {0.05, -2, 5},      {9, 0, 9},      {10, 1, 1},     {1, 0, 1},
+        {5, 0, 5},
+        {9.5, 1, 0.95},
+        {95, 2, 0.95},
+        {0.5, -1, 5},
+        {0.05, -2, 5},
+        {9, 0, 9},
+        {10, 1, 1},
+        {1, 0, 1},
         // The plain loop never ends on these two.
-        {0, 0, 0},          {-95, 2, -0.95}, {-0.5, -1, -5},
+        {0, 0, 0},
+        {-95, 2, -0.95},
+        {-0.5, -1, -5},
     };
     for (const Row& r : rows) {
         double x = r.x;
@@ -139,13 +147,9 @@ TEST(NiceTicks, SpacingNearestFiveTicks) {
     };
     // Candidate counts by hand, e.g. 7: 70, 35, 14, 7, 4 (3.5 to even), 1 -> 2 wins.
     const Row rows[] = {
-        {7, 2},
-        {0.3, 0.1},
-        {1234, 200},
-        {14, 2},  // 2 and 5 both miss 5 ticks by 2: the smaller stays
-        {42, 10},
-        {0, 0},
-        {-7, 2},  // the size of the range counts
+        {7, 2},   {0.3, 0.1}, {1234, 200},
+        {14, 2},                        // 2 and 5 both miss 5 ticks by 2: the smaller stays
+        {42, 10}, {0, 0},     {-7, 2},  // the size of the range counts
     };
     for (const Row& r : rows)
         EXPECT_NEAR(TicksAndScales::NiceTickSpacing(r.range), r.tick, kExact) << r.range;

@@ -49,7 +49,7 @@ TEST(ContourPlotData, LoadsTheGridFromTheAxisEndsAndDefaultColours) {
     EXPECT_EQ(d.grid.z(2, 3), s.z(2, 3));
     EXPECT_EQ(d.numContours, 12);
     EXPECT_EQ(d.colours.UBound(), 13);
-    const GrColor expected[] = {Blue,     Grey,     red,   Green, Brown, lightred,
+    const GrColor expected[] = {Blue,      Grey,     red,   Green, Brown, lightred,
                                 palegreen, PaleBlue, BLACK, white, Blue,  Grey};
     for (int k = 1; k <= 12; ++k) EXPECT_EQ(d.colours(k), expected[k - 1]) << k;
     EXPECT_EQ(d.labelFlags(1), 1);
@@ -72,11 +72,16 @@ TEST(ContourPlotData, LoadErrorsLeaveTheObjectAsItWas) {
         int32_t error;
     };
     const Row rows[] = {
-        {"no contours", [&] { d.LoadContourPlot(good.x, good.y, good.z, 0, 0, 0, 0, ContourLines, ""); }, 9},
-        {"one x point", [&] { d.LoadContourPlot(single, good.y, one.z, 10, 0, 0, 0, ContourLines, ""); }, 6},
-        {"no y points", [&] { d.LoadContourPlot(good.x, empty, good.z, 10, 0, 0, 0, ContourLines, ""); }, 9},
-        {"z too small", [&] { d.LoadContourPlot(good.x, good.y, small, 10, 0, 0, 0, ContourLines, ""); }, 9},
-        {"z not finite", [&] { d.LoadContourPlot(good.x, good.y, withNaN, 10, 0, 0, 0, ContourLines, ""); }, 6},
+        {"no contours",
+         [&] { d.LoadContourPlot(good.x, good.y, good.z, 0, 0, 0, 0, ContourLines, ""); }, 9},
+        {"one x point",
+         [&] { d.LoadContourPlot(single, good.y, one.z, 10, 0, 0, 0, ContourLines, ""); }, 6},
+        {"no y points",
+         [&] { d.LoadContourPlot(good.x, empty, good.z, 10, 0, 0, 0, ContourLines, ""); }, 9},
+        {"z too small",
+         [&] { d.LoadContourPlot(good.x, good.y, small, 10, 0, 0, 0, ContourLines, ""); }, 9},
+        {"z not finite",
+         [&] { d.LoadContourPlot(good.x, good.y, withNaN, 10, 0, 0, 0, ContourLines, ""); }, 6},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ErrorNumberOf(r.load), r.error) << r.what;
@@ -94,6 +99,27 @@ TEST(ContourPlotData, ColoursOnlyWithinTheTable) {
     EXPECT_FALSE(d.SetColour(12, YELLOW));
     EXPECT_FALSE(d.SetColour(0, YELLOW));
     EXPECT_EQ(d.colours(1), YELLOW);
+    // A new plot brings the defaults back.
+    const auto s = Sample(0, 1, 3, 0, 1, 3, [](double x, double y) { return x + y; });
+    d.LoadContourPlot(s.x, s.y, s.z, 10, 1, 0, 2, ContourLines, "");
+    EXPECT_EQ(d.colours(1), Blue);
+}
+
+TEST(ContourPlotData, LabelsOnlyWhenAskedForOnLevelsWithLines) {
+    ContourPlotData plain = Loaded(10);
+    plain.Build(true, false);
+    EXPECT_TRUE(graphing::LayoutContourPage(plain, 800, 600).contourLabels.empty());
+
+    ContourPlotData d;
+    const auto s = Sample(0, 10, 11, 0, 20, 5, [](double x, double y) { return x + y; });
+    d.LoadContourPlot(s.x, s.y, s.z, 10, 1, 1, 2, ContourLines, "");
+    d.Build(true, false);
+    const graphing::ContourPageLayout L = graphing::LayoutContourPage(d, 800, 600);
+    // Levels 3, 6, ..., 27 have lines; level 0 (the lowest value) has none.
+    ASSERT_EQ(L.contourLabels.size(), 9u);
+    EXPECT_EQ(L.contourLabels[0].text, "3");
+    EXPECT_EQ(L.contourLabels[8].text, "27");
+    for (const auto& label : L.contourLabels) EXPECT_TRUE(L.plot.Contains(label.at));
 }
 
 TEST(ContourPlotData, DrawingHasEvenLevelsAxesAndColours) {
@@ -130,8 +156,8 @@ TEST(ContourPlotData, PageFractionsOfThePlotArea) {
     };
     // xN = 0.15 + 0.75 (x - 0) / 10, yN = 0.1 + 0.75 (1 - y / 20).
     const Row rows[] = {
-        {0, 0, 0.15, 0.85}, {10, 20, 0.9, 0.1}, {5, 10, 0.525, 0.475}, {2, 15, 0.3, 0.2875},
-        {-10, 40, -0.6, -0.65},  // outside the axes the mapping runs on
+        {0, 0, 0.15, 0.85},   {10, 20, 0.9, 0.1},     {5, 10, 0.525, 0.475},
+        {2, 15, 0.3, 0.2875}, {-10, 40, -0.6, -0.65},  // outside the axes the mapping runs on
     };
     for (const Row& r : rows) {
         const graphing::PagePoint p = d.PageFraction(r.x, r.y);

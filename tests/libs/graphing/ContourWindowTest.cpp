@@ -29,7 +29,7 @@ constexpr double kPixelTol = 1e-9;
 constexpr int32_t kMaxIts = 50;  // the minimiser's iteration limit in these tests
 
 class ContourWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/graphing_logXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -233,8 +233,9 @@ TEST_F(ContourWindow, AddContourPlotErrorsReachTheCaller) {
         EXPECT_EQ(e.Source(), "cls_Contour_AddContourPlot");
     }
     mivo::Array1<double> one(1, 1.0);
-    EXPECT_EQ(ErrorNumberOf([&] { c.AddContourPlot(one, one, s.z, 10, 1, 0, 2, ContourLines, ""); }),
-              mivo::rt::Overflow);
+    EXPECT_EQ(
+        ErrorNumberOf([&] { c.AddContourPlot(one, one, s.z, 10, 1, 0, 2, ContourLines, ""); }),
+        mivo::rt::Overflow);
     // A marker of another shape is taken, and drawn as nothing.
     c.AddShape(static_cast<GrShape>(7), BLACK, 2);
     EXPECT_EQ(c.Data().markers.size(), 1u);

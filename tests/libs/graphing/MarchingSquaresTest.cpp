@@ -72,8 +72,8 @@ TEST(MarchingSquares, ConeGivesClosedCirclesOnTheirRadius) {
             const double mx = (seg.x1 + seg.x2) / 2, my = (seg.y1 + seg.y2) / 2;
             EXPECT_NEAR(std::hypot(mx, my), r, midTol);
             length += std::hypot(seg.x2 - seg.x1, seg.y2 - seg.y1);
-            sectors.insert(static_cast<int>(std::floor((std::atan2(my, mx) + std::numbers::pi) /
-                                                       (std::numbers::pi / 18))));
+            sectors.insert(static_cast<int>(
+                std::floor((std::atan2(my, mx) + std::numbers::pi) / (std::numbers::pi / 18))));
         }
         for (const auto& [point, uses] : EndpointUse(s)) EXPECT_EQ(uses, 2);
         EXPECT_EQ(Chains(s).size(), 1u);
@@ -100,8 +100,8 @@ TEST(MarchingSquares, PlaneGivesOneStraightLineFromEdgeToEdge) {
         if (uses == 1) {
             ++ends;
             // The ends lie on the border: x = 0 at y = 1, and y = 1/3 at x = 1.
-            const bool onBorder = std::fabs(point.first) < kExact ||
-                                  std::fabs(point.first - 1) < kExact;
+            const bool onBorder =
+                std::fabs(point.first) < kExact || std::fabs(point.first - 1) < kExact;
             EXPECT_TRUE(onBorder) << point.first << "," << point.second;
         }
     }
@@ -204,10 +204,11 @@ TEST(MarchingSquares, GranularitySplitsCellsAndStaysOnALinearField) {
 TEST(MarchingSquares, NothingAtTheLowestValueOrOutsideTheRange) {
     const graphing::ContourGrid g =
         SampleGrid(-1, 1, 11, -1, 1, 11, [](double x, double y) { return x * x + y * y; });
-    EXPECT_TRUE(graphing::TraceContour(g, 0.0).empty());   // the minimum, level 1 of a drawing
+    EXPECT_TRUE(graphing::TraceContour(g, 0.0).empty());  // the minimum, level 1 of a drawing
     EXPECT_TRUE(graphing::TraceContour(g, -1.0).empty());
     EXPECT_TRUE(graphing::TraceContour(g, 3.0).empty());
-    const graphing::ContourGrid flat = SampleGrid(0, 1, 3, 0, 1, 3, [](double, double) { return 4; });
+    const graphing::ContourGrid flat =
+        SampleGrid(0, 1, 3, 0, 1, 3, [](double, double) { return 4; });
     EXPECT_TRUE(graphing::TraceContour(flat, 4.0).empty());
 }
 
