@@ -138,9 +138,11 @@ std::optional<ContourRangeAnswer> ScriptedServices::ContourRange(const ContourRa
 
 std::optional<TextImportAnswer> ScriptedServices::Run(const TextImportRequest& r) {
     textImportRequests.push_back(r);
-    if (textImportAnswers.empty()) return std::nullopt;
-    auto a = textImportAnswers.front();
-    textImportAnswers.pop_front();
+    std::optional<TextImportAnswer> a;
+    if (!textImportAnswers.empty()) {
+        a.swap(textImportAnswers.front());
+        textImportAnswers.pop_front();
+    }
     return a;
 }
 

@@ -7,6 +7,7 @@
 #include "ErrorLogging.h"
 #include "PELK_Error.h"
 #include "ScriptedServices.h"
+#include "TestSupport.h"
 
 using namespace mivo;
 namespace fs = std::filesystem;
@@ -16,10 +17,6 @@ namespace {
 class PELK_ErrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("mivo_pelk_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         ErrorLogging::SetLogFolder(dir_);
         // 10 December 2026, 14:30:00 local time.
         std::tm tm{};
@@ -31,15 +28,11 @@ protected:
         tm.tm_isdst = -1;
         services_.now = std::chrono::system_clock::from_time_t(std::mktime(&tm));
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string LogText() {
-        std::ifstream in(dir_ / "MIVOERROR1012.TXT", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string LogText() { return mivo::test::ReadBytes(dir_ / "MIVOERROR1012.TXT"); }
 
     ScriptedServices services_;
-    fs::path dir_;
+    mivo::test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
     PELK_Error err_;
 };
 

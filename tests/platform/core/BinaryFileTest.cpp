@@ -5,45 +5,26 @@
 #include <iterator>
 
 #include "AppError.h"
+#include "TestSupport.h"
 #include "BinaryFile.h"
 #include "FileNumbers.h"
 
 using namespace mivo;
+using mivo::test::ErrorOf;
+using mivo::test::ReadBytes;
+using mivo::test::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
 
 class BinaryFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("mivo_bf_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    static std::string Bytes(const fs::path& p) { return ReadBytes(p); }
 
-    std::string Bytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteBytes(const fs::path& p, const std::string& b) {
-        std::ofstream out(p, std::ios::binary);
-        out << b;
-    }
-
-    fs::path dir_;
+    mivo::test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
-int32_t ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 }  // namespace
 

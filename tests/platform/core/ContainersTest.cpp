@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "AppError.h"
+#include "TestSupport.h"
 #include "Array1.h"
 #include "KeyedCollection.h"
 
 using namespace mivo;
+using mivo::test::ErrorOf;
 
 namespace {
-int32_t ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 }  // namespace
 
 TEST(Array1Test, IndexesFromItsLowerBoundAndChecksEveryAccess) {

@@ -4,21 +4,15 @@
 #include <limits>
 
 #include "AppError.h"
+#include "TestSupport.h"
 #include "Checked.h"
 #include "Convert.h"
 
 using namespace mivo;
+using mivo::test::ErrorOf;
 
 namespace {
 
-int32_t ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -1,0 +1,65 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "AppError.h"
+#include "ErrorLogging.h"
+
+namespace fs = std::filesystem;
+
+namespace mivo::test {
+
+int32_t ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+TempFolder::TempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "mivo_test_XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = tmpl;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+LoggedTest::LoggedTest() {
+    ErrorLogging::SetLogFolder(logFolder_.Path());
+    // Log file names and the purge follow the scripted clock: start it at now.
+    services_.now = std::chrono::system_clock::now();
+}
+
+LoggedTest::~LoggedTest() { ErrorLogging::SetLogFolder(fs::temp_directory_path()); }
+
+std::vector<std::string> LoggedTest::LogLines() const {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::directory_iterator(logFolder_.Path())) {
+        const std::string text = ReadBytes(entry.path());
+        size_t start = 0, end;
+        while ((end = text.find("\r\n", start)) != std::string::npos) {
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+    }
+    return lines;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace mivo::test

@@ -1,0 +1,51 @@
+#pragma once
+// Shared test helpers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScriptedServices.h"
+
+namespace mivo::test {
+
+// The number of the AppError the call raises, 0 when it raises none.
+int32_t ErrorOf(const std::function<void()>& f);
+
+// A new, empty folder of its own under the system's temporary folder,
+// removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A test whose errors are logged to a folder of its own and whose message
+// boxes, inputs and other seams are scripted.
+class LoggedTest : public ::testing::Test {
+protected:
+    LoggedTest();
+    ~LoggedTest() override;
+
+    // Every line of every log file written during the test, without line ends.
+    std::vector<std::string> LogLines() const;
+
+    TempFolder logFolder_;
+    ScriptedServices services_;
+};
+
+// The whole content of a file as bytes.
+std::string ReadBytes(const std::filesystem::path& p);
+void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
+
+}  // namespace mivo::test
