@@ -126,10 +126,15 @@ public:
     virtual void AddModelGraph(ModelGraph graph) = 0;
 };
 
-// Plain text printing for the printed data table.
+// Plain text printing for the printed data table. Widths and positions are
+// in the printer's own units; a line that does not fit on the page goes on
+// a new one.
 class ITextPrinter {
 public:
     virtual ~ITextPrinter() = default;
+    // Names the document about to be printed (the data set's file name, which
+    // may be empty); a printer that needs no name ignores it.
+    virtual void StartDoc(const std::string& /*docName*/) {}
     virtual double PrintableWidth() = 0;
     virtual double TextWidth(const std::string& text) = 0;
     virtual void CurrentX(double x) = 0;
