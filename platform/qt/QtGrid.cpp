@@ -240,23 +240,25 @@ QtGrid::QtGrid(QWidget* parent) : QTableWidget(parent) {
 
 void QtGrid::Rows(int32_t n) {
     if (n < fixedRows_) Raise(rt::InvalidCall, kSource);
+    // A current cell that goes moves to the last row left, while its own
+    // row still exists for the LeaveCell handlers.
+    const auto last = std::max<int32_t>(n - 1, 0);
+    if (row_ > last) SetCurrent(last, col_);
+    rowSel_ = std::min(rowSel_, last);
     setRowCount(n);
     rowPx_.resize(static_cast<size_t>(n), defaultRowPx_);
-    const auto last = std::max<int32_t>(n - 1, 0);
-    row_ = std::min(row_, last);
-    rowSel_ = std::min(rowSel_, last);
     ApplyFixedLayout();
 }
 
 void QtGrid::Cols(int32_t n) {
     if (n < fixedCols_) Raise(rt::InvalidCall, kSource);
+    const auto last = std::max<int32_t>(n - 1, 0);
+    if (col_ > last) SetCurrent(row_, last);
+    colSel_ = std::min(colSel_, last);
     setColumnCount(n);
     colPx_.resize(static_cast<size_t>(n), defaultColPx_);
     colAlign_.resize(static_cast<size_t>(n), AlignGeneral);
     fixedAlign_.resize(static_cast<size_t>(n), AlignLeftCenter);
-    const auto last = std::max<int32_t>(n - 1, 0);
-    col_ = std::min(col_, last);
-    colSel_ = std::min(colSel_, last);
     ApplyFixedLayout();
 }
 

@@ -142,10 +142,17 @@ TEST_F(GridTest, ShrinkingKeepsTheCurrentCellInsideAndClearKeepsTheShape) {
     grid->Row(150);
     grid->Col(4);
     grid->TextMatrix(2, 2, "kept?");
+    grid->Text("leaving");
+    // A window reads the cell it leaves; that cell must still be there.
+    std::vector<QString> left;
+    QObject::connect(grid, &QtGrid::LeaveCell, [&] { left.push_back(grid->Text()); });
+    QSignalSpy entered(grid, &QtGrid::EnterCell);
     grid->Rows(11);
     grid->Cols(3);
     EXPECT_EQ(grid->Row(), 10);
     EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(left, (std::vector<QString>{"leaving", ""}));
+    EXPECT_EQ(entered.count(), 2);
     EXPECT_EQ(grid->TextMatrix(2, 2), "kept?");
     grid->CellBackColor(Qt::red);
     grid->Clear();
