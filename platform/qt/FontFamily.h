@@ -1,6 +1,6 @@
 #pragma once
-// Fonts named by the design that this system lacks (the old sans serif
-// screen fonts) are shown in the system's sans serif family.
+// Fonts the windows name that this system lacks (the old sans serif screen
+// fonts) are shown in the system's sans serif family.
 #include <QString>
 
 namespace mivo {

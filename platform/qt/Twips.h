@@ -1,6 +1,6 @@
 #pragma once
-// Window positions and sizes of the design are in twips; the screen counts
-// pixels. One pixel is 15 twips throughout the program.
+// The windows give positions and sizes in twips; the screen counts pixels.
+// One pixel is 15 twips throughout the program.
 #include <cmath>
 #include <cstdint>
 
