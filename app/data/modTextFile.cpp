@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string Printed(const std::string& digits, bool negative) {
     return (negative ? "" : " ") + digits + " ";
@@ -38,7 +40,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string PrintedNumber(int32_t n) { return Printed(std::to_string(n), n < 0); }
+std::string PrintedNumber(int32_t n) {
+    return Printed(std::to_string(n), n < 0);
+}
 
 std::string PrintedNumber(float x) {
     const std::string digits = mivo::SingleText(x);

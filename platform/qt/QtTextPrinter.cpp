@@ -8,7 +8,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-
 #include <system_error>
 
 #include "AppError.h"
@@ -108,7 +107,9 @@ double QtTextPrinter::TextWidth(const std::string& text) {
     return Document().Metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
-void QtTextPrinter::CurrentX(double x) { Document().x = x; }
+void QtTextPrinter::CurrentX(double x) {
+    Document().x = x;
+}
 
 void QtTextPrinter::PrintLine(const std::string& text) {
     Doc& d = Painting();

@@ -10,7 +10,7 @@
 namespace mivo {
 
 class QtTextPrinter final : public ITextPrinter {
-public:
+  public:
     struct Options {
         // Where a document goes as a PDF file; the user's documents folder
         // when empty.
@@ -38,7 +38,7 @@ public:
     // printer.
     const std::filesystem::path& LastPdf() const noexcept { return lastPdf_; }
 
-private:
+  private:
     struct Doc;
     Doc& Document();
     Doc& Painting();
