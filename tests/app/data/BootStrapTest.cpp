@@ -16,7 +16,7 @@ using datatest::Bytes;
 
 class BootStrapTest : public datatest::DataLayerTest {
 protected:
-    std::string file = dir.File("bs.bin");
+    std::string file = File("bs.bin");
     void SetUp() override {
         DataLayerTest::SetUp();
         gTarget = file;
@@ -24,14 +24,6 @@ protected:
     }
 };
 
-void ExpectError(int32_t number, const std::function<void()>& f) {
-    try {
-        f();
-        ADD_FAILURE() << "no error raised";
-    } catch (const mivo::AppError& e) {
-        EXPECT_EQ(e.Number(), number);
-    }
-}
 
 TEST_F(BootStrapTest, CellsAreEmptyUntilWrittenAndHoldSingles) {
     clsBootStrap s;
@@ -44,11 +36,11 @@ TEST_F(BootStrapTest, CellsAreEmptyUntilWrittenAndHoldSingles) {
     s.BS(1, 7, std::nullopt);  // an empty value is stored as 0
     EXPECT_EQ(s.BS(1, 7), 0.0f);
     // Beyond the Single range: error 6 and the cell keeps its value.
-    ExpectError(mivo::rt::Overflow, [&] { s.BS(1, 5, 1e39); });
+    EXPECT_EQ(ErrorOf([&] { s.BS(1, 5, 1e39); }), mivo::rt::Overflow);
     EXPECT_EQ(s.BS(1, 5), 2.5f);
     for (auto [i, j] : {std::pair<int32_t, int16_t>{9, 1}, {0, 1}, {1, 1001}, {1, 0}}) {
-        ExpectError(mivo::rt::SubscriptOutOfRange, [&] { (void)s.BS(i, j); });
-        ExpectError(mivo::rt::SubscriptOutOfRange, [&] { s.SortedBS(i, j, 1.0); });
+        EXPECT_EQ(ErrorOf([&] { (void)s.BS(i, j); }), mivo::rt::SubscriptOutOfRange);
+        EXPECT_EQ(ErrorOf([&] { s.SortedBS(i, j, 1.0); }), mivo::rt::SubscriptOutOfRange);
     }
 }
 
@@ -89,10 +81,10 @@ TEST_F(BootStrapTest, SortBSOnARowWithoutReplicatesChangesNothing) {
     s.BS(1, 1, 4.0);
     s.SortBS(1);
     s.BS(4, 2, 9.0);           // row 4 starts with an empty cell
-    ExpectError(mivo::rt::SubscriptOutOfRange, [&] { s.SortBS(4); });
+    EXPECT_EQ(ErrorOf([&] { s.SortBS(4); }), mivo::rt::SubscriptOutOfRange);
     EXPECT_FALSE(s.SortedBS(4, 1).has_value());
-    ExpectError(mivo::rt::SubscriptOutOfRange, [&] { s.SortBS(9); });
-    ExpectError(mivo::rt::SubscriptOutOfRange, [&] { s.SortBS(0); });
+    EXPECT_EQ(ErrorOf([&] { s.SortBS(9); }), mivo::rt::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorOf([&] { s.SortBS(0); }), mivo::rt::SubscriptOutOfRange);
     EXPECT_EQ(s.SortedBS(1, 1), 4.0f);
 }
 
@@ -170,7 +162,7 @@ TEST_F(BootStrapTest, ADamagedRecordFailsTheReadAndLeavesTheStoreAlone) {
         s.BS(3, 1, 7.0);
         s.SortBS(3);
         int32_t pos = 1;
-        ExpectError(ERR_READ_FAILURE, [&] { s.Read(pos); });
+        EXPECT_EQ(ErrorOf([&] { s.Read(pos); }), ERR_READ_FAILURE);
         EXPECT_EQ(pos, 1);
         EXPECT_EQ(s.BS(3, 1), 7.0f);
         EXPECT_EQ(s.SortedBS(3, 1), 7.0f);

@@ -1,22 +1,16 @@
 #pragma once
 // Shared pieces of the data-layer tests: byte fixtures written out by hand
-// from the record layouts, a private temporary folder, and a fixture that
-// installs the scripted services and sends the error log there.
+// from the record layouts, and a fixture with scripted services, a private
+// error log and a folder for the test's files.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <stdlib.h>
 #include <string>
 
-#include "ErrorLogging.h"
 #include "IObjectIO.h"
 #include "ScriptedServices.h"
+#include "TestSupport.h"
 
 namespace datatest {
 
@@ -57,60 +51,33 @@ private:
     std::string b_;
 };
 
-inline std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using mivo::test::ReadBytes;
+using mivo::test::WriteBytes;
 
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mivo_data_XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Scripted boxes and inputs, the error log in a private folder, and empty
-// shared file names at the start of every test.
-class DataLayerTest : public ::testing::Test {
+// Scripted services and the error log in a folder of the test's own (see
+// LoggedTest), a folder for the test's files, and empty shared file names
+// at the start and end of every test.
+class DataLayerTest : public mivo::test::LoggedTest {
 protected:
-    void SetUp() override {
-        ErrorLogging::SetLogFolder(dir.path() / "log");
-        std::filesystem::create_directories(dir.path() / "log");
+    DataLayerTest() { ClearNames(); }
+    ~DataLayerTest() override { ClearNames(); }
+
+    static void ClearNames() {
         IObjectIO::SharedSource().clear();
         IObjectIO::SharedTarget().clear();
     }
-    void TearDown() override {
-        IObjectIO::SharedSource().clear();
-        IObjectIO::SharedTarget().clear();
-    }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
     // Everything the error log holds so far.
     std::string LogText() const {
         std::string all;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path() / "log"))
-            all += ReadBytes(e.path());
+        for (const std::string& line : LogLines()) all += line + "\n";
         return all;
     }
 
-    TempDir dir;
-    mivo::ScriptedServices services;
+    mivo::test::TempFolder dir;
+    mivo::ScriptedServices& services = services_;
 };
 
 }  // namespace datatest
+
+using mivo::test::ErrorOf;

@@ -25,7 +25,7 @@ constexpr double kTime = 52200.0 / 86400.0;
 
 class FitRecordTest : public datatest::DataLayerTest {
 protected:
-    std::string file = dir.File("fit.bin");
+    std::string file = File("fit.bin");
     void SetUp() override {
         DataLayerTest::SetUp();
         gTarget = file;
@@ -158,7 +158,7 @@ TEST_F(FitRecordTest, AFailedReadOrSaveIsShownLoggedAndRaised) {
     EXPECT_NE(LogText().find("clsFit_Read"), std::string::npos);
 
     services.messages.clear();
-    gTarget = dir.File("missing/folder/fit.bin");
+    gTarget = File("missing/folder/fit.bin");
     clsFit fit;
     int32_t pos = 1;
     try {

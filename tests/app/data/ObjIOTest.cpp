@@ -52,7 +52,7 @@ TEST_F(ObjIOTest, OnlySuccessAndSkipLetAnOperationThrough) {
         bool fails;
     };
     const Case cases[] = {{eioAbort, true}, {eioFail, true}, {eioSkip, false}, {eioSuccess, false}};
-    const std::string file = dir.File("probe.bin");
+    const std::string file = File("probe.bin");
     datatest::WriteBytes(file, Bytes().I32(7).str());
     for (const Case& c : cases) {
         Probe p;
@@ -85,8 +85,8 @@ TEST_F(ObjIOTest, OnlySuccessAndSkipLetAnOperationThrough) {
 
 TEST_F(ObjIOTest, TheLogLineNamesTheRecordsOwnError) {
     Probe p;
-    p.Source(dir.File("short.bin"));
-    datatest::WriteBytes(dir.File("short.bin"), "ab");  // too short for a Long
+    p.Source(File("short.bin"));
+    datatest::WriteBytes(File("short.bin"), "ab");  // too short for a Long
     EXPECT_THROW(ReadObj(p), mivo::AppError);
     EXPECT_NE(LogText().find("Input past end of file"), std::string::npos);
 }
@@ -107,14 +107,14 @@ TEST_F(ObjIOTest, AnEmptyTargetWritesNothingAnywhere) {
 
 TEST_F(ObjIOTest, ErrorsOfTheOpenReachTheCallerUnchanged) {
     Probe p;
-    p.Source(dir.File("missing.bin"));
+    p.Source(File("missing.bin"));
     try {
         ReadObj(p);
         FAIL() << "no error raised";
     } catch (const mivo::AppError& e) {
         EXPECT_EQ(e.Number(), mivo::rt::FileNotFound);
     }
-    p.Target(dir.File("no/such/folder.bin"));
+    p.Target(File("no/such/folder.bin"));
     try {
         WriteObj(p);
         FAIL() << "no error raised";
@@ -125,7 +125,7 @@ TEST_F(ObjIOTest, ErrorsOfTheOpenReachTheCallerUnchanged) {
 }
 
 TEST_F(ObjIOTest, WritingARecordKeepsTheBytesAroundIt) {
-    const std::string file = dir.File("keep.bin");
+    const std::string file = File("keep.bin");
     datatest::WriteBytes(file, std::string(12, 'x'));
     Probe p;
     p.Target(file);
