@@ -14,8 +14,8 @@
 #include "modFileReplace.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
-#include "modWorkingCopy.h"
 #include "modPELK.h"
+#include "modWorkingCopy.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ constexpr uint8_t kMIVO3FileType = 3;
 // A fit's block must lie inside the working copy it is copied from.
 void CheckBlock(const clsFit& fit, int64_t copyLength) {
     if (fit.Start() < 1 || fit.TheEnd() < fit.Start() || fit.TheEnd() - 1 > copyLength)
-        mivo::RaiseApp(ERR_READ_FAILURE - mivo::vbObjectError,
-                       std::string(kClass) + "_SaveAsMIVO3",
+        mivo::RaiseApp(ERR_READ_FAILURE - mivo::vbObjectError, std::string(kClass) + "_SaveAsMIVO3",
                        "The block of logged fit \"" + mivo::RTrim(fit.FitName()) +
                            "\" lies outside the working copy.");
 }

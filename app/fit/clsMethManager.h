@@ -8,7 +8,7 @@
 class clsMIVOData;
 
 class clsMethManager {
-public:
+  public:
     // Sets up the program-wide settings and texts (once per run).
     clsMethManager();
     // Takes the computed columns out of the data set it was given.
@@ -47,7 +47,7 @@ public:
     // The name SaveAsMIVO3 writes for a data set named dsfName.
     static std::string DataSetFileName(const std::string& dsfName);
 
-private:
+  private:
     clsMIVOData& Data() const;
 
     clsMIVOData* data_ = nullptr;

@@ -16,7 +16,7 @@ namespace {
 
 // Closes and removes the new file unless it was renamed into place.
 class PendingFile {
-public:
+  public:
     PendingFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
     ~PendingFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -35,13 +35,13 @@ public:
     }
     void Release() { name_.clear(); }
 
-private:
+  private:
     int fd_;
     std::string name_;
 };
 
 class InputFile {
-public:
+  public:
     explicit InputFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~InputFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -50,7 +50,7 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 

@@ -1,30 +1,36 @@
-// MIVO 3: fisheries stock assessment.
+// MIVO 3: fisheries stock assessment. The program is its main window: the
+// Qt implementations of the core's seams are installed, the window is shown
+// and the event loop runs until the window is closed.
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
+#include "LongRuns.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
+#include "QtTextPrinter.h"
 #include "Seams.h"
+#include "clsProgress.h"
+#include "frmMIVO3.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+
     mivo::QtMessageBox messageBox;
     mivo::QtInputBox inputBox;
     mivo::QtHelp help;
     mivo::QtBusyPointer busy;
+    mivo::QtTextPrinter printer;
+    clsProgressFactory progress;
+    TrackedProgressFactory trackedProgress(progress);
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
     services.help = &help;
     services.busy = &busy;
+    services.printer = &printer;
+    services.progress = &trackedProgress;
     mivo::Services::Install(services);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("MIVO 3.0"));
-    window.resize(900, 600);
-    window.statusBar()->showMessage(QStringLiteral("Ready..."));
+    frmMIVO3 window;
     window.show();
     return app.exec();
 }

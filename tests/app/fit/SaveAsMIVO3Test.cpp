@@ -51,7 +51,7 @@ std::set<std::string> FilesIn(const fs::path& folder) {
 // it runs as root (root ignores permission bits, so it takes another user's
 // identity for the while).
 class WithoutWriteAccess {
-public:
+  public:
     explicit WithoutWriteAccess(const fs::path& folder) : folder_(folder) {
         fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec |
                                      fs::perms::group_read | fs::perms::group_exec |
@@ -65,7 +65,7 @@ public:
     WithoutWriteAccess(const WithoutWriteAccess&) = delete;
     WithoutWriteAccess& operator=(const WithoutWriteAccess&) = delete;
 
-private:
+  private:
     fs::path folder_;
     bool switched_ = false;
 };
@@ -74,7 +74,7 @@ private:
 // folder of the test's own; the temporary folder is the test's own too, so
 // every working copy made or deleted can be seen.
 class SaveAsMIVO3Test : public ::testing::Test {
-protected:
+  protected:
     SaveAsMIVO3Test() {
         std::string tmpl = (fs::temp_directory_path() / "mivo_fit_XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no test folder");
@@ -276,14 +276,12 @@ TEST_F(SaveAsMIVO3Test, TheFileNameKeepsItsOwnCaseAndGetsAnExtensionOnlyWhenItLa
     struct Case {
         std::string given, written;
     } cases[] = {
-        {"/d/stock.mv3", "/d/stock.mv3"},
-        {"/d/stock.MV3", "/d/stock.MV3"},
-        {"/d/stock.Mv3", "/d/stock.Mv3"},
-        {"/d/stock", "/d/stock.mv3"},
-        {"/d/stock.txt", "/d/stock.txt.mv3"},
-        {"/d/stock.mv2", "/d/stock.mv2.mv3"},
+        {"/d/stock.mv3", "/d/stock.mv3"},     {"/d/stock.MV3", "/d/stock.MV3"},
+        {"/d/stock.Mv3", "/d/stock.Mv3"},     {"/d/stock", "/d/stock.mv3"},
+        {"/d/stock.txt", "/d/stock.txt.mv3"}, {"/d/stock.mv2", "/d/stock.mv2.mv3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(clsMethManager::DataSetFileName(c.given), c.written) << c.given;
+    for (const Case& c : cases)
+        EXPECT_EQ(clsMethManager::DataSetFileName(c.given), c.written) << c.given;
 
     set_.DSFName((data_ / "Upper.MV3").string());
     meth_.SaveAsMIVO3();

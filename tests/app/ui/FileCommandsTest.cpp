@@ -1,0 +1,306 @@
+// The File commands through scripted file dialogs: opening each kind of
+// file, saving and reopening, saves that fail, Save As names, the
+// description, and opens that fail.
+#include <QAction>
+
+#include "ErrorNumbers.h"
+#include "FileCommandRules.h"
+#include "QtGrid.h"
+#include "UiTestSupport.h"
+#include "clsFit.h"
+#include "clsMIVOData.h"
+#include "frmMIVO3.h"
+#include "modObjIO.h"
+
+namespace {
+
+using namespace uitest;
+
+class FileCommands : public MainWindowTest {
+  protected:
+    // Opens the file through the Open command's dialog.
+    void Open(const fs::path& file) {
+        dialogs.answers.push_back(file.string());
+        Window().mnuOpen_Click();
+    }
+};
+
+TEST_F(FileCommands, OpeningADataSetFileShowsItThroughAWorkingCopy) {
+    const fs::path file = data / "stock.mv3";
+    WriteDataSet(file, "  North Sea  ");
+    const std::string bytes = ReadAll(file);
+    frmMIVO3& w = Window();
+
+    Open(file);
+
+    ASSERT_TRUE(w.FileOpen());
+    ASSERT_EQ(dialogs.requests.size(), 1u) << "no Save As for the program's own file";
+    const FileDialogRequest& r = dialogs.requests[0];
+    EXPECT_EQ(r.kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(r.filter, "Mivo 3.0 (*.mv3 *.MV3);;Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)");
+    EXPECT_EQ(r.fileName, "");
+    EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - stock.mv3 - North Sea");
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+    EXPECT_TRUE(w.grdData().isVisible());
+    EXPECT_EQ(w.grdData().TextMatrix(1, 0), "1990");
+    EXPECT_EQ(w.grdData().TextMatrix(5, 3), "1005");
+    EXPECT_FALSE(w.objData().IsDirty());
+
+    EXPECT_EQ(fs::path(w.strTemp()).parent_path(), tmp);
+    EXPECT_EQ(gSource, w.strTemp());
+    EXPECT_EQ(gTarget, w.strTemp());
+    EXPECT_EQ(ReadAll(w.strTemp()), bytes);
+    EXPECT_EQ(ReadAll(file), bytes) << "opening never writes the file";
+    for (const char* name :
+         {"mnuSave", "mnuSaveAs", "mnuClose", "mnuPrint", "mnuTextExport", "mnuFileDescription"})
+        EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
+}
+
+TEST_F(FileCommands, SavingAndReopeningGivesTheSameData) {
+    const fs::path file = data / "stock.mv3";
+    WriteDataSet(file, "Stock", [](clsMIVOData& d) {
+        d.AddColumn(Recruit_Index);
+        d.DB(Recruit_Index, 3, 2.5f);
+        d.ColFormat(Effort_, "0.00");
+    });
+    frmMIVO3& w = Window();
+    Open(file);
+    const std::string firstCopy = w.strTemp();
+    w.objData().DB(Catch_Wt, 2, 777.25f);
+    w.objData().DSDesc("Stock, revised");
+    ASSERT_TRUE(w.objData().IsDirty());
+
+    w.mnuSave_Click();
+
+    EXPECT_FALSE(w.objData().IsDirty());
+    EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - stock.mv3 - Stock, revised");
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+    EXPECT_EQ(ReadAll(gSource), ReadAll(file)) << "the working copy follows the file";
+    EXPECT_FALSE(fs::exists(firstCopy));
+    EXPECT_EQ(FilesIn(tmp).size(), 1u);
+    EXPECT_TRUE(services.busyCalls.empty() || services.busyCalls.size() % 2 == 0);
+
+    Open(file);
+    const clsMIVOData& d = w.objData();
+    EXPECT_EQ(d.DSDesc(), "Stock, revised");
+    EXPECT_EQ(d.MinTimeP(), 1990);
+    EXPECT_EQ(d.TimeInts(), 5);
+    EXPECT_EQ(d.DB(Catch_Wt, 2), 777.25f);
+    EXPECT_EQ(d.DB(Recruit_Index, 3), 2.5f);
+    EXPECT_EQ(d.ColFormat(Effort_), "0.00");
+    EXPECT_TRUE(d.ColPresent(Recruit_Index));
+    EXPECT_FALSE(d.ColPresent(Mean_Wt));
+    EXPECT_EQ(w.grdData().TextMatrix(1, 2), "10.00");
+    EXPECT_EQ(FilesIn(tmp).size(), 1u) << "reopening replaced the working copy";
+}
+
+// A save that fails keeps the user's file byte for byte, tells the user,
+// and keeps the work unsaved: closing still asks, and Yes does not lose it.
+TEST_F(FileCommands, AFailedSaveKeepsTheFileAndTheWork) {
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;
+    } cases[] = {{"read-only folder", true}, {"record failure", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = data / "kept.mv3";
+        WriteDataSet(file, "Kept");
+        const std::string original = ReadAll(file);
+        services.messages.clear();
+        frmMIVO3 w(&dialogs);
+        w.show();
+        dialogs.answers.push_back(file.string());
+        w.mnuOpen_Click();
+        ASSERT_TRUE(w.FileOpen());
+        const std::string copy = gSource;
+        const std::string copyBytes = ReadAll(copy);
+        w.objData().DB(Effort_, 1, 5.5f);
+        if (!c.readOnlyFolder) {
+            // A logged fit whose block lies beyond the working copy's end.
+            auto fit = std::make_unique<clsFit>();
+            fit->Create("lost block");
+            fit->Start(static_cast<int32_t>(copyBytes.size()) + 100);
+            fit->TheEnd(static_cast<int32_t>(copyBytes.size()) + 200);
+            w.objData().AddLoggedFit(std::move(fit));
+        }
+        {
+            std::optional<WithoutWriteAccess> guard;
+            if (c.readOnlyFolder) guard.emplace(data);
+            w.mnuSave_Click();
+        }
+        EXPECT_EQ(ReadAll(file), original);
+        EXPECT_EQ(gSource, copy);
+        EXPECT_EQ(ReadAll(copy), copyBytes);
+        EXPECT_TRUE(w.objData().IsDirty());
+        EXPECT_EQ(w.StatusPanel(), "Ready...");
+        ASSERT_EQ(services.messages.size(), 1u) << "the failure is reported";
+        EXPECT_EQ(services.messages[0].style, mivo::vbCritical);
+
+        // Closing: Yes, and the save fails again (the folder is still
+        // read-only, or the block still missing): the window stays open.
+        services.messageAnswers.push_back(mivo::vbYes);
+        {
+            std::optional<WithoutWriteAccess> guard;
+            if (c.readOnlyFolder) guard.emplace(data);
+            EXPECT_FALSE(w.close());
+        }
+        EXPECT_TRUE(w.objData().IsDirty());
+        EXPECT_EQ(ReadAll(file), original);
+        services.messageAnswers.push_back(mivo::vbNo);
+        EXPECT_TRUE(w.close());
+        fs::remove(file);
+    }
+}
+
+TEST_F(FileCommands, TheCloseCommandKeepsWorkWhoseSaveWasCancelled) {
+    frmMIVO3& w = Window();
+    w.mnuNew_Click();  // a blank, unnamed set; its Save As is cancelled
+    ASSERT_TRUE(w.FileOpen());
+    w.objData().DSDesc("typed in");
+    dialogs.requests.clear();
+    services.messageAnswers.push_back(mivo::vbYes);
+
+    w.mnuClose_Click();
+
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(w.FileOpen());
+    EXPECT_EQ(w.objData().DSDesc(), "typed in");
+
+    services.messageAnswers.push_back(mivo::vbNo);
+    w.mnuClose_Click();
+    EXPECT_FALSE(w.FileOpen());
+    EXPECT_EQ(w.windowTitle(), "MIVO 3.0");
+    EXPECT_FALSE(w.objData().IsDirty());
+    EXPECT_FALSE(w.grdData().isVisible());
+    EXPECT_FALSE(w.Action("mnuSave")->isEnabled());
+}
+
+// Save As offers the set's base name or its description, never a bare
+// extension, and insists on a data-set file name.
+TEST_F(FileCommands, SaveAsOffersANameAndSavesUnderADataSetName) {
+    struct Case {
+        std::string dsfName, desc, offered;
+    } cases[] = {
+        {"/d/stock.txt", "Hake", "stock.MV3"},
+        {"/d/stock.mv3", "", "stock.MV3"},
+        {"", "  Hake 1965  ", "Hake 1965.MV3"},
+        {"", "a/b", "a_b.MV3"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OfferedFileName(c.dsfName, c.desc, ".MV3"), c.offered) << c.desc;
+
+    frmMIVO3& w = Window();
+    w.mnuNew_Click();
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs.requests[0].filter, "MIVO3 (*.mv3 *.MV3)");
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "MV3");
+    EXPECT_EQ(dialogs.requests[0].fileName, "");
+
+    w.objData().DSDesc("Blank");
+    dialogs.requests.clear();
+    dialogs.answers = {(data / "blank.dat").string(), (data / "Blank.MV3").string()};
+    w.mnuSaveAs_Click();
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_EQ(dialogs.requests[0].fileName, "Blank.MV3");
+    EXPECT_EQ(dialogs.requests[1].fileName, "blank.MV3") << "another kind of name is offered again";
+    EXPECT_EQ(dialogs.requests[1].folder, data.string());
+    EXPECT_TRUE(fs::exists(data / "Blank.MV3"));
+    EXPECT_FALSE(fs::exists(data / "blank.dat"));
+    EXPECT_EQ(w.objData().DSFName(), (data / "Blank.MV3").string());
+    EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - Blank.MV3 - Blank");
+
+    // A later Save keeps the upper-case name.
+    w.objData().DSDesc("Blank again");
+    dialogs.requests.clear();
+    w.mnuSave_Click();
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_EQ(FilesIn(data), std::set<std::string>{"Blank.MV3"});
+}
+
+TEST_F(FileCommands, TheDescriptionChangesOnlyForANewText) {
+    WriteDataSet(data / "stock.mv3", "Old");
+    frmMIVO3& w = Window();
+    Open(data / "stock.mv3");
+    services.inputAnswers = {std::nullopt, std::string(""), std::string("Old"),
+                             std::string("New text")};
+    for (int i = 0; i < 3; ++i) {
+        w.mnuFileDescription_Click();
+        EXPECT_FALSE(w.objData().IsDirty());
+        EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - stock.mv3 - Old");
+    }
+    w.mnuFileDescription_Click();
+    EXPECT_EQ(w.objData().DSDesc(), "New text");
+    EXPECT_TRUE(w.objData().IsDirty());
+    EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - stock.mv3 - New text");
+    ASSERT_EQ(services.inputs.size(), 4u);
+    EXPECT_EQ(services.inputs[0].prompt, "File Description ; ");
+    EXPECT_EQ(services.inputs[0].title, "MIVO 3.0");
+    EXPECT_EQ(services.inputs[0].defaultText, "Old");
+}
+
+// Opens that fail leave no data set, no working copy and the shared file
+// names as they were, and say why.
+TEST_F(FileCommands, AFailedOpenLeavesNothingHalfRead) {
+    WriteDataSet(data / "good.mv3", "Good");
+    const std::string good = ReadAll(data / "good.mv3");
+    std::string wrongType = good;
+    wrongType[10] = 2;  // a previous-version file under a data-set name
+    WriteAll(data / "wrongtype.mv3", wrongType);
+    WriteAll(data / "short.mv3", good.substr(0, 150));
+    WriteAll(data / "notes.dat", "plain text");
+
+    // Each message box by the start of its text.
+    struct Case {
+        const char* file;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"wrongtype.mv3", {"File type not recognised."}},
+        {"notes.dat", {"File type not recognised."}},
+        {"missing.mv3",
+         {"The file " + (data / "missing.mv3").string() + " doesn't exist.",
+          "File type not recognised."}},
+        {"short.mv3", {"Read Method in clsMivoData failed"}},
+    };
+    frmMIVO3& w = Window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        services.messages.clear();
+        Open(data / c.file);
+        EXPECT_FALSE(w.FileOpen());
+        EXPECT_FALSE(w.grdData().isVisible());
+        EXPECT_EQ(w.windowTitle(), "MIVO 3.0");
+        EXPECT_EQ(w.StatusPanel(), "Ready...");
+        EXPECT_EQ(w.objData().DSFName(), "") << "no half-read set under the file's name";
+        EXPECT_EQ(w.objData().TimeInts(), 0);
+        EXPECT_TRUE(gSource.empty());
+        EXPECT_TRUE(FilesIn(tmp).empty());
+        EXPECT_FALSE(w.Action("mnuSave")->isEnabled());
+        EXPECT_TRUE(w.Action("mnuOpen")->isEnabled());
+        const std::vector<std::string> shown = Shown();
+        ASSERT_EQ(shown.size(), c.messages.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].substr(0, c.messages[i].size()), c.messages[i]);
+    }
+    EXPECT_FALSE(fs::exists(data / "missing.mv3")) << "opening never creates a file";
+    // The unrecognised type: exclamation with Help at the main window's topic.
+    services.messages.clear();
+    Open(data / "notes.dat");
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].style, 16432);
+    EXPECT_EQ(services.messages[0].title, "MIVO 3.0");
+    EXPECT_EQ(services.messages[0].context, 38);
+    EXPECT_FALSE(services.messages[0].helpFile.empty());
+
+    // A cancelled dialog after an open set: the set is closed, nothing opened.
+    Open(data / "good.mv3");
+    ASSERT_TRUE(w.FileOpen());
+    services.messages.clear();
+    w.mnuOpen_Click();
+    EXPECT_FALSE(w.FileOpen());
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "UiTestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "Convert.h"
+#include "ErrorLogging.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "frmMIVO3.h"
+#include "modObjIO.h"
+
+namespace uitest {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+WithoutWriteAccess::WithoutWriteAccess(const fs::path& folder) : folder_(folder) {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    if (::geteuid() == 0) switched_ = ::seteuid(65534) == 0;
+}
+
+WithoutWriteAccess::~WithoutWriteAccess() {
+    if (switched_ && ::seteuid(0) != 0) std::abort();
+    fs::permissions(folder_, fs::perms::all);
+}
+
+MainWindowTest::MainWindowTest() {
+    std::string tmpl = (fs::temp_directory_path() / "mivo_ui_XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no test folder");
+    root = tmpl;
+    fs::permissions(root, fs::perms::all);
+    tmp = root / "tmp";
+    data = root / "data";
+    logs = root / "logs";
+    for (const auto& d : {tmp, data, logs}) {
+        fs::create_directory(d);
+        fs::permissions(d, fs::perms::all);
+    }
+    if (const char* old = std::getenv("TMPDIR")) oldTmpDir_ = old;
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    ErrorLogging::SetLogFolder(logs);
+    services.now = std::chrono::system_clock::now();
+    gSource.clear();
+    gTarget.clear();
+}
+
+MainWindowTest::~MainWindowTest() {
+    window_.reset();
+    gSource.clear();
+    gTarget.clear();
+    if (oldTmpDir_)
+        ::setenv("TMPDIR", oldTmpDir_->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ErrorLogging::SetLogFolder(fs::temp_directory_path());
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+frmMIVO3& MainWindowTest::Window() {
+    if (!window_) {
+        window_ = std::make_unique<frmMIVO3>(&dialogs);
+        window_->show();
+    }
+    return *window_;
+}
+
+void MainWindowTest::WriteDataSet(const fs::path& file, const std::string& desc,
+                                  const std::function<void(clsMIVOData&)>& fill) {
+    const std::string source = gSource, target = gTarget;
+    {
+        clsMIVOData d;
+        clsMethManager m;
+        m.Create(d);
+        d.DSFName(file.string());
+        d.DSDesc(desc);
+        d.MinTimeP(1990);
+        d.MaxTimeP(1994);
+        d.TimeInts(5);
+        d.AddColumn(Effort_);
+        d.AddColumn(Catch_Wt);
+        for (int32_t t = 1; t <= 5; ++t) {
+            d.DB(Effort_, t, 10.0f * static_cast<float>(t));
+            d.DB(Catch_Wt, t, 1000.0f + static_cast<float>(t));
+            d.Included(t, true);
+            d.ToggledIn(t, true);
+        }
+        if (fill) fill(d);
+        gSource.clear();
+        gTarget.clear();
+        m.SaveAsMIVO3();
+        fs::remove(gSource);
+    }
+    gSource = source;
+    gTarget = target;
+}
+
+std::vector<std::string> MainWindowTest::Shown() const {
+    std::vector<std::string> out;
+    for (const auto& m : services.messages) {
+        std::string text = m.text;
+        std::erase(text, '\r');
+        out.push_back(mivo::RTrim(text));
+    }
+    return out;
+}
+
+}  // namespace uitest

@@ -1,0 +1,85 @@
+#pragma once
+// The main window's test fixture: scripted services and file dialogs, and a
+// private temporary folder, data folder and error-log folder, so that every
+// working copy the window makes or deletes can be seen.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "IFileDialogs.h"
+#include "ScriptedServices.h"
+
+class clsMIVOData;
+class frmMIVO3;
+
+namespace uitest {
+
+namespace fs = std::filesystem;
+
+class ScriptedFileDialogs final : public IFileDialogs {
+  public:
+    // Answers in order; none queued means Cancel.
+    std::deque<std::optional<std::string>> answers;
+    std::vector<FileDialogRequest> requests;
+
+    std::optional<std::string> Ask(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+std::string ReadAll(const fs::path& p);
+void WriteAll(const fs::path& p, const std::string& bytes);
+std::set<std::string> FilesIn(const fs::path& folder);
+
+// While alive, the process cannot write into the folder, even as root (which
+// ignores permission bits, so the process takes another user's identity).
+class WithoutWriteAccess {
+  public:
+    explicit WithoutWriteAccess(const fs::path& folder);
+    ~WithoutWriteAccess();
+    WithoutWriteAccess(const WithoutWriteAccess&) = delete;
+    WithoutWriteAccess& operator=(const WithoutWriteAccess&) = delete;
+
+  private:
+    fs::path folder_;
+    bool switched_ = false;
+};
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest();
+    ~MainWindowTest() override;
+
+    // A shown main window answering from `dialogs`.
+    frmMIVO3& Window();
+
+    // Writes a data-set file of five periods (1990 to 1994) with effort and
+    // catch weight, then lets `fill` change the data set before the save.
+    // Leaves no working copy and the shared file names as they were.
+    void WriteDataSet(const fs::path& file, const std::string& desc,
+                      const std::function<void(clsMIVOData&)>& fill = {});
+
+    // The texts of the message boxes shown so far, line breaks removed.
+    std::vector<std::string> Shown() const;
+
+    fs::path root, tmp, data, logs;
+    mivo::ScriptedServices services;
+    ScriptedFileDialogs dialogs;
+
+  private:
+    std::optional<std::string> oldTmpDir_;
+    std::unique_ptr<frmMIVO3> window_;
+};
+
+}  // namespace uitest

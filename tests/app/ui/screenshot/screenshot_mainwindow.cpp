@@ -1,0 +1,90 @@
+// Opens the albacore example through the File, Open command, as a user
+// would, and writes the main window to <folder>/mainwindow.png for a person
+// to look at. The file dialogs and the text-import step answer from here:
+// the example's Year column is the time column, Catch the total catch
+// weight and CPUE the abundance index; the Save As that follows an import
+// is cancelled.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+
+#include "IFileDialogs.h"
+#include "QtHelp.h"
+#include "QtMessageBox.h"
+#include "Seams.h"
+#include "clsMIVOData.h"
+#include "frmMIVO3.h"
+
+namespace {
+
+class ExampleDialogs final : public IFileDialogs {
+  public:
+    std::deque<std::optional<std::string>> answers;
+    std::optional<std::string> Ask(const FileDialogRequest&) override {
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class ExampleImport final : public mivo::ITextImportWizard {
+  public:
+    std::optional<mivo::TextImportAnswer> Run(const mivo::TextImportRequest& r) override {
+        mivo::TextImportAnswer a;
+        for (size_t i = 0; i < r.headings.size(); ++i) {
+            const std::string& h = r.headings[i];
+            if (h == "Year" && !r.columns[i].empty()) {
+                a.minTimeP = static_cast<int16_t>(std::stoi(r.columns[i].front()));
+                a.maxTimeP = static_cast<int16_t>(std::stoi(r.columns[i].back()));
+            }
+            a.userColRef.push_back(h == "Catch"    ? Tot_Catch_wt
+                                   : h == "CPUE"   ? Abund_Index
+                                   : h == "Effort" ? Effort_
+                                                   : 0);
+        }
+        return a;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    mivo::QtMessageBox messageBox;
+    mivo::QtHelp help;
+    ExampleImport import;
+    mivo::ServiceTable services;
+    services.messageBox = &messageBox;
+    services.help = &help;
+    services.textImport = &import;
+    mivo::Services::Install(services);
+
+    ExampleDialogs dialogs;
+    dialogs.answers.push_back(std::string(MIVO_EXAMPLES_DIR) + "/albacore.txt");
+    dialogs.answers.push_back(std::nullopt);  // the Save As after the import
+    frmMIVO3 window(&dialogs);
+    window.resize(820, 560);
+    window.show();
+    window.mnuOpen_Click();
+    if (!window.FileOpen()) {
+        std::fprintf(stderr, "The example did not open.\n");
+        return 1;
+    }
+    // Let the window settle at its size before it is grabbed.
+    QTimer::singleShot(300, &app, &QApplication::quit);
+    app.exec();
+
+    const QString file = QDir(folder).filePath(QStringLiteral("mainwindow.png"));
+    if (!window.grab().save(file)) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return 0;
+}
