@@ -192,6 +192,24 @@ public:
     // the caller discards the set.
     void Read(int32_t& lseek);
 
+    // Fills the new set from a previous-version (.mv2) file: description,
+    // time range, data columns with their decimal places, and scenarios.
+    // On failure the user is told, the set is put back as it was and
+    // ERR_GENERAL is raised.
+    void ImportMIVO2File(const std::string& Filename);
+    // Adds the scenarios of the .mv2 file named by DSFName. A failure is
+    // logged and raised again.
+    void ReadProjections();
+    // Fills the new set from a text file whose columns the user maps in the
+    // import wizard. Failures as ImportMIVO2File; Cancel shows nothing.
+    void ImportASCIIFile(const std::string& sPath);
+    // Writes the present columns as tab-separated text, replacing the file,
+    // and says so in a box.
+    void ExportToASCIIFile(const std::string& strFName);
+    // Prints the present columns, as many to a page as fit across it.
+    // Reports its own failures and returns.
+    void PrintData();
+
     // IObjectIO
     void FNo(int16_t fno) override { fno_ = fno; }
     int16_t FNo() const override { return fno_; }
