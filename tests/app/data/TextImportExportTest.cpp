@@ -1,14 +1,22 @@
-// Column-oriented text files: tokens and lines as the import reads them.
+// Column-oriented text files: tokens and lines as the import reads them,
+// the import through a scripted wizard, and the tab-separated export.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ErrorNumbers.h"
+#include "PELK_Error.h"
+#include "TestSupport.h"
+#include "clsMIVOData.h"
 #include "modTextFile.h"
 
 namespace {
 
 using Tokens = std::vector<std::string>;
+using mivo::test::ErrorOf;
 
 TEST(ParseLine, OnlySpacesAndTabsSeparateTokens) {
     struct Case {
@@ -54,7 +62,236 @@ TEST(SplitLines, CrLfLfAndLoneCrAllEndALine) {
         {"\r\n", {""}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.expected) << "text #" << (&c - cases);
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.expected) << "text #" << (&c - cases);
+}
+
+const char kDefaultText[] = "Default Error Message: An internal unidentified error has occured.";
+
+mivo::TextImportAnswer Answer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols) {
+    mivo::TextImportAnswer a;
+    a.minTimeP = minTimeP;
+    a.maxTimeP = maxTimeP;
+    a.userColRef = std::move(cols);
+    return a;
+}
+
+class TextFileTest : public mivo::test::LoggedTest {
+  protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (dir / name).string();
+        mivo::test::WriteBytes(path, bytes);
+        return path;
+    }
+    // The import's failure as the caller sees it.
+    void ExpectGeneralError(clsMIVOData& data, const std::string& path) {
+        try {
+            data.ImportASCIIFile(path);
+            ADD_FAILURE() << "import of " << path << " succeeded";
+        } catch (const mivo::AppError& e) {
+            EXPECT_EQ(e.Number(), ERR_GENERAL);
+            EXPECT_EQ(e.Description(), kDefaultText);
+        }
+    }
+    static void ExpectEmpty(const clsMIVOData& data) {
+        for (int32_t c = 1; c <= 15; ++c) {
+            EXPECT_FALSE(data.ColPresent(c)) << "column " << c;
+            EXPECT_EQ(data.DB(c, 1), -1.0f) << "column " << c;
+        }
+        EXPECT_EQ(data.DSDesc(), "");
+        EXPECT_EQ(data.DSFName(), "");
+        EXPECT_EQ(data.MinTimeP(), 0);
+        EXPECT_EQ(data.TimeInts(), 0);
+        EXPECT_FALSE(data.Included(1));
+        EXPECT_FALSE(data.IsDirty());
+    }
+
+    mivo::test::TempFolder dir;
+    mivo::ScriptedServices& services = services_;
+};
+
+TEST_F(TextFileTest, ImportHandsTheColumnsToTheWizardAndStoresItsMapping) {
+    // CR LF, LF and a lone CR all end lines; the rows are periods by position.
+    const std::string path = Write("survey.txt",
+                                   "  Trawl survey 1990s  \r\n"
+                                   "Year\tEffort\tCatch\tWeight\r\n"
+                                   "1990\t 12.5   7 2\r\n"
+                                   "1991 13 8 4\n"
+                                   "1992 1.5e1 -1 5\r");
+    services.textImportAnswers.push_back(Answer(1990, 1992, {0, Effort_, Catch_Wt, Mean_Wt}));
+    clsMIVOData data;
+    data.ImportASCIIFile(path);
+
+    ASSERT_EQ(services.textImportRequests.size(), 1u);
+    const mivo::TextImportRequest& r = services.textImportRequests[0];
+    EXPECT_EQ(r.headings, (Tokens{"Year", "Effort", "Catch", "Weight"}));
+    ASSERT_EQ(r.columns.size(), 4u);
+    EXPECT_EQ(r.columns[0], (Tokens{"1990", "1991", "1992"}));
+    EXPECT_EQ(r.columns[1], (Tokens{"12.5", "13", "1.5e1"}));
+    EXPECT_EQ(r.columns[2], (Tokens{"7", "8", "-1"}));
+    EXPECT_TRUE(services.messages.empty());
+
+    EXPECT_EQ(data.DSDesc(), "Trawl survey 1990s");
+    EXPECT_EQ(data.DSFName(), path);
+    EXPECT_EQ(data.MinTimeP(), 1990);
+    EXPECT_EQ(data.MaxTimeP(), 1992);
+    EXPECT_EQ(data.TimeInts(), 3);
+    EXPECT_EQ(data.NAPoints(), 3);
+    EXPECT_EQ(data.NDPoints(), 4);
+    EXPECT_EQ(data.OrigNAPoints(), 0);  // the text import leaves it alone
+    const float effort[] = {12.5f, 13.0f, 15.0f, -1.0f};
+    const float catchWt[] = {7.0f, 8.0f, -1.0f, -1.0f};
+    for (int32_t t = 1; t <= 4; ++t) {
+        EXPECT_EQ(data.Effort(t), effort[t - 1]) << t;
+        EXPECT_EQ(data.CatchWt(t), catchWt[t - 1]) << t;
+        EXPECT_EQ(data.Included(t), t <= 3) << t;
+    }
+    EXPECT_FALSE(data.ColPresent(Tot_Catch_wt));  // the time column went nowhere
+    // The conversions ran: catch numbers = catch weight / mean weight.
+    EXPECT_TRUE(data.ColPresent(Catch_Nums));
+    EXPECT_EQ(data.CatchNums(1), 3.5f);
+    EXPECT_EQ(data.CatchNums(2), 2.0f);
+    EXPECT_EQ(data.CatchNums(3), -1.0f);
+    EXPECT_FALSE(data.ToggledIn(4));
+    EXPECT_EQ(data.NNtPoints(), 3);
+    EXPECT_TRUE(data.IsDirty());
+}
+
+// Each bad file or answer gives its message (or none for Cancel),
+// ERR_GENERAL, and a set with nothing of the file in it.
+TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
+    const std::string head = "Survey\r\nYear Effort\r\n";
+    const std::string columns =
+        "Unable to Load ASCII File : Bad number of data columns. Please correct and reload file.";
+    const std::string data =
+        "Unable to Load ASCII File : Invalid or missing data. Please correct and reload file.";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<mivo::TextImportAnswer> answer;  // nullopt: Cancel
+        std::optional<std::string> message;            // nullopt: no box
+        bool wizardAsked;
+    };
+    const auto ok = Answer(1990, 1991, {0, Effort_});
+    const Case cases[] = {
+        {"short row", head + "1990 3\r\n1991\r\n", ok, columns, false},
+        {"long row", head + "1990 3 4\r\n", ok, columns, false},
+        {"empty line", head + "1990 3\r\n\r\n1991 4\r\n", ok, columns, false},
+        {"n/a", head + "1990 n/a\r\n", ok, data, false},
+        {"comma", head + "1990 1,5\r\n", ok, data, false},
+        {"nan", head + "1990 nan\r\n", ok, data, false},
+        {"inf", head + "1990 inf\r\n", ok, data, false},
+        {"infinity", head + "1990 -Infinity\r\n", ok, data, false},
+        {"hex", head + "1990 0x1A\r\n", ok, data, false},
+        {"beyond a single", head + "1990 1e39\r\n", ok, data, false},
+        {"cancel", head + "1990 3\r\n1991 4\r\n", std::nullopt, std::nullopt, true},
+        {"too few rows", head + "1990 3\r\n1991 4\r\n", Answer(1990, 1999, {0, Effort_}), data,
+         true},
+        {"201 periods", head + "1990 3\r\n", Answer(1800, 2000, {0, Effort_}),
+         "Unable to Load ASCII File : Invalid Time Interval: 1800 to 2000 is not 1 to 200 periods.",
+         true},
+        {"backwards", head + "1990 3\r\n", Answer(1991, 1990, {0, Effort_}),
+         "Unable to Load ASCII File : Invalid Time Interval: 1991 to 1990 is not 1 to 200 periods.",
+         true},
+        {"no heading line", "Survey\r\n", ok, "Unable to Load ASCII File : ", false},
+        {"empty file", "", ok, "Unable to Load ASCII File : ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        services.textImportRequests.clear();
+        services.textImportAnswers.clear();
+        services.textImportAnswers.push_back(c.answer);
+        clsMIVOData set;
+        ExpectGeneralError(set, Write("bad.txt", c.text));
+        EXPECT_EQ(services.textImportRequests.size(), c.wizardAsked ? 1u : 0u);
+        if (c.message) {
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_EQ(services.messages[0].text, PELK_Error::WrapPrompt(*c.message));
+            EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
+            EXPECT_EQ(services.messages[0].title, PELK_Error::FormatTitle("MIVO 3.0"));
+        } else {
+            EXPECT_TRUE(services.messages.empty());
+        }
+        ExpectEmpty(set);
+    }
+}
+
+// A set with two data columns and a computed one; every value is one that
+// seven significant digits write exactly.
+void FillExportSet(clsMIVOData& data) {
+    data.DSDesc("C\xC3\xB4te survey");  // "Côte survey": one character outside ASCII
+    data.MinTimeP(1990);
+    data.MaxTimeP(1992);
+    data.TimeInts(3);
+    data.AddColumn(Effort_);
+    data.AddColumn(Catch_Wt);
+    data.ColPresent(Pop_Nums, true);
+    const float effort[] = {12.5f, 1234567.0f, 1.5e7f};
+    const float catchWt[] = {-1.0f, 0.001f, 1.5e-5f};
+    const float pop[] = {1000.0f, 2.5f, 0.0f};
+    for (int32_t t = 1; t <= 3; ++t) {
+        data.Effort(t, effort[t - 1]);
+        data.CatchWt(t, catchWt[t - 1]);
+        data.PopNums(t, pop[t - 1]);
+    }
+}
+
+TEST_F(TextFileTest, ExportWritesTheGoldenTextAndReadsBack) {
+    clsMIVOData data;
+    FillExportSet(data);
+    // An older, longer file under the name is replaced, not overwritten in part.
+    const std::string path = Write("export.txt", std::string(1000, 'x'));
+    data.ExportToASCIIFile(path);
+
+    // Written out by hand: description (Windows-1252), "Time" and the short
+    // names, then label and cells, each number with a space after it and one
+    // before unless negative, every cell followed by a tab.
+    const std::string golden =
+        "C\xF4te survey\r\n"
+        "Time\tEffort_\tCatch_Wt\tPop_Nums\t\r\n"
+        " 1990 \t 12.5 \t-1 \t 1000 \t\r\n"
+        " 1991 \t 1234567 \t 0.001 \t 2.5 \t\r\n"
+        " 1992 \t 1.5E+07 \t 1.5E-05 \t 0 \t\r\n";
+    EXPECT_EQ(mivo::test::ReadBytes(path), golden);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "File Exported Successfully to ASCII file " + path);
+    EXPECT_EQ(services.messages[0].style, mivo::vbInformation);
+    EXPECT_EQ(services.messages[0].title, "MIVO 3.0");
+
+    services.textImportAnswers.push_back(Answer(1990, 1992, {0, Effort_, Catch_Wt, Pop_Nums}));
+    clsMIVOData back;
+    back.ImportASCIIFile(path);
+    ASSERT_EQ(services.textImportRequests.size(), 1u);
+    EXPECT_EQ(services.textImportRequests[0].headings,
+              (Tokens{"Time", "Effort_", "Catch_Wt", "Pop_Nums"}));
+    EXPECT_EQ(services.textImportRequests[0].columns[0], (Tokens{"1990", "1991", "1992"}));
+    EXPECT_EQ(back.DSDesc(), data.DSDesc());
+    EXPECT_EQ(back.MinTimeP(), 1990);
+    EXPECT_EQ(back.TimeInts(), 3);
+    for (int32_t c : {Effort_, Catch_Wt, Pop_Nums})
+        for (int32_t t = 1; t <= 4; ++t) EXPECT_EQ(back.DB(c, t), data.DB(c, t)) << c << "/" << t;
+}
+
+TEST_F(TextFileTest, ExportFileErrorsEndWithoutSuccessMessage) {
+    clsMIVOData data;
+    FillExportSet(data);
+    const std::filesystem::path missing = dir / "no folder" / "export.txt";
+    const std::string noPath = PELK_Error::WrapPrompt("That path doesn't exist.");
+
+    // Cancel abandons the export quietly.
+    services.messageAnswers.push_back(mivo::vbCancel);
+    EXPECT_EQ(ErrorOf([&] { data.ExportToASCIIFile(missing.string()); }), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, noPath);
+
+    // Retry cannot make the folder appear: after three retries it gives up.
+    services.messages.clear();
+    for (int i = 0; i < 10; ++i) services.messageAnswers.push_back(mivo::vbRetry);
+    EXPECT_EQ(ErrorOf([&] { data.ExportToASCIIFile(missing.string()); }), 0);
+    EXPECT_EQ(services.messages.size(), 4u);
+    for (const auto& m : services.messages) EXPECT_EQ(m.text, noPath);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

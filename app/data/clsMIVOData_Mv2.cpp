@@ -1,0 +1,152 @@
+// The previous version's data-set file (.mv2), read field by field at its
+// 1-based positions. The program never writes this format.
+#include <algorithm>
+#include <cmath>
+
+#include "Convert.h"
+#include "ErrorNumbers.h"
+#include "Seams.h"
+#include "clsMIVOData.h"
+#include "modImport.h"
+#include "modMIVOGlobals.h"
+#include "modPELK.h"
+
+namespace {
+
+const char* kClass = "clsMIVODATA";
+const char* kBoxTitle = "MIVO 3.0";
+
+constexpr FileTypeCode kMv2Type = 2;
+constexpr int64_t kHeaderFields = 12;  // logged runs, scenarios, steps, description, periods
+constexpr int32_t kDescLength = 40;    // after its length byte
+constexpr int64_t kColumnDirectory = 87;
+constexpr int64_t kScenarioDirectory = 662;
+constexpr int32_t kScenarioEntries = 50;
+constexpr int32_t kEntryLength = 5;  // a Long offset, then a Byte
+// Blocks lie behind the directories; an offset below this points at none.
+constexpr int64_t kDataArea = 912;
+constexpr uint8_t kUnusedScenario = 1;
+constexpr int32_t kScenarioTitleLength = 15;  // after its length byte
+
+int64_t EntryPosition(int64_t directory, int32_t k) {
+    return directory + kEntryLength * (k - 1);
+}
+
+// A length-prefixed text of n characters, its length byte cut to n.
+std::string GetCountedText(mivo::BinaryFile& f, int32_t n) {
+    mivo::Array1<uint8_t> b(n + 1);
+    for (int32_t i = 1; i <= n + 1; ++i) b(i) = f.GetByte();
+    b(1) = static_cast<uint8_t>(std::min<int32_t>(b(1), n));
+    return BytesToString(b);
+}
+
+// A stored value; infinities and NaNs are no numbers a user typed, so the
+// file is damaged.
+float GetValue(mivo::BinaryFile& f) {
+    const float v = f.GetSingle();
+    if (!std::isfinite(v)) mivo::Raise(mivo::rt::Overflow, kClass, "Bad value in .mv2 file");
+    return v;
+}
+
+}  // namespace
+
+void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
+    // A file that fails half way leaves nothing of itself behind.
+    const Data before = d_;
+    const int32_t scenariosBefore = projScens_.Count();
+    mivo::BinaryFile f;
+    OpenForImport(f, Filename);
+    try {
+        if (GetFileType(Filename) != kMv2Type)
+            mivo::Raise(ERR_BAD_MV2_FILE, kClass, "Invalid or Corrupted *.mv2 File.");
+
+        f.Seek(kHeaderFields);
+        const int16_t numLoggedRuns = f.GetInteger();
+        const int16_t numScens = f.GetInteger();
+        const int16_t numPts = f.GetInteger();
+        const std::string desc = GetCountedText(f, kDescLength);
+        const int16_t minTimeP = f.GetInteger();
+        const int16_t maxTimeP = f.GetInteger();
+        const int32_t n = CheckedTimeInts(minTimeP, maxTimeP);
+
+        d_.dsFName = Filename;
+        d_.numLoggedRuns = numLoggedRuns;
+        d_.numScens = numScens;
+        d_.numPts = numPts;
+        d_.dsDesc = desc;
+        d_.minTimeP = minTimeP;
+        d_.maxTimeP = maxTimeP;
+
+        // Entries 16 to 25 of the directory stand for no column of ours.
+        for (int32_t k = 1; k <= NumDataColumns; ++k) {
+            f.Seek(EntryPosition(kColumnDirectory, k));
+            const int32_t offset = f.GetLong();
+            if (offset < kDataArea) continue;
+            const uint8_t decPlaces = f.GetByte();
+            f.Seek(static_cast<int64_t>(offset) + 1);
+            for (int32_t t = 1; t <= MaxPeriods; ++t) d_.cells(k, t) = GetValue(f);
+            d_.colPresent(k) = true;
+            d_.decPlaces(k) = decPlaces;
+        }
+        f.Close();
+
+        d_.timeInts = d_.naPoints = d_.nntPoints = d_.origNAPoints = n;
+        d_.ndPoints = n + 1;
+        for (int32_t t = 1; t <= n; ++t) {
+            d_.toggledIn(t) = true;
+            d_.included(t) = true;
+        }
+        // Cells beyond the file's periods are empty, whatever it stored there.
+        for (int32_t c = 1; c <= NumDataColumns; ++c)
+            if (d_.colPresent(c))
+                for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
+        // The user has yet to save the set in this program's own format.
+        d_.isDirty = true;
+        ReadProjections();
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        try {
+            f.Close();
+        } catch (...) {  // the import has failed already
+        }
+        d_ = before;
+        while (projScens_.Count() > scenariosBefore) projScens_.Remove(projScens_.Count());
+        if (e.Number() == ERR_BAD_MV2_FILE || e.Number() == ERR_INVALID_TIME_INTERVAL) {
+            err_.ShowMessage(e.Description(), mivo::vbCritical, std::string(kBoxTitle));
+        } else {
+            err_.ShowMessage(ResText(1301), mivo::vbExclamation, std::string(kBoxTitle));
+            err_.HandleError(e, std::string(kClass) + "_ImportMivo2File", false, true);
+        }
+        mivo::Raise(ERR_GENERAL, kClass, kImportFailedText);
+    }
+}
+
+void clsMIVOData::ReadProjections() {
+    try {
+        mivo::BinaryFile f(d_.dsFName, mivo::BinaryFile::Mode::ReadOnly);
+        const int64_t length = f.Length();
+        for (int32_t s = 1; s <= kScenarioEntries; ++s) {
+            f.Seek(EntryPosition(kScenarioDirectory, s));
+            const int64_t p = static_cast<int64_t>(f.GetLong()) + 1;
+            const uint8_t flag = f.GetByte();
+            if (p >= length || flag == kUnusedScenario || p < kDataArea) continue;
+            f.Seek(p);
+            const uint8_t tag1 = f.GetByte();
+            const uint8_t tag2 = f.GetByte();
+            if (tag1 != ScenarioTag(1) || tag2 != ScenarioTag(2)) continue;
+
+            auto scenario = std::make_unique<clsProjScenario>();
+            for (int32_t v = 1; v <= ScenarioCells; ++v) scenario->Vector(v, GetValue(f));
+            scenario->Title(mivo::Trim(GetCountedText(f, kScenarioTitleLength)));
+            scenario->VecType(f.GetByte());
+            // The collection refuses a second scenario of the same title.
+            const std::string title = scenario->Title();
+            projScens_.Add(std::move(scenario), title);
+        }
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        const mivo::AppError raised = e;
+        err_.HandleError(e, std::string(kClass) + "_ReadProjections", false, true);
+        throw raised;
+    }
+}

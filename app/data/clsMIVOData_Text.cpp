@@ -1,0 +1,213 @@
+// Column-oriented text files: the import, whose columns the user maps in the
+// import wizard, and the tab-separated export. Both are Windows-1252 text.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "CodePage.h"
+#include "Convert.h"
+#include "ErrorNumbers.h"
+#include "Seams.h"
+#include "clsMIVOData.h"
+#include "modErrors.h"
+#include "modImport.h"
+#include "modMIVOGlobals.h"
+#include "modTextFile.h"
+
+namespace {
+
+const char* kClass = "clsMIVODATA";
+const char* kBoxTitle = "MIVO 3.0";
+const char* kBadColumnCountText = "Bad number of data columns. Please correct and reload file.";
+const char* kBadDataText = "Invalid or missing data. Please correct and reload file.";
+constexpr char kEndOfLine[] = "\r\n";
+constexpr char kTab = '\t';
+// A file error that retrying cannot cure must not keep the box coming back.
+constexpr int kMaxRetries = 3;
+
+// A token the import can store: a plain decimal number within the range of
+// a Single ("inf", "nan", hex and locale forms are not numbers).
+bool IsSingle(const std::string& token) {
+    const std::optional<double> v = mivo::ParseNumber(token);
+    return v && std::fabs(*v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+enum class StatementOutcome { Done, Skipped, Abandoned };
+
+// Runs one file statement of the export under the file-error box. An error
+// the box cannot handle is raised again.
+template <typename Statement>
+StatementOutcome RunStatement(Statement statement) {
+    for (int retries = 0;;) {
+        try {
+            statement();
+            return StatementOutcome::Done;
+        } catch (...) {
+            const mivo::AppError e = mivo::CurrentError();
+            switch (HandleFileError(e)) {
+                case FileErrorRetry:
+                    if (++retries > kMaxRetries) return StatementOutcome::Abandoned;
+                    continue;
+                case FileErrorSkip:
+                    return StatementOutcome::Skipped;
+                case FileErrorAbandon:
+                    return StatementOutcome::Abandoned;
+                default:
+                    throw e;
+            }
+        }
+    }
+}
+
+void CloseQuietly(mivo::BinaryFile& f) {
+    try {
+        f.Close();
+    } catch (...) {  // the operation has failed already
+    }
+}
+
+}  // namespace
+
+void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
+    // A file that fails half way leaves nothing of itself behind.
+    const Data before = d_;
+    mivo::BinaryFile f;
+    OpenForImport(f, sPath);
+    try {
+        const int64_t length = f.Length();
+        if (length > std::numeric_limits<int32_t>::max())
+            mivo::Raise(mivo::rt::OutOfMemory, kClass);
+        const std::vector<std::string> lines =
+            SplitLines(mivo::Cp1252ToUtf8(f.GetBytes(static_cast<int32_t>(length))));
+        f.Close();
+        size_t next = 0;
+        auto readLine = [&]() -> const std::string& {
+            if (next >= lines.size()) mivo::Raise(mivo::rt::InputPastEndOfFile, kClass);
+            return lines[next++];
+        };
+
+        d_.dsDesc = mivo::Trim(readLine());
+        d_.dsFName = sPath;
+        d_.isDirty = true;
+
+        std::vector<std::string> headings;
+        ParseLine(readLine(), headings);
+        const size_t n = headings.size();
+        std::vector<std::vector<std::string>> columns(n);
+        // Rows are periods by their position; the time column is not a key.
+        size_t rows = 0;
+        while (next < lines.size()) {
+            std::vector<std::string> tokens;
+            ParseLine(mivo::Trim(readLine()), tokens);
+            if (tokens.size() != n) mivo::Raise(ERR_BAD_COLUMN_COUNT, kClass, kBadColumnCountText);
+            for (const std::string& token : tokens)
+                if (!IsSingle(token)) mivo::Raise(ERR_BAD_DATA, kClass, kBadDataText);
+            for (size_t i = 0; i < n; ++i) columns[i].push_back(std::move(tokens[i]));
+            ++rows;
+        }
+
+        const std::optional<mivo::TextImportAnswer> answer =
+            mivo::Services::TextImport().Run(mivo::TextImportRequest{headings, columns});
+        if (!answer)
+            mivo::Raise(ERR_USER_CANCELLED, std::string(kClass) + "_IMportASCIIFile",
+                        "User Cancelled.");
+
+        // Everything is checked before anything is stored.
+        const int32_t timeInts = CheckedTimeInts(answer->minTimeP, answer->maxTimeP);
+        auto columnOf = [&answer](size_t i) {
+            return i < answer->userColRef.size() ? answer->userColRef[i] : 0;
+        };
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t c = columnOf(i);
+            if (c == 0) continue;
+            if (c < 1 || c > NumDataColumns)
+                mivo::Raise(mivo::rt::SubscriptOutOfRange, kClass, "No such data column");
+            if (rows < static_cast<size_t>(timeInts))
+                mivo::Raise(ERR_BAD_DATA, kClass, kBadDataText);
+        }
+
+        d_.minTimeP = answer->minTimeP;
+        d_.maxTimeP = answer->maxTimeP;
+        d_.timeInts = d_.naPoints = timeInts;
+        d_.ndPoints = timeInts + 1;
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t c = columnOf(i);
+            if (c == 0) continue;
+            d_.colPresent(c) = true;
+            for (int32_t t = 1; t <= timeInts; ++t)
+                d_.cells(c, t) = mivo::CSng(mivo::CDbl(columns[i][static_cast<size_t>(t - 1)]));
+        }
+        for (int32_t t = 1; t <= timeInts; ++t) {
+            d_.included(t) = true;
+            d_.toggledIn(t) = true;
+        }
+        DoColumnConversions();
+    } catch (...) {
+        const mivo::AppError e = mivo::CurrentError();
+        CloseQuietly(f);
+        d_ = before;
+        const int32_t number = e.Number();
+        if (number == ERR_BAD_COLUMN_COUNT || number == ERR_BAD_DATA ||
+            number == ERR_INVALID_TIME_INTERVAL)
+            err_.ShowMessage(ResText(1311) + e.Description(), mivo::vbExclamation,
+                             std::string(kBoxTitle));
+        else if (number != ERR_USER_CANCELLED)
+            err_.ShowMessage(ResText(1311), mivo::vbExclamation, std::string(kBoxTitle));
+        mivo::Raise(ERR_GENERAL, kClass, kImportFailedText);
+    }
+}
+
+void clsMIVOData::ExportToASCIIFile(const std::string& strFName) {
+    mivo::BinaryFile f;
+    try {
+        std::string text = d_.dsDesc + kEndOfLine;
+        text += gTimeText + kTab;
+        for (int32_t c = 1; c <= NumDataColumns; ++c)
+            if (d_.colPresent(c)) text += gColShortNames(c) + kTab;
+        text += kEndOfLine;
+        for (int32_t t = 1; t <= d_.timeInts; ++t) {
+            text += PrintedNumber(d_.minTimeP + t - 1) + kTab;
+            for (int32_t c = 1; c <= NumDataColumns; ++c)
+                if (d_.colPresent(c)) text += PrintedNumber(d_.cells(c, t)) + kTab;
+            text += kEndOfLine;
+        }
+        const std::string bytes = mivo::Utf8ToCp1252(text);
+
+        const auto open = [&] {
+            f.Open(strFName, mivo::BinaryFile::Mode::ReadWrite);
+            // The export replaces what the file held.
+            std::error_code ec;
+            std::filesystem::resize_file(strFName, 0, ec);
+            if (ec) mivo::Raise(mivo::rt::PathFileAccessError, kClass);
+        };
+        const auto write = [&] { f.PutBytes(bytes); };
+        const auto close = [&] { f.Close(); };
+        const std::function<void()> statements[] = {open, write, close};
+        bool complete = true;
+        for (const auto& statement : statements) {
+            switch (RunStatement(statement)) {
+                case StatementOutcome::Done:
+                    break;
+                case StatementOutcome::Skipped:
+                    complete = false;
+                    break;
+                case StatementOutcome::Abandoned:
+                    CloseQuietly(f);
+                    return;
+            }
+        }
+        // Only a file written whole is reported as exported.
+        if (complete)
+            mivo::Services::MessageBox().Show(ResText(1312) + strFName, mivo::vbInformation,
+                                              kBoxTitle, "", 0);
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        const mivo::AppError raised = e;
+        CloseQuietly(f);
+        err_.HandleError(e, std::string(kClass) + "_ExporttoAsciiFile", true, true);
+        throw raised;
+    }
+}
