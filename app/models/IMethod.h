@@ -19,7 +19,7 @@ class clsMIVOData;
 class clsFit;
 
 class IMethod {
-public:
+  public:
     virtual ~IMethod() = default;
 
     // 0, 1: replicate i of parameter row p (ParamIndex) of the bootstrap

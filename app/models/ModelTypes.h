@@ -7,12 +7,12 @@
 
 // The population model of a fit (WhichMeth, a logged fit's MethType).
 enum ModelType : int32_t {
-    mtNoRecruitment = 1,       // clsSingleCohort
-    mtRecruitIndex = 2,        // clsRecruitINdex
-    mtConstantRecruitment = 3, // clsConstRecruit
-    mtFox = 4,                 // clsProduction
-    mtSchaefer = 5,            // clsProduction
-    mtPellaTomlinson = 6,      // clsProduction
+    mtNoRecruitment = 1,        // clsSingleCohort
+    mtRecruitIndex = 2,         // clsRecruitINdex
+    mtConstantRecruitment = 3,  // clsConstRecruit
+    mtFox = 4,                  // clsProduction
+    mtSchaefer = 5,             // clsProduction
+    mtPellaTomlinson = 6,       // clsProduction
 };
 
 // How the catches scatter about their expected values (FitOp).
@@ -27,11 +27,11 @@ enum ErrorModelType : int32_t {
 // texts are gFitOutcomes(code).
 enum ExcuseCode : int32_t {
     ecNone = 0,
-    ecSuccess = 1,             // "Success!" (never set by a model)
-    ecPopUnderflow = 2,        // "Estimated Parameters Caused Population Underflow"
-    ecMinimisationFailed = 3,  // "Minimisation Failed To Converge"
-    ecNoStartingEstimates = 4, // "Unable to get starting estimates"
-    ecOutOfMemory = 5,         // "Out of Memory" (never set by a model)
+    ecSuccess = 1,              // "Success!" (never set by a model)
+    ecPopUnderflow = 2,         // "Estimated Parameters Caused Population Underflow"
+    ecMinimisationFailed = 3,   // "Minimisation Failed To Converge"
+    ecNoStartingEstimates = 4,  // "Unable to get starting estimates"
+    ecOutOfMemory = 5,          // "Out of Memory" (never set by a model)
 };
 
 // Errors raised by model procedures, as n above vbObjectError.
@@ -48,6 +48,6 @@ static_assert(ERR_USER_CANCELLED == mivo::vbObjectError + meUserCancelled);
 
 // Which function stands behind a model's root-solver callback (SolverMode).
 enum SolverModeType : int32_t {
-    smGammaShapeScore = 0,   // ThetaFunc, the gamma shape score
-    smGammaCatchQuantile = 1 // GammaCatchFunc, the bootstrap pseudo-catch quantile
+    smGammaShapeScore = 0,    // ThetaFunc, the gamma shape score
+    smGammaCatchQuantile = 1  // GammaCatchFunc, the bootstrap pseudo-catch quantile
 };

@@ -1,0 +1,58 @@
+#pragma once
+// The constant-recruitment depletion model, ModelType 3: a stock in numbers
+// that receives the same recruits R at the start of every period, so that
+// unfished it stays at its unexploited level K.
+//
+//   N(1)     = InitDep × K
+//   R        = (e^M - 1) × K
+//   N(t+1)   = e^(-M) × (R + N(t)) - e^(-M/2) × C(t)
+//   Nmid(t)  = e^(-M/2) × (R + N(t)) - C(t)/2
+//   Y(t)     ≈ q × E(t) × Nmid(t)
+//
+// This release carries the class's defaults, estimate sets, fitted columns
+// and final estimation; its dynamics, starting estimates and objectives
+// are not available yet.
+#include "clsModelBase.h"
+
+class clsConstRecruit : public clsModelBase {
+  public:
+    // K unexploited population, q catchability, Var variance of the fit.
+    struct EstimateSet {
+        double K = 0.0;
+        double q = 0.0;
+        double Var = 0.0;
+        bool operator==(const EstimateSet&) const = default;
+    };
+
+    clsConstRecruit();
+
+    // K, q, the replacement yield and the stock after the data.
+    mivo::Array1<double> FinalEsts() override;
+    void CalcPopTraj() override;
+    void CalcMinPop() override;
+    bool CalcInitEstimates() override;
+    bool InputStartingEsts() override;
+    bool SetContourRanges() override { return false; }
+    bool PlotInitContours() override { return false; }
+    void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
+    void CopyQANDFinalToWorkEsts() override;
+    // The time lag does not enter this model: the setter is ignored.
+    int16_t LAG() override { return 0; }
+    void LAG(int16_t) override {}
+
+    const EstimateSet& InitEstimates() const { return InitEsts; }
+    const EstimateSet& WorkEstimates() const { return WorkEsts; }
+    const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+
+  protected:
+    void InitDefaults() override;
+    double MinLSQFunction(double, double) override { return 0.0; }
+    double MinLogFunction(double p1, double p2) override;
+    double MinGammaFunction(double p1, double p2) override;
+    void CalcLSQFinalEstimates() override;
+    void CalcLnFinalEstimates() override;
+    void CalcGammaFinalEstimates() override;
+    void CalcClassCPUEVectors() override;
+
+    EstimateSet InitEsts, WorkEsts, FinalEstRec;
+};

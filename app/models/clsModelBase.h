@@ -1,0 +1,349 @@
+#pragma once
+// What the four model classes share: the options of a fit, the catch series
+// and per-period vectors, the links to the data set, the fitted columns and
+// R squared, the building blocks of the objectives (log-model q and
+// variance, least-squares variance, gamma shape search), the dispatch of
+// the final estimation, and the two callbacks through which the minimiser
+// and the root solver reach the model. Each class adds its estimate sets,
+// its dynamics and its own objectives.
+//
+// Symbols, the same in every model file:
+//   t        period 1..NAPoints; stocks also at NDPoints = NAPoints + 1
+//   N(t)     stock at the start of period t (numbers; biomass B in the
+//            production models), Nmid(t) in the middle of it
+//   C(t)     total catch that drives the recursion (ObsTCatchRef)
+//   Y(t)     catch that is fitted (CatchVector)
+//   E(t)     effort; X(t) = E(t) × Nmid(t) for a toggled-in period
+//   q        catchability: the expected catch is q × X(t)
+//   M        natural mortality per period
+//   K, r     unexploited stock or carrying capacity, intrinsic growth rate
+//   T        the toggled-in periods among 1..NAPoints
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Array1.h"
+#include "IMethod.h"
+#include "INelMead.h"
+#include "ISolver.h"
+#include "PELK_Error.h"
+#include "Seams.h"
+
+class clsBootStrap;
+class clsMIVOData;
+class clsMultReg;
+class clsNelMead;
+
+class clsModelBase : public IMethod, public INelMead, public ISolver {
+  public:
+    // Objective values the minimiser compares like any other: a parameter
+    // beyond its plausible range, an infeasible or crashed trajectory, and
+    // a gamma shape that could not be bracketed.
+    static constexpr double kPenaltyOutOfRange = 3.4E+38;
+    static constexpr double kPenaltyInfeasible = 1E+20;
+    static constexpr float kPenaltyNoGammaShape = 1E+10f;
+    // Largest stock parameter an objective evaluates.
+    static constexpr double kMaxStock = 1E+20;
+    // Per-period vectors have one element more than the periods a fit can
+    // use, for the stock after the last period.
+    static constexpr int16_t kPeriods = 200;
+
+    ~clsModelBase() override;
+    clsModelBase(const clsModelBase&) = delete;
+    clsModelBase& operator=(const clsModelBase&) = delete;
+
+    // --- IMethod: accessors ---
+    float BootStrap(int32_t p, int32_t i) override;
+    float SortedBootStrap(int32_t p, int32_t i) override;
+    int32_t Excuse() override { return Excuse_; }
+    bool IsBSDone() override { return IsBSDone_; }
+    bool MethDefined() override { return false; }
+    std::string MethTitle() override { return methTitle_; }
+    float Nt(int16_t t) override { return Nt_(t); }
+    std::optional<double> Q() override { return Q_; }
+    float RSqr() override { return RSqr_; }
+    bool UsingNos() override;
+    float CatchRef(int16_t t) override { return CatchRef_(t); }
+    void CatchRef(int16_t t, float v) override { CatchRef_(t) = v; }
+    float CatchVector(int16_t t) override { return CatchVector_(t); }
+    void CatchVector(int16_t t, float v) override { CatchVector_(t) = v; }
+    bool DIYTCatch() override { return DIYTCatch_; }
+    void DIYTCatch(bool v) override { DIYTCatch_ = v; }
+    int32_t FitOp() override { return FitOp_; }
+    void FitOp(int32_t v) override { FitOp_ = v; }
+    float InitDep() override { return InitDep_; }
+    void InitDep(float v) override { InitDep_ = v; }
+    int16_t LAG() override { return Lag; }
+    void LAG(int16_t v) override { Lag = v; }
+    float Mort() override { return Mort_; }
+    void Mort(float v) override { Mort_ = v; }
+    int32_t NumBootStraps() override { return NumBootStraps_; }
+    void NumBootStraps(const mivo::Variant& v) override;
+    float ObsTCatchRef(int16_t t) override { return ObsTCatchRef_(t); }
+    void ObsTCatchRef(int16_t t, float v) override { ObsTCatchRef_(t) = v; }
+    void ObsCatchRef(int16_t t, float v) override { ObsCatchRef_(t) = v; }
+    float ObsCatchRef(int16_t t) override { return ObsCatchRef_(t); }
+    bool PlotEvaluations() override { return PlotEvaluations_; }
+    void PlotEvaluations(bool v) override { PlotEvaluations_ = v; }
+    bool SetStartingEsts() override { return SetStartingEsts_; }
+    void SetStartingEsts(bool v) override { SetStartingEsts_ = v; }
+    int32_t WhichMeth() override { return WhichMeth_; }
+    void WhichMeth(int32_t v) override;
+    // Classes without a shape parameter ignore the setter and read 0.
+    float Z() override { return 0.0f; }
+    void Z(float) override {}
+
+    // --- IMethod: shared steps ---
+    void CalcThetaVec() override;
+    void CalcDiscCatches() override;
+    void SetColumnRefs() override;
+    void SetRSquared() override;
+    void CalcCPUEVectors() override;
+    bool CalcFinalEstimates() override;
+    void Create(clsMIVOData& data) override;
+
+    // Steps that later releases of the program add; until then they raise
+    // an error that names the step.
+    void CalcBootStraps() override;
+    bool BuildModelGraphs() override;
+    void CalcBootStrapHistos(float low, float high) override;
+    void CopyBStrapsToWorkEsts(int16_t b) override;
+    void SaveAsMIVO3(clsFit& fit) override;
+    void OpenAsMIVO3(clsFit& fit) override;
+
+    // --- callbacks ---
+    // The objective at x(1) (and x(2) for the two-parameter models), chosen
+    // by FitOp. Errors are logged and reach the minimiser as "Unexpected Error.".
+    double MinFunc(mivo::Array1<double>& x, int32_t n) override;
+    // The function chosen by SolverMode. Errors go to the solver.
+    float Fn(float x) override;
+
+    // --- state read by tests and the fit manager's report ---
+    double GammaShape() const { return GammaShape_; }
+    double GammaRate() const { return GammaRate_; }
+    bool GammaFailed() const { return GammaFailed_; }
+    bool PopCrashed() const { return PopCrashed_; }
+    bool ValidEvalSeen() const { return ValidEvalSeen_; }
+    int32_t StartStatus() const { return StartStatus_; }
+    float MinPop() const { return MinPop_; }
+    double InitSSQ() const { return InitSSQ_; }
+    double SumX() const { return SumX_; }
+    float SumC() const { return SumC_; }
+    float SumCV() const { return SumCV_; }
+    float SumE2() const { return SumE2_; }
+    float DiscCatch(int16_t t) const { return DiscCatch_(t); }
+    float Nmid(int16_t t) const { return Nmid_(t); }
+    double XVec(int16_t t) const { return XVec_(t); }
+    float ThetaVec(int16_t t) const { return ThetaVec_(t); }
+    float FittedVec(int16_t t) const { return FittedVec_(t); }
+    float ResidVec(int16_t t) const { return ResidVec_(t); }
+    bool BSParam(int32_t p) const { return BSParam_(p) != 0; }
+    int32_t NumBSParams() const { return NumBSParams_; }
+    bool UsingNumbers() const { return UsingNumbers_; }
+    bool Fixed1() const { return Fixed1_; }
+    bool Fixed2() const { return Fixed2_; }
+    int32_t SolverMode() const { return SolverMode_; }
+    clsMIVOData& DataSet() const { return *objDataSet; }
+
+  protected:
+    // Rows of the bootstrap store (ParamIndex).
+    static constexpr int32_t kRowK = 1, kRowq = 2, kRowr = 3, kRowN = 4, kRowLambda = 5,
+                             kRowVar = 6, kRowMSY = 7, kRowReplacementYield = 8;
+    // Spread of a starting simplex: the second vertex at 4/3 of the start.
+    static constexpr double kSimplexSpread = 4.0 / 3.0;
+
+    clsModelBase(std::string sourceName, std::string methTitle);
+
+    // Resets the options and flags to the class's defaults; each class
+    // calls this first, then sets its own.
+    virtual void InitDefaults();
+
+    // The objectives for one parameter vector (p2 only for the two-parameter
+    // models); each writes the trial into the working estimates and
+    // computes a trajectory unless it rejects the trial first.
+    virtual double MinLSQFunction(double p1, double p2) = 0;
+    virtual double MinLogFunction(double p1, double p2) = 0;
+    virtual double MinGammaFunction(double p1, double p2) = 0;
+
+    // The final estimation under each error model.
+    virtual void CalcLSQFinalEstimates() = 0;
+    virtual void CalcLnFinalEstimates() = 0;
+    virtual void CalcGammaFinalEstimates() = 0;
+
+    // The class's part of CalcCPUEVectors: observed and expected CPUE, the
+    // expected catch and the population columns.
+    virtual void CalcClassCPUEVectors() = 0;
+
+    // The gamma quantile function of the bootstrap pseudo-catch matrix.
+    virtual double GammaCatchFunc(double x);
+
+    // --- building blocks of the objectives and estimations ---
+    // Geometric mean of C(t)/X(t) over T; 0 when a ratio is 0 or their
+    // product negative.
+    double LnFitComputeQ();
+    // Population variance of ln(C(t)/X(t)) over the periods of T with X > 0.
+    float LnVarForMinimisation();
+    // Mean of (C(t) - X(t)·Q)² over T; 0 with fewer than two periods.
+    double ComputeLSQVariance();
+    // d/dν of the gamma profile log-likelihood over T, in Single steps.
+    float ThetaFunc(float nu);
+    // Finds the gamma shape for the current trajectory and returns the
+    // negative log-likelihood, or 1E+10 with GammaFailed set.
+    float GammaMinimisation();
+    // ΣC over the periods T, in double, for the gamma closed forms.
+    double SumOfFittedCatches(const std::vector<int16_t>& T) const;
+    // The first shape of the gamma search, from the starting estimates:
+    // λ = q₀·ΣX / InitSSQ, then ν = ΣC·λ / ΣX (or, with shapeFromQ, ν = q₀·λ).
+    void SetGammaStart(double initQ, bool shapeFromQ = false);
+    // Σ (Y(t) - X(t)·q)² over the periods both included and toggled in.
+    double SumOfSquaresAt(double q);
+
+    // The steps that follow the starting regression of the depletion
+    // models, on their stock parameter S (N1 or K) of the estimate sets.
+    // False leaves Excuse set.
+    template <class Est>
+    bool CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+
+    // A new minimiser on this model with the program-wide settings.
+    std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
+    // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
+    [[noreturn]] void RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc);
+    [[noreturn]] void RaiseMinimisationFailed(const std::string& report, const std::string& proc);
+
+    // The toggled-in periods among 1..NAPoints, read from the data set.
+    const std::vector<int16_t>& ToggledPeriods();
+    // Error 9 unless NDPoints lies within the per-period vectors, so the
+    // hot loops can index without checks.
+    void CheckPeriodCount() const;
+
+    // Marker shapeNo of the contour window at (x, y), while the path is
+    // drawn. With setPathStart the point also becomes the start of the next
+    // path segment; with stopOnFailure a marker that cannot be shown ends
+    // the drawing. Does nothing without a window.
+    void MarkPath(int32_t shapeNo, double x, double y, bool setPathStart, bool stopOnFailure);
+
+    // Shared result loops of the final estimations, over the included periods.
+    // Least squares of the depletion models: the regression's fitted catch
+    // and the weighted residual, from nColumns regressors.
+    void RegressionFittedValues(int16_t nColumns);
+    // Log model: ln(q·E·Nmid) and ln C minus it; with labels, RegY := ln C
+    // and the period labels go into *labels.
+    void LogFittedValues(double q, mivo::Array1<std::optional<double>>* labels);
+    // Gamma model of the numbers models: the fitted distribution function at
+    // the observed catch; a toggled-out period gets 1 when its catch exceeds
+    // E·q·S(t) (S the mid-period stock, or the start stock when
+    // !midStockForToggledOut), else 0. The labels go into *labels.
+    void GammaResiduals(bool midStockForToggledOut, mivo::Array1<std::optional<double>>& labels);
+    // The class's CPUE columns from its mid-period stock of period t: the
+    // numbers columns, or the weight columns for the production models.
+    void FillCPUEColumns(const std::function<double(int32_t)>& midStock, bool numbersModel);
+
+    // Handler forms. Each is called inside a catch block: it reports the
+    // error in flight under sourceName_ + proc and raises.
+    // Logged (and shown when asked), then "Unexpected Error.".
+    [[noreturn]] void RaiseUnexpected(const std::string& proc, bool show = false);
+    // Logged (and shown when asked), then the same number again with the
+    // title as source.
+    [[noreturn]] void RaiseAgain(const std::string& proc, bool show = false);
+    [[noreturn]] void NotAvailable(const std::string& proc) const;
+    std::string Title(const std::string& proc) const { return sourceName_ + proc; }
+
+    // --- state ---
+    std::string sourceName_;
+    std::string methTitle_;
+    clsMIVOData* objDataSet = nullptr;
+    std::unique_ptr<clsMIVOData> placeholder_;  // until Create binds the caller's set
+    std::unique_ptr<clsMultReg> objMultReg;
+    std::unique_ptr<clsBootStrap> objBootStrap;
+    std::unique_ptr<mivo::IContourWindow> objContour;
+    PELK_Error objError;
+
+    mivo::Array1<float> CatchVector_, ObsTCatchRef_, ObsCatchRef_, CatchRef_;
+    mivo::Array1<float> DiscCatch_, Nt_, Nmid_;
+    mivo::Array1<double> XVec_;
+    mivo::Array1<float> ThetaVec_, FittedVec_, ResidVec_, PopVec, ExpCatchVec;
+    // Regression work vectors 1..NAPoints; an element of a period that is
+    // not included stays empty. RegWtIsInteger: the weights are the
+    // unweighted 1s.
+    mivo::Array1<std::optional<double>> RegWt, RegX1, RegX2, RegX3, RegY;
+    bool RegWtIsInteger = true;
+    // Their compacted copies: the periods both included and toggled in.
+    mivo::Array1<double> PtsX1, PtsX2, PtsX3, PtsY, PtsWt;
+    mivo::Array1<uint8_t> BSParam_;  // 1 for the rows the model fills
+
+    bool UsingNumbers_ = true;
+    bool PopCrashed_ = false;
+    bool DIYTCatch_ = false;
+    bool SetStartingEsts_ = false;
+    bool IsBSDone_ = false;
+    bool PlotEvaluations_ = false;
+    bool ValidEvalSeen_ = false;
+    bool GammaFailed_ = false;
+    bool Fixed1_ = false, Fixed2_ = false;
+    int16_t Fixed3 = 0;
+    int16_t GCMRow = 0, GCMCol = 0;
+    double GammaShape_ = 0.0, GammaRate_ = 0.0;
+    double GammaShapeFinal = 0.0, GammaRateFinal = 0.0;
+    double InitSSQ_ = 0.0;
+    float SumC_ = 0.0f, SumCV_ = 0.0f, SumE2_ = 0.0f;
+    double SumX_ = 0.0;
+    float MinPop_ = 0.0f;
+    float RSqr_ = 0.0f;
+    std::optional<double> Q_;
+    float InitDep_ = 0.0f, Mort_ = 0.0f;
+    int16_t Lag = 0;
+    int32_t FitOp_ = 0, WhichMeth_ = 0, Excuse_ = 0, NumBootStraps_ = 0;
+    int32_t NumBSParams_ = 0;
+    int32_t StartStatus_ = 0;
+    int32_t SolverMode_ = smGammaShapeScore;
+    int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
+    double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
+
+  private:
+    // Refuses a catch series the per-period vectors cannot hold or that
+    // has a gap, naming the period.
+    void CheckCatchSeries() const;
+    double ComputeObsCatchVarForR2(bool bObserved);
+
+    std::vector<int16_t> toggled_;  // scratch of ToggledPeriods
+};
+
+template <class Est>
+bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S) {
+    // The gamma fit starts its shape search from the residual sum of
+    // squares at the regression's own estimates.
+    workEsts = initEsts;
+    CalcPopTraj();
+    InitSSQ_ = SumOfSquaresAt(initEsts.q);
+
+    if (initEsts.*S < 0.0) {
+        if (FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares) {
+            Excuse_ = ecPopUnderflow;
+            return false;
+        }
+        // Any positive stock will do for the minimiser: the catches taken.
+        initEsts.*S = SumC_;
+        StartStatus_ = 3;
+    }
+    workEsts = initEsts;
+    CalcPopTraj();
+
+    // Double the stock until the catches can be taken, at most 99 times.
+    constexpr int kMaxDoublings = 99;
+    for (int k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
+        workEsts.*S = 2.0 * (workEsts.*S);
+        StartStatus_ = 3;
+        CalcPopTraj();
+    }
+    if (PopCrashed_) {
+        Excuse_ = ecNoStartingEstimates;
+        return false;
+    }
+    if (workEsts.q < 0.0) workEsts.q = LnFitComputeQ();
+    initEsts = workEsts;
+    CalcMinPop();
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The surplus-production models in biomass, ModelTypes 4 Fox, 5 Schaefer,
+// 6 Pella-Tomlinson: the biomass grows by the production P of the biomass
+// Lag periods earlier and loses the catches taken over the whole period.
+//
+//   B(1)     = InitDep × K
+//   B(t+1)   = B(t) + P(B(t - Lag)) - C(t)
+//   P(B)     = r·B·(ln K - ln B)        Fox
+//            = r·B·(1 - B/K)            Schaefer
+//            = r·B·(1 - (B/K)^Z)        Pella-Tomlinson
+//   Y(t)     ≈ q × E(t) × (B(t) + B(t+1))/2
+//
+// Parameters K, r and q; q is profiled out of each objective. The final
+// estimation tries up to three starting growth rates and keeps the best.
+// This release carries the class's defaults, estimate sets, production
+// function, fitted columns and final estimation; its dynamics, starting
+// estimates, objectives and contour plot are not available yet.
+#include "clsModelBase.h"
+
+class clsProduction : public clsModelBase {
+  public:
+    // K carrying capacity, q catchability, r intrinsic growth rate, Var
+    // variance of the fit.
+    struct EstimateSet {
+        double K = 0.0;
+        double q = 0.0;
+        double r = 0.0;
+        double Var = 0.0;
+        bool operator==(const EstimateSet&) const = default;
+    };
+
+    clsProduction();
+
+    // K, q, r, MSY, the replacement yield and the biomass after the data.
+    mivo::Array1<double> FinalEsts() override;
+    void CalcPopTraj() override;
+    void CalcMinPop() override;
+    bool CalcInitEstimates() override;
+    bool InputStartingEsts() override;
+    bool SetContourRanges() override;
+    bool PlotInitContours() override;
+    void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
+    void CopyQANDFinalToWorkEsts() override;
+    float Z() override { return Z_; }
+    void Z(float v) override { Z_ = v; }
+
+    // P(B) with K and r of the working estimates; 0 for B <= 0 and for a
+    // WhichMeth outside 4..6. Errors (K <= 0 under Fox) go to the caller.
+    float ProductionFunction(float B);
+
+    const EstimateSet& InitEstimates() const { return InitEsts; }
+    const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+    void SetInitEstimates(const EstimateSet& e) { InitEsts = e; }
+
+  protected:
+    // Growth rates of the three starts of the final estimation.
+    static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
+
+    void InitDefaults() override;
+    double MinLSQFunction(double p1, double p2) override;
+    double MinLogFunction(double p1, double p2) override;
+    double MinGammaFunction(double p1, double p2) override;
+    void CalcLSQFinalEstimates() override;
+    void CalcLnFinalEstimates() override;
+    void CalcGammaFinalEstimates() override;
+    void CalcClassCPUEVectors() override;
+
+    // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r
+    // and Ests.q by the log-model q of that trajectory; False when none.
+    virtual bool FindMinFeasibleK(EstimateSet& Ests);
+    // MSY of the form of WhichMeth for the K and r of Ests.
+    float CalcMSY(const EstimateSet& Ests) const;
+    // Clears and sizes the regression work vectors to 1..NAPoints.
+    void ReDimFitArrays();
+
+    enum class ErrorKind { LeastSquares, Log, Gamma };
+    // The minimisation from up to three starts; leaves FinalEstRec, Q (and
+    // the gamma pair) of the best accepted start and its trajectory.
+    void RunStarts(ErrorKind kind, const std::string& proc);
+
+    EstimateSet InitEsts, WorkEsts, FinalEstRec;
+    float Z_ = 0.0f;
+    int16_t ContEvals = 0;
+    int32_t EvalCount = 0;
+};

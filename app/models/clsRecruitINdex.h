@@ -1,0 +1,67 @@
+#pragma once
+// The recruitment-index depletion model, ModelType 2: a stock in numbers
+// that receives, at the start of every period, recruits in proportion to
+// the data set's recruitment index RI(t).
+//
+//   N(1)     = N1
+//   N(t+1)   = e^(-M) × (N(t) + Lambda × RI(t)) - e^(-M/2) × C(t)
+//   Nmid(t)  = e^(-M/2) × (N(t) + Lambda × RI(t)) - C(t)/2
+//   Y(t)     ≈ q × E(t) × Nmid(t)
+//
+// This release carries the class's defaults, estimate sets, fitted columns
+// and final estimation; its dynamics, starting estimates, objectives and
+// contour plot are not available yet.
+#include <optional>
+
+#include "clsModelBase.h"
+
+class clsRecruitINdex : public clsModelBase {
+  public:
+    // N1 initial population, q catchability, Lambda recruits per unit of
+    // index, Var variance of the fit; each empty until set.
+    struct EstimateSet {
+        std::optional<double> N1, q, Lambda, Var;
+        bool operator==(const EstimateSet&) const = default;
+    };
+
+    clsRecruitINdex();
+
+    // N1, q, Lambda and the stock after the data.
+    mivo::Array1<double> FinalEsts() override;
+    void CalcPopTraj() override;
+    void CalcMinPop() override;
+    bool CalcInitEstimates() override;
+    bool InputStartingEsts() override;
+    bool SetContourRanges() override;
+    bool PlotInitContours() override;
+    void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
+    void CopyQANDFinalToWorkEsts() override;
+    // The initial proportion does not enter this model.
+    float InitDep() override { return 0.0f; }
+    void InitDep(float) override {}
+    // The shape is kept as an Integer, rounded half to even.
+    float Z() override { return Z_; }
+    void Z(float v) override;
+
+    const EstimateSet& InitEstimates() const { return InitEsts; }
+    const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+
+  protected:
+    void InitDefaults() override;
+    double MinLSQFunction(double p1, double p2) override;
+    double MinLogFunction(double p1, double p2) override;
+    double MinGammaFunction(double p1, double p2) override;
+    void CalcLSQFinalEstimates() override;
+    void CalcLnFinalEstimates() override;
+    void CalcGammaFinalEstimates() override;
+    void CalcClassCPUEVectors() override;
+
+    // Runs the minimiser over N1 and Lambda within [lo, hi] and marks the
+    // start and end on the contour plot; returns (N1, Lambda).
+    std::pair<double, double> MinimiseN1Lambda(double rangeLo, double rangeHi,
+                                               const std::string& proc);
+
+    EstimateSet InitEsts, WorkEsts, FinalEstRec;
+    int16_t Z_ = 0;
+    int16_t ContEvals = 0;
+};

@@ -1,0 +1,331 @@
+#include "clsSingleCohort.h"
+
+#include <cmath>
+
+#include "Checked.h"
+#include "Convert.h"
+#include "clsMIVOData.h"
+#include "clsMultReg.h"
+#include "clsNelMead.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int32_t kMinPopSteps = 50;       // bisection steps of CalcMinPop
+constexpr double kMinPopPrecision = 0.01;  // relative width at which it stops
+
+// String-table texts of the starting-value box.
+constexpr int32_t kStartTitleText = 1601;    // "Parameter Estimation Starting Values"
+constexpr int32_t kN1PromptText = 1602;      // "Initial Population (N1) "
+constexpr int32_t kUnderflowText = 1923;     // "This value has caused a population underflow, ..."
+constexpr int32_t kInvalidValueText = 1924;  // "Invalid Value Entered!"
+
+}  // namespace
+
+clsSingleCohort::clsSingleCohort() : clsModelBase("clsSingleCohort", "NO RECRUITMENT MODEL") {}
+
+void clsSingleCohort::InitDefaults() {
+    clsModelBase::InitDefaults();
+    WhichMeth_ = mtNoRecruitment;
+    UsingNumbers_ = true;
+    BSParam_(kRowq) = true;
+    BSParam_(kRowN) = true;
+    NumBSParams_ = 2;
+}
+
+mivo::Array1<double> clsSingleCohort::FinalEsts() {
+    WorkEsts = FinalEstRec;
+    CalcPopTraj();
+    mivo::Array1<double> r(3);
+    r(1) = FinalEstRec.N1;
+    r(2) = FinalEstRec.q;
+    r(3) = Nt_(objDataSet->NDPoints());
+    return r;
+}
+
+void clsSingleCohort::CopyQANDFinalToWorkEsts() {
+    WorkEsts.N1 = FinalEstRec.N1;
+    WorkEsts.q = FinalEstRec.q;
+    Q_ = FinalEstRec.q;
+}
+
+// --- dynamics ---
+
+void clsSingleCohort::CalcPopTraj() {
+    try {
+        CheckPeriodCount();
+        clsMIVOData& d = *objDataSet;
+        const int32_t nd = d.NDPoints();
+        const int32_t orig = d.OrigNAPoints();
+        const float eM = static_cast<float>(std::exp(-static_cast<double>(Mort_)));
+        const float eM2 = static_cast<float>(std::exp(-static_cast<double>(Mort_) / 2.0));
+        const float N1 = mivo::CheckedSingle(WorkEsts.N1);
+        const float q = mivo::CheckedSingle(WorkEsts.q);
+        float* N = Nt_.data();
+        float* Nm = Nmid_.data();
+        float* C = ObsTCatchRef_.data();
+        double* X = XVec_.data();
+
+        PopCrashed_ = false;
+        SumX_ = 0.0;
+        N[0] = N1;
+        for (int32_t t = 2; t <= nd; ++t) {
+            const int32_t s = t - 1;  // the period being stepped, 1-based
+            if (PopCrashed_) {
+                // Nothing is left to catch: no stock, no expected catch.
+                N[t - 1] = 0.0f;
+                Nm[s - 1] = 0.0f;
+                X[s - 1] = 0.0;
+                continue;
+            }
+            const double E = d.Effort(s);
+            if (DIYTCatch_ && s > orig) {
+                // The catch that satisfies C = q·E·Nmid for the period.
+                C[s - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * N[s - 1] * q * E /
+                                               (1.0 + q * E / 2.0));
+            }
+            float next = mivo::CheckedSingle(static_cast<double>(eM) * N[s - 1] -
+                                             static_cast<double>(eM2) * C[s - 1]);
+            if (next <= 0.0f) {
+                PopCrashed_ = true;
+                next = 0.0f;
+            }
+            N[t - 1] = next;
+            Nm[s - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * N[s - 1] -
+                                            static_cast<double>(C[s - 1]) / 2.0);
+            if (d.ToggledIn(s)) {
+                X[s - 1] = static_cast<double>(Nm[s - 1]) * E;
+                SumX_ += X[s - 1];
+            }
+        }
+        PopCrashed_ = N[nd - 1] <= 0.0f;
+        CalcThetaVec();
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        const int32_t number = e.Number();
+        objError.HandleError(e, Title("_CalcPopTraj"), true, true);
+        mivo::Raise(number, "");
+    }
+}
+
+void clsSingleCohort::CalcMinPop() {
+    try {
+        // The smallest N1 (to within 1%) whose trajectory survives the catches.
+        double hi = InitEsts.N1, lo = 0.0;
+        WorkEsts = InitEsts;
+        for (int32_t steps = 0; steps < kMinPopSteps && hi - lo > kMinPopPrecision * hi; ++steps) {
+            const double mid = (lo + hi) / 2.0;
+            WorkEsts.N1 = mid;
+            CalcPopTraj();
+            if (PopCrashed_)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        MinPop_ = mivo::CheckedSingle(hi);
+        WorkEsts = InitEsts;
+        CalcPopTraj();
+    } catch (...) {
+        RaiseAgain("_IMethod_CalcMinPop");
+    }
+}
+
+// --- starting estimates ---
+
+bool clsSingleCohort::CalcInitEstimates() {
+    try {
+        return RegressionEstimates();
+    } catch (...) {
+        RaiseUnexpected("IMethod_CalcInitEstimates");
+    }
+}
+
+bool clsSingleCohort::RegressionEstimates() {
+    try {
+        clsMIVOData& d = *objDataSet;
+        const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
+                              FitOp_ != emGamma && FitOp_ != emLogTransform;
+        const int32_t na = d.NAPoints();
+        for (auto* v : {&RegX1, &RegX2, &RegY, &RegWt}) v->Resize(na, std::nullopt);
+        RegWtIsInteger = !weighted;
+        CalcDiscCatches();
+
+        // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
+        const double M = Mort_;
+        const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+        float A = 0.0f;
+        int32_t n = 0;
+        for (int32_t t = 1; t <= na; ++t) {
+            A = mivo::CheckedSingle(d.TotCatchNums(t) + eM * A);
+            if (!d.Included(t)) continue;
+            if (d.ToggledIn(t)) ++n;
+            const double E = d.Effort(t);
+            const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
+            RegX1(t) = E * eM2 * decay;
+            RegX2(t) = E * A - E * ObsTCatchRef_(t) / 2.0;
+            RegY(t) = CatchVector_(t);
+            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+        }
+        for (auto* v : {&PtsX1, &PtsX2, &PtsY, &PtsWt}) v->Resize(n);
+        for (int32_t t = 1, k = 0; t <= na; ++t) {
+            if (!d.Included(t) || !d.ToggledIn(t)) continue;
+            ++k;
+            PtsX1(k) = *RegX1(t);
+            PtsX2(k) = *RegX2(t);
+            PtsY(k) = *RegY(t);
+            PtsWt(k) = *RegWt(t);
+        }
+
+        objMultReg = std::make_unique<clsMultReg>();
+        objMultReg->Create(false, 2, mivo::CInt(n));
+        objMultReg->AddX(PtsX1);
+        objMultReg->AddX(PtsX2);
+        objMultReg->ObsY(PtsY);
+        objMultReg->Weights(PtsWt);
+        objMultReg->Regress();
+        if (!objMultReg->Success()) {
+            Excuse_ = ecNoStartingEstimates;
+            return false;
+        }
+        InitEsts.q = -objMultReg->Parameter(2);
+        InitEsts.N1 = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
+        return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
+    } catch (...) {
+        RaiseAgain("_CalcInitEstimates");
+    }
+}
+
+bool clsSingleCohort::InputStartingEsts() {
+    try {
+        for (;;) {
+            const std::optional<std::string> answer = mivo::Services::InputBox().Ask(
+                ResText(kN1PromptText), ResText(kStartTitleText), mivo::NumText(InitEsts.N1));
+            const std::string text = answer.value_or("");
+            const std::optional<double> value = mivo::ParseNumber(text);
+            if (!value) {
+                // An empty answer is the Cancel button: no message.
+                if (!text.empty())
+                    mivo::Services::MessageBox().Show(ResText(kInvalidValueText),
+                                                      mivo::vbExclamation, "MIVO 3.0", "", 0);
+                return false;
+            }
+            WorkEsts.N1 = *value;
+            CalcPopTraj();
+            if (!PopCrashed_) {
+                InitEsts = WorkEsts;
+                return true;
+            }
+            mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation,
+                                              "MIVO 3.0", "", 0);
+        }
+    } catch (...) {
+        RaiseAgain("IMethod_InputStartingEsts");
+    }
+}
+
+// --- objectives ---
+// The minimiser's N1 reaches them rounded to Single.
+
+double clsSingleCohort::MinLogFunction(double p1, double) {
+    return MinLogFunc(mivo::CheckedSingle(p1));
+}
+
+double clsSingleCohort::MinGammaFunction(double p1, double) {
+    return MinGammaFunc(mivo::CheckedSingle(p1));
+}
+
+float clsSingleCohort::MinLogFunc(float N1) {
+    try {
+        if (N1 > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+        if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
+        WorkEsts.N1 = N1;
+        CalcPopTraj();
+        const float v = LnVarForMinimisation();
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseAgain("_MinLogFunc");
+    }
+}
+
+float clsSingleCohort::MinGammaFunc(float N1) {
+    try {
+        if (N1 > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+        if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
+        WorkEsts.N1 = N1;
+        CalcPopTraj();
+        const float v = GammaMinimisation();
+        if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseAgain("_MinGammaFunction");
+    }
+}
+
+// --- final estimation ---
+
+void clsSingleCohort::CalcLSQFinalEstimates() {
+    try {
+        // The starting regression is the least-squares fit; its trajectory
+        // is still the current one.
+        RegressionFittedValues(2);
+        FinalEstRec.N1 = InitEsts.N1;
+        FinalEstRec.q = InitEsts.q;
+        Q_ = FinalEstRec.q;
+        FinalEstRec.Var = ComputeLSQVariance();
+    } catch (...) {
+        RaiseAgain("_CalcLSQFinalEstimates");
+    }
+}
+
+void clsSingleCohort::CalcLnFinalEstimates() {
+    const double N10 = InitEsts.N1;
+    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
+    nm->SetParameter(1, N10, N10 * kSimplexSpread, 0.0, kMaxStock);
+    ValidEvalSeen_ = false;
+    nm->Minimise();
+    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, "_CalcLnFinalEstimates");
+
+    WorkEsts.N1 = nm->Parameter(1);
+    CalcPopTraj();
+    FinalEstRec = WorkEsts;
+    FinalEstRec.q = LnFitComputeQ();
+    Q_ = FinalEstRec.q;
+    FinalEstRec.Var = LnVarForMinimisation();
+
+    LogFittedValues(FinalEstRec.q, nullptr);
+}
+
+void clsSingleCohort::CalcGammaFinalEstimates() {
+    SetGammaStart(InitEsts.q);
+    const double N10 = mivo::CheckedSingle(InitEsts.N1);
+    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
+    nm->SetParameter(1, N10, N10 * kSimplexSpread, 0.0, kMaxStock);
+    ValidEvalSeen_ = false;
+    nm->Minimise();
+    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+
+    // The shape and rate must belong to the returned N1, not to the last
+    // trial the minimiser happened to make.
+    const double N1 = nm->Parameter(1);
+    MinGammaFunction(N1, 0.0);
+    if (GammaFailed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+
+    WorkEsts.N1 = N1;
+    WorkEsts.q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+    Q_ = WorkEsts.q;
+    WorkEsts.Var = mivo::CheckedDiv(1.0, GammaRate_);
+    FinalEstRec = WorkEsts;
+    CalcPopTraj();
+
+    GammaResiduals(false, RegX2);
+}
+
+// --- fitted columns ---
+
+void clsSingleCohort::CalcClassCPUEVectors() {
+    // Mid-period stock: e^(-M/2)·N(t) - C(t)/2.
+    const double eM2 = std::exp(-static_cast<double>(Mort_) / 2.0);
+    FillCPUEColumns([&](int32_t t) { return eM2 * Nt_(t) - ObsTCatchRef_(t) / 2.0; }, true);
+}

@@ -1,0 +1,192 @@
+#pragma once
+// Shared pieces of the model tests: data sets made from a chosen cohort, an
+// independent double-precision version of the no-recruitment dynamics, and
+// the criteria of each error model computed without the model's code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "TestSupport.h"
+#include "clsMIVOData.h"
+#include "clsSingleCohort.h"
+
+namespace modeltest {
+
+// A cohort chosen by the test: N1, q, M and the effort of each period.
+struct Cohort {
+    double N1 = 0.0, q = 0.0, M = 0.0;
+    std::vector<double> E;
+};
+
+// The dynamics in double precision, written out from the model equations:
+//   N(t+1) = e^(-M)·N(t) - e^(-M/2)·C(t),  Nmid(t) = e^(-M/2)·N(t) - C(t)/2.
+struct Trajectory {
+    std::vector<double> N, Nmid, X;  // 0-based by period
+};
+inline Trajectory Project(double N1, double M, const std::vector<double>& C,
+                          const std::vector<double>& E) {
+    Trajectory tr;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    double N = N1;
+    for (size_t t = 0; t < C.size(); ++t) {
+        tr.N.push_back(N);
+        tr.Nmid.push_back(eM2 * N - C[t] / 2.0);
+        tr.X.push_back(E[t] * tr.Nmid.back());
+        N = eM * N - eM2 * C[t];
+    }
+    tr.N.push_back(N);
+    return tr;
+}
+
+// The catches a cohort yields when each equals q·E·Nmid exactly:
+// C = q·E·e^(-M/2)·N / (1 + q·E/2).
+inline std::vector<double> TrueCatches(const Cohort& c) {
+    std::vector<double> C;
+    const double eM = std::exp(-c.M), eM2 = std::exp(-c.M / 2.0);
+    double N = c.N1;
+    for (double E : c.E) {
+        const double catchT = c.q * E * eM2 * N / (1.0 + c.q * E / 2.0);
+        C.push_back(catchT);
+        N = eM * N - eM2 * catchT;
+    }
+    return C;
+}
+
+// Effort that varies from period to period, so N1 and q are not confounded.
+inline std::vector<double> VaryingEffort(int n, double base) {
+    std::vector<double> E;
+    for (int t = 0; t < n; ++t) E.push_back(base * (1.0 + 0.5 * std::sin(0.7 * t)));
+    return E;
+}
+
+// Multiplicative lognormal noise with mean 1 and the given CV (about σ).
+inline std::vector<double> WithNoise(const std::vector<double>& y, double sigma, uint32_t seed) {
+    std::mt19937 engine(seed);
+    std::normal_distribution<double> z(0.0, 1.0);
+    std::vector<double> out;
+    for (double v : y) out.push_back(v * std::exp(sigma * z(engine) - sigma * sigma / 2.0));
+    return out;
+}
+
+// A data set of periods 1..n labelled from 1990: total catches C drive the
+// stock, the fitted catches Y go into Catch_Nums; optional variances of the
+// abundance index for the weighted fit.
+inline void FillDataSet(clsMIVOData& d, const std::vector<double>& C, const std::vector<double>& Y,
+                        const std::vector<double>& E, const std::vector<double>* var = nullptr) {
+    d.MinTimeP(1990);
+    d.MaxTimeP(1990 + static_cast<int32_t>(C.size()) - 1);
+    d.TimeInts(static_cast<int32_t>(C.size()));
+    d.AddColumn(Tot_Catch_Nums);
+    d.AddColumn(Catch_Nums);
+    d.AddColumn(Effort_);
+    if (var) d.AddColumn(Var_Abund_Index);
+    for (size_t i = 0; i < C.size(); ++i) {
+        const auto t = static_cast<int32_t>(i + 1);
+        d.TotCatchNums(t, C[i]);
+        d.CatchNums(t, Y[i]);
+        d.Effort(t, E[i]);
+        if (var) d.VarAbundIndex(t, (*var)[i]);
+    }
+    d.DoColumnConversions();
+}
+
+// The values stored in the data set's Single cells, as the model sees them.
+inline std::vector<double> AsStored(const std::vector<double>& v) {
+    std::vector<double> out;
+    for (double x : v) out.push_back(static_cast<float>(x));
+    return out;
+}
+
+// A no-recruitment model bound to d, prepared as the fit manager does up to
+// the starting estimates.
+inline std::unique_ptr<clsSingleCohort> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
+    auto m = std::make_unique<clsSingleCohort>();
+    m->Create(d);
+    m->WhichMeth(1);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->Mort(M);
+    m->CalcDiscCatches();
+    return m;
+}
+
+// Golden-section search for the minimum of f on [a, b]; iterations enough
+// to shrink the bracket below 1E-12 of its size.
+inline double GoldenMin(const std::function<double(double)>& f, double a, double b) {
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double fc = f(c), fd = f(d);
+    for (int i = 0; i < 120; ++i) {
+        if (fc < fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - g * (b - a);
+            fc = f(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + g * (b - a);
+            fd = f(d);
+        }
+    }
+    return (a + b) / 2.0;
+}
+
+// Population variance of ln(Y/X): the log model's criterion.
+inline double LogCriterion(const std::vector<double>& Y, const std::vector<double>& X) {
+    double s1 = 0.0;
+    for (size_t t = 0; t < Y.size(); ++t) s1 += std::log(Y[t] / X[t]);
+    const double mean = s1 / static_cast<double>(Y.size());
+    double s2 = 0.0;
+    for (size_t t = 0; t < Y.size(); ++t) s2 += std::pow(std::log(Y[t] / X[t]) - mean, 2);
+    return s2 / static_cast<double>(Y.size());
+}
+
+// Gamma log-likelihood of Y with shape ν·X(t) and rate λ, as a sum of
+// log-densities α·ln λ - ln Γ(α) + (α - 1)·ln y - λ·y.
+inline double GammaLogLik(const std::vector<double>& Y, const std::vector<double>& X, double nu,
+                          double lambda) {
+    double ll = 0.0;
+    for (size_t t = 0; t < Y.size(); ++t) {
+        const double a = nu * X[t];
+        ll += a * std::log(lambda) - std::lgamma(a) + (a - 1.0) * std::log(Y[t]) - lambda * Y[t];
+    }
+    return ll;
+}
+
+// The shape that maximises the gamma likelihood for X, with the rate at its
+// maximum λ = ν·ΣX/ΣY, searched on ln ν.
+inline double GammaProfileShape(const std::vector<double>& Y, const std::vector<double>& X) {
+    double sy = 0.0, sx = 0.0;
+    for (size_t t = 0; t < Y.size(); ++t) {
+        sy += Y[t];
+        sx += X[t];
+    }
+    auto negLL = [&](double lnNu) {
+        const double nu = std::exp(lnNu);
+        return -GammaLogLik(Y, X, nu, nu * sx / sy);
+    };
+    const double meanX = sx / static_cast<double>(X.size());
+    // Shapes per period from 1E-3 to 1E+9.
+    return std::exp(GoldenMin(negLL, std::log(1e-3 / meanX), std::log(1e9 / meanX)));
+}
+
+inline double GammaProfileNegLL(const std::vector<double>& Y, const std::vector<double>& X) {
+    double sy = 0.0, sx = 0.0;
+    for (size_t t = 0; t < Y.size(); ++t) {
+        sy += Y[t];
+        sx += X[t];
+    }
+    const double nu = GammaProfileShape(Y, X);
+    return -GammaLogLik(Y, X, nu, nu * sx / sy);
+}
+
+}  // namespace modeltest
