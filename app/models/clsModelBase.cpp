@@ -731,12 +731,6 @@ void clsModelBase::NotAvailable(const std::string& proc) const {
 void clsModelBase::CalcBootStraps() {
     NotAvailable("_IMethod_CalcBootStraps");
 }
-bool clsModelBase::BuildModelGraphs() {
-    NotAvailable("_IMethod_BuildModelGraphs");
-}
-void clsModelBase::CalcBootStrapHistos(float, float) {
-    NotAvailable("_IMethod_CalcBootStrapHistos");
-}
 void clsModelBase::CopyBStrapsToWorkEsts(int16_t) {
     NotAvailable("_IMethod_CopyBStrapsToWorkEsts");
 }

@@ -105,11 +105,16 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     bool CalcFinalEstimates() override;
     void Create(clsMIVOData& data) override;
 
+    // The result graphs of the fit, and the histograms of the bootstrap
+    // replicates between the quantile levels low and high, handed to the
+    // model-graph sink. Failures are logged (histograms: also shown) and
+    // raised as "Unexpected Error.".
+    bool BuildModelGraphs() override;
+    void CalcBootStrapHistos(float low, float high) override;
+
     // Steps that later releases of the program add; until then they raise
     // an error that names the step.
     void CalcBootStraps() override;
-    bool BuildModelGraphs() override;
-    void CalcBootStrapHistos(float low, float high) override;
     void CopyBStrapsToWorkEsts(int16_t b) override;
     void SaveAsMIVO3(clsFit& fit) override;
     void OpenAsMIVO3(clsFit& fit) override;
@@ -176,6 +181,20 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // The class's part of CalcCPUEVectors: observed and expected CPUE, the
     // expected catch and the population columns.
     virtual void CalcClassCPUEVectors() = 0;
+
+    // The last result graph of BuildModelGraphs: the production models draw
+    // their equilibrium yield curve; the depletion models have none.
+    virtual void PlotEquilibriumYieldCurve() {}
+    // A graph of numPoints points with every series sized and zero.
+    static mivo::ModelGraph NewModelGraph(int32_t numPoints);
+    // The residual r(t) that the residual graphs plot for an included period.
+    double GraphResidual(int16_t t);
+    // Sorts every bootstrapped row of the store behind a progress window;
+    // Cancel ends it with "Unexpected Error.".
+    void SortBootstraps();
+    // The k-th smallest replicate of row p; error 9 when the run left the
+    // position empty.
+    float SortedReplicate(int32_t p, int16_t k) const;
 
     // The gamma quantile function of the bootstrap pseudo-catch matrix.
     virtual double GammaCatchFunc(double x);

@@ -64,6 +64,10 @@ class clsProduction : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    // The equilibrium yield curve of the final estimates, K/50 apart.
+    void PlotEquilibriumYieldCurve() override;
+    // P(B) with K and r of the final estimates; 0 where the formula fails.
+    float FinalProductionFunction(float B);
 
     // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r
     // and Ests.q by the log-model q of that trajectory; False when none.

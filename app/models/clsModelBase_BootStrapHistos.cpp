@@ -1,0 +1,99 @@
+// Histograms of the bootstrap replicates: for every bootstrapped parameter,
+// the replicates between two quantile levels counted in 50 bins of equal
+// width from the lower to the upper percentile.
+#include <cmath>
+
+#include "Convert.h"
+#include "ErrorNumbers.h"
+#include "clsBootStrap.h"
+#include "clsModelBase.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int32_t kHistogramGraph = 3;  // ModelGraph::GraphType of a histogram
+constexpr int16_t kBins = 50;
+// The bins are widened by this fraction so that the upper percentile falls
+// in the last bin and not one beyond it.
+constexpr double kBinWidening = 1E-05;
+// Width of the bins when every counted replicate is the same value.
+constexpr double kUnitBinWidth = 1.0;
+
+}  // namespace
+
+void clsModelBase::SortBootstraps() {
+    try {
+        std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
+        progress->Caption(gSortBootstrapsText);
+        progress->Value(0);
+        int16_t rows = 0;
+        for (int32_t p = 1; p <= NumParamRows; ++p)
+            if (BSParam(p)) ++rows;
+        progress->Max(rows);
+        int16_t k = 0;
+        for (int32_t p = 1; p <= NumParamRows; ++p) {
+            if (!BSParam(p)) continue;
+            objBootStrap->SortBS(p);
+            ++k;
+            if (progress->CancelPressed())
+                mivo::Raise(ERR_USER_CANCELLED, Title("_SortBootstraps"), "User Cancelled.");
+            progress->Value(k);
+        }
+    } catch (...) {
+        // Cancel is the user's choice and is not reported as a fault.
+        if (mivo::CurrentError().Number() == ERR_USER_CANCELLED)
+            mivo::Raise(ERR_UNEXPECTED, Title("_SortBootstraps"), "Unexpected Error.");
+        RaiseUnexpected("_SortBootstraps", true);
+    }
+}
+
+float clsModelBase::SortedReplicate(int32_t p, int16_t k) const {
+    // A position the run never filled has no value to count.
+    const std::optional<float> v = objBootStrap->SortedBS(p, k);
+    if (!v) mivo::Raise(mivo::rt::SubscriptOutOfRange, "");
+    return *v;
+}
+
+void clsModelBase::CalcBootStrapHistos(float low, float high) {
+    try {
+        SortBootstraps();
+
+        // Sorted positions from the single-precision levels: 0.95 held as a
+        // Single is just below 0.95, so 0.95 of 500 is position 474.
+        const int32_t N = NumBootStraps_;
+        const int16_t kLo = mivo::CInt(std::trunc(static_cast<double>(low) * N) + 1.0);
+        const int16_t kHi = mivo::CInt(std::trunc(static_cast<double>(high) * N));
+
+        for (int32_t p = 1; p <= NumParamRows; ++p) {
+            if (!BSParam(p)) continue;
+            const std::string title = gParamNames(p) + "(" + mivo::SingleText(low) + ".." +
+                                      mivo::SingleText(high) + "), n = " + std::to_string(N);
+
+            const double a = SortedReplicate(p, kLo);
+            const double b = SortedReplicate(p, kHi);
+            double w = (b - a) / kBins;
+            if (w == 0.0) w = kUnitBinWidth;
+            w += w * kBinWidening;
+
+            // Bin i holds a + (i - 1)·w <= v < a + i·w.
+            mivo::Array1<double> edge(kBins), count(kBins);
+            for (int16_t i = 1; i <= kBins; ++i) edge(i) = a + (i - 1) * w;
+            for (int32_t k = kLo; k <= kHi; ++k) {
+                const double v = SortedReplicate(p, static_cast<int16_t>(k));
+                const int16_t bin = mivo::CInt(std::trunc((v - a) / w) + 1.0);
+                count(bin) += 1.0;
+            }
+
+            mivo::ModelGraph g = NewModelGraph(kBins);
+            g.GraphType = kHistogramGraph;
+            g.XData = edge;
+            g.YData = count;
+            g.Title = title;
+            g.YTitle = gNumbersText;
+            g.XTitle = gParamNames(p);
+            mivo::Services::ModelGraphs().AddModelGraph(std::move(g));
+        }
+    } catch (...) {
+        RaiseUnexpected("_IMethod_CalcBootStrapHistos", true);
+    }
+}
