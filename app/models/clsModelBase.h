@@ -185,8 +185,14 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // The last result graph of BuildModelGraphs: the production models draw
     // their equilibrium yield curve; the depletion models have none.
     virtual void PlotEquilibriumYieldCurve() {}
-    // A graph of numPoints points with every series sized and zero.
-    static mivo::ModelGraph NewModelGraph(int32_t numPoints);
+    // Codes of ModelGraph::GraphType.
+    static constexpr int32_t kObservedExpectedGraph = 0, kResidualGraph = 1, kLineGraph = 2,
+                             kHistogramGraph = 3;
+    // A graph of numPoints points with its titles and type, every series
+    // sized and zero.
+    static mivo::ModelGraph NewModelGraph(int32_t numPoints, std::string title, std::string xTitle,
+                                          std::string yTitle, int32_t graphType,
+                                          bool withToggs = false);
     // The residual r(t) that the residual graphs plot for an included period.
     double GraphResidual(int16_t t);
     // Sorts every bootstrapped row of the store behind a progress window;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kHistogramGraph = 3;  // ModelGraph::GraphType of a histogram
 constexpr int16_t kBins = 50;
 // The bins are widened by this fraction so that the upper percentile falls
 // in the last bin and not one beyond it.
@@ -84,13 +83,10 @@ void clsModelBase::CalcBootStrapHistos(float low, float high) {
                 count(bin) += 1.0;
             }
 
-            mivo::ModelGraph g = NewModelGraph(kBins);
-            g.GraphType = kHistogramGraph;
+            mivo::ModelGraph g =
+                NewModelGraph(kBins, title, gParamNames(p), gNumbersText, kHistogramGraph);
             g.XData = edge;
             g.YData = count;
-            g.Title = title;
-            g.YTitle = gNumbersText;
-            g.XTitle = gParamNames(p);
             mivo::Services::ModelGraphs().AddModelGraph(std::move(g));
         }
     } catch (...) {

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Codes of ModelGraph::GraphType.
-constexpr int32_t kObservedExpectedGraph = 0;
-constexpr int32_t kResidualGraph = 1;
-constexpr int32_t kLineGraph = 2;
-
 // Limit lines of the gamma residuals, which are percentiles of the fitted
 // distribution.
 constexpr float kGammaUpperLimit = 0.975f;
@@ -43,10 +38,17 @@ int32_t ResidTitleIndex(int32_t fitOp) {
 
 }  // namespace
 
-mivo::ModelGraph clsModelBase::NewModelGraph(int32_t numPoints) {
+mivo::ModelGraph clsModelBase::NewModelGraph(int32_t numPoints, std::string title,
+                                             std::string xTitle, std::string yTitle,
+                                             int32_t graphType, bool withToggs) {
     // As the window's Create: every series sized to the points, all zeros.
     mivo::ModelGraph g;
     g.NumPoints = numPoints;
+    g.Title = std::move(title);
+    g.XTitle = std::move(xTitle);
+    g.YTitle = std::move(yTitle);
+    g.GraphType = graphType;
+    g.WithToggs = withToggs;
     for (mivo::Array1<double>* s : {&g.XData, &g.YData, &g.YData2, &g.OverlayLine})
         s->Resize(numPoints, 0.0);
     return g;
@@ -101,12 +103,8 @@ bool clsModelBase::BuildModelGraphs() {
                 }
                 overlay(t) = expectedValue(t);
             }
-            mivo::ModelGraph g = NewModelGraph(n);
-            g.Title = title;
-            g.XTitle = gTimeText;
-            g.YTitle = yTitle;
-            g.GraphType = kObservedExpectedGraph;
-            g.WithToggs = true;
+            mivo::ModelGraph g =
+                NewModelGraph(n, title, gTimeText, yTitle, kObservedExpectedGraph, true);
             g.XData = label;
             g.YData = series1;
             g.YData2 = series2;
@@ -150,12 +148,7 @@ bool clsModelBase::BuildModelGraphs() {
         const std::string prefix = prefixIndex != 0 ? gResidTitles(prefixIndex) : std::string();
         auto residualGraph = [&](const std::string& title, const std::string& xTitle,
                                  const std::string& yTitle, const mivo::Array1<double>& x) {
-            mivo::ModelGraph g = NewModelGraph(n);
-            g.Title = title;
-            g.XTitle = xTitle;
-            g.YTitle = yTitle;
-            g.GraphType = kResidualGraph;
-            g.WithToggs = true;
+            mivo::ModelGraph g = NewModelGraph(n, title, xTitle, yTitle, kResidualGraph, true);
             g.XData = x;
             g.YData = series1;
             g.YData2 = series2;
@@ -171,12 +164,7 @@ bool clsModelBase::BuildModelGraphs() {
         const int32_t nd = d.NDPoints();
         auto populationGraph = [&](const std::string& title, const std::string& yTitle,
                                    auto value) {
-            mivo::ModelGraph g = NewModelGraph(nd);
-            g.Title = title;
-            g.XTitle = gTimeText;
-            g.YTitle = yTitle;
-            g.GraphType = kLineGraph;
-            g.WithToggs = false;
+            mivo::ModelGraph g = NewModelGraph(nd, title, gTimeText, yTitle, kLineGraph);
             for (int32_t t = 1; t <= nd; ++t) {
                 g.XData(t) = d.MinTimeP() + t - 1;
                 g.YData(t) = value(t);

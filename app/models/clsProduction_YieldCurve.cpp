@@ -39,7 +39,8 @@ float clsProduction::FinalProductionFunction(float B) {
 }
 
 void clsProduction::PlotEquilibriumYieldCurve() {
-    mivo::ModelGraph g = NewModelGraph(kCurvePoints);
+    mivo::ModelGraph g =
+        NewModelGraph(kCurvePoints, "Equilibrium Yield Curve", "Biomass", "Yield", kLineGraph);
     const double K = FinalEstRec.K;
     for (int32_t i = 1; i <= kCurvePoints; ++i) {
         const double B = (K / (kCurvePoints - 1)) * (i - 1);
@@ -47,10 +48,5 @@ void clsProduction::PlotEquilibriumYieldCurve() {
         g.XData(i) = B;
         g.YData(i) = std::max<double>(FinalProductionFunction(mivo::CheckedSingle(B)), 0.0);
     }
-    g.Title = "Equilibrium Yield Curve";
-    g.XTitle = "Biomass";
-    g.YTitle = "Yield";
-    g.GraphType = kLineGraph;
-    g.WithToggs = false;
     mivo::Services::ModelGraphs().AddModelGraph(std::move(g));
 }
