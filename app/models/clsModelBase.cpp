@@ -619,6 +619,9 @@ void clsModelBase::MarkPath(int32_t shapeNo, double x, double y, bool setPathSta
     if (!objContour) return;
     double width = 0.02;
     if (!objContour->ShowShape(width, shapeNo, x, y) && stopOnFailure) PlotEvaluations_ = false;
+    // A model that stops drawing on a failure also lets the window repaint,
+    // so that a window the user closed is noticed at the next marker.
+    if (stopOnFailure) mivo::Services::DoEvents();
 }
 
 void clsModelBase::RegressionFittedValues(int16_t nColumns) {

@@ -50,6 +50,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Per-period vectors have one element more than the periods a fit can
     // use, for the stock after the last period.
     static constexpr int16_t kPeriods = 200;
+    // Contour grid sizes the range dialog accepts: one point per axis has
+    // no spacing to draw, and the grid costs n² trajectories.
+    static constexpr int16_t kMinContEvals = 2, kMaxContEvals = 200;
 
     ~clsModelBase() override;
     clsModelBase(const clsModelBase&) = delete;
@@ -222,8 +225,51 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Marker shapeNo of the contour window at (x, y), while the path is
     // drawn. With setPathStart the point also becomes the start of the next
     // path segment; with stopOnFailure a marker that cannot be shown ends
-    // the drawing. Does nothing without a window.
+    // the drawing, and pending window events run after it. Does nothing
+    // without a window.
     void MarkPath(int32_t shapeNo, double x, double y, bool setPathStart, bool stopOnFailure);
+
+    // --- contour plot of the objective over the two main parameters ---
+    struct ContourBox {
+        double p1Lo = 0.0, p1Hi = 0.0, p2Lo = 0.0, p2Hi = 0.0;
+        int16_t n = 0;  // grid points per axis
+    };
+    // How each class dresses its contour window.
+    struct ContourLook {
+        std::string xTitle, yTitle, plotName;
+        GrColor startColor = BLACK, finalColor = BLACK;
+    };
+    // The contour-range dialog on box, named name1 and name2: True and box
+    // replaced when the user accepts sound entries; a bad entry is refused
+    // with a message and asked again. False (box unchanged) on Cancel.
+    static bool AskContourRanges(ContourBox& box, const std::string& name1,
+                                 const std::string& name2);
+    // z(i, j) = objective(x(i), y(j)) over the n × n grid of box, the first
+    // parameter on x. Cells the objective rejects (1E+20 and above) take the
+    // value a ninth of the range above the highest feasible one. Progress by
+    // rows; Cancel raises ERR_USER_CANCELLED and a grid without a feasible
+    // cell ERR_CONTOURS_FAILED, each with source as the source.
+    struct ContourSurface {
+        mivo::Array1<double> x, y;
+        mivo::Array2<double> z;
+    };
+    static ContourSurface EvaluateContourGrid(const ContourBox& box,
+                                              const std::function<double(double, double)>& objective,
+                                              const std::string& source);
+    // Sets up and shows objContour with the surface, then starts the path at
+    // (x0, y0); path points are kept inside box from then on.
+    void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,
+                           double x0, double y0);
+    // The shape search of the grid's gamma evaluations starts from the
+    // starting q and the squared efforts: λ = q·ΣX/ΣE², ν = ΣC·λ/ΣX; the
+    // final estimation's start when those give no positive shape.
+    void ContourGammaWarmStart(double initQ);
+    // One segment of the minimiser's path, from the previous point to (x, y)
+    // kept inside the plotted ranges. The production models stop drawing
+    // when a segment cannot be shown.
+    virtual void PlotEvaluation(double x, double y);
+    // Draws the path segment; the window's answer.
+    bool AddPathSegment(double x, double y);
 
     // Shared result loops of the final estimations, over the included periods.
     // Least squares of the depletion models: the regression's fitted catch
@@ -301,6 +347,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
+    // Contour axis ranges; defaults from the starting estimates.
+    double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
+    ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
     // Refuses a catch series the per-period vectors cannot hold or that

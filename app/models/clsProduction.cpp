@@ -110,12 +110,6 @@ bool clsProduction::CalcInitEstimates() {
 bool clsProduction::InputStartingEsts() {
     NotAvailable("_IMethod_InputStartingEsts");
 }
-bool clsProduction::SetContourRanges() {
-    NotAvailable("_IMethod_SetContourRanges");
-}
-bool clsProduction::PlotInitContours() {
-    NotAvailable("_IMethod_PlotInitContours");
-}
 double clsProduction::MinLSQFunction(double, double) {
     NotAvailable("_MinLSQFunction");
 }
@@ -228,16 +222,9 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
 
 void clsProduction::CalcLSQFinalEstimates() {
     ReDimFitArrays();
+    SetLSQWeights();
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
-    // Weights of the least-squares objective; 0 leaves a period out.
-    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
-    for (int32_t t = 1; t <= na; ++t) {
-        if (!d.ToggledIn(t))
-            RegWt(t) = 0.0;
-        else
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
-    }
     RunStarts(ErrorKind::LeastSquares, "_CalcLSQFinalEstimates");
     const double q = Q_.value_or(0.0);
     for (int32_t t = 1; t <= na; ++t) {

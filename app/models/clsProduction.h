@@ -64,6 +64,13 @@ class clsProduction : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    // The default contour ranges for the starting estimates.
+    void SetDefaultContourRanges();
+    // RegWt of the least-squares objective: 0 for a period not toggled in,
+    // 1/Var_Abund_Index under the weighted model when the column is present,
+    // else 1.
+    void SetLSQWeights();
+    void PlotEvaluation(double K, double r) override;
 
     // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r
     // and Ests.q by the log-model q of that trajectory; False when none.

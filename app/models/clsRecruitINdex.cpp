@@ -71,12 +71,6 @@ bool clsRecruitINdex::CalcInitEstimates() {
 bool clsRecruitINdex::InputStartingEsts() {
     NotAvailable("_IMethod_InputStartingEsts");
 }
-bool clsRecruitINdex::SetContourRanges() {
-    NotAvailable("_IMethod_SetContourRanges");
-}
-bool clsRecruitINdex::PlotInitContours() {
-    NotAvailable("_IMethod_PlotInitContours");
-}
 double clsRecruitINdex::MinLSQFunction(double, double) {
     NotAvailable("_MinLSQFunction");
 }

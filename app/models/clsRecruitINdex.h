@@ -55,6 +55,8 @@ class clsRecruitINdex : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    // The default contour ranges for the starting estimates.
+    void SetDefaultContourRanges();
 
     // Runs the minimiser over N1 and Lambda within [lo, hi] and marks the
     // start and end on the contour plot; returns (N1, Lambda).

@@ -77,6 +77,7 @@ ScriptedServices::ScriptedServices() {
     t.help = this;
     t.busy = this;
     t.textImport = this;
+    t.events = this;
     previous_ = Services::Install(t);
 }
 

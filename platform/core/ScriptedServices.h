@@ -23,7 +23,8 @@ class ScriptedServices final : public IMessageBox,
                                public IClock,
                                public IHelp,
                                public IBusyPointer,
-                               public ITextImportWizard {
+                               public ITextImportWizard,
+                               public IEventPump {
 public:
     ScriptedServices();
     ~ScriptedServices() override;
@@ -86,6 +87,8 @@ public:
     std::deque<std::optional<TextImportAnswer>> textImportAnswers;
     std::vector<TextImportRequest> textImportRequests;
 
+    int eventsPumped = 0;  // DoEvents calls
+
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
                  const std::string& helpFile, int32_t context) override;
@@ -120,6 +123,8 @@ public:
     void BusyPointer(bool busy) override { busyCalls.push_back(busy); }
     // ITextImportWizard
     std::optional<TextImportAnswer> Run(const TextImportRequest& r) override;
+    // IEventPump
+    void DoEvents() override { ++eventsPumped; }
 
 private:
     ServiceTable previous_;
