@@ -60,6 +60,9 @@ public:
     // clamped-by-caller coordinates it received.
     std::vector<std::string> contourLog;
     bool contourAddLineResult = true;
+    // The grid of the last AddContourPlot.
+    Array1<double> contourX, contourY;
+    Array2<double> contourZ;
 
     std::deque<std::optional<StartValsAnswer>> startValsAnswers;
     std::vector<StartValsRequest> startValsRequests;

@@ -1,0 +1,518 @@
+// The contour plot of the two-parameter models: the range dialog, the grid
+// of the objective handed to the contour window, Cancel, and the
+// minimiser's path. The objective here is a surface of the test's own that
+// tells its two arguments apart, so a transposed grid cannot pass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppError.h"
+#include "ErrorNumbers.h"
+#include "TestSupport.h"
+#include "clsMIVOData.h"
+#include "clsProduction.h"
+#include "clsRecruitINdex.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+// Asymmetric in its arguments: z(p1, p2) != z(p2, p1) on any grid here.
+double Tilted(double p1, double p2) {
+    return p1 + 100.0 * p2;
+}
+
+// A model whose objectives are one surface, as the real ones draw the path
+// point first when the path is drawn. Dynamics do nothing.
+template <class Model>
+class SurfaceProbe : public Model {
+  public:
+    std::function<double(double, double)> surface = Tilted;
+    std::vector<std::pair<double, double>> calls;
+    bool gammaFails = false;
+    // The gamma pair at the first evaluation of the grid.
+    double firstShape = -1.0, firstRate = -1.0;
+
+    void CalcPopTraj() override {}
+    void SetSums(double sumX, float sumE2, float sumCV, double initSSQ) {
+        this->SumX_ = sumX;
+        this->SumE2_ = sumE2;
+        this->SumCV_ = sumCV;
+        this->InitSSQ_ = initSSQ;
+    }
+    void DefaultRanges() { this->SetDefaultContourRanges(); }
+    double Path(int k, bool x) const { return x ? this->PathX[k] : this->PathY[k]; }
+
+  protected:
+    double Eval(double p1, double p2) {
+        if (this->PlotEvaluations_) this->PlotEvaluation(p1, p2);
+        if (calls.empty()) {
+            firstShape = this->GammaShape_;
+            firstRate = this->GammaRate_;
+        }
+        calls.emplace_back(p1, p2);
+        this->GammaFailed_ = gammaFails;
+        return surface(p1, p2);
+    }
+    double MinLSQFunction(double a, double b) override { return Eval(a, b); }
+    double MinLogFunction(double a, double b) override { return Eval(a, b); }
+    double MinGammaFunction(double a, double b) override { return Eval(a, b); }
+};
+
+class ProductionProbe : public SurfaceProbe<clsProduction> {
+  public:
+    void SetStart(double p1, double p2, double q) { InitEsts = {p1, q, p2, 0.0}; }
+    // K found by each search, by its r; the K each search started from.
+    std::function<double(double)> minFeasibleK;
+    std::vector<double> searchFromK;
+
+  protected:
+    bool FindMinFeasibleK(EstimateSet& e) override {
+        searchFromK.push_back(e.K);
+        e.K = minFeasibleK(e.r);
+        return true;
+    }
+};
+
+class RecruitProbe : public SurfaceProbe<clsRecruitINdex> {
+  public:
+    void SetStart(double p1, double p2, double q) {
+        InitEsts.N1 = p1;
+        InitEsts.Lambda = p2;
+        InitEsts.q = q;
+    }
+};
+
+// What distinguishes the two classes on the plot.
+struct Kind {
+    const char* name;
+    bool production;
+    std::string xTitle, yTitle, plotName;
+};
+const Kind kProduction{"production", true, "K", "r", "Negative Likelihood Function"};
+const Kind kRecruit{"recruitment index", false, "N1", "Lambda", "Contour Plot"};
+
+// Grid values are Doubles built on a Single step.
+constexpr double kAxisTol = 1e-5;
+constexpr double kZTol = 1e-9;
+
+// The four numbers of an "AddLine x1 y1 x2 y2" line of the window log.
+std::vector<double> LineCoords(const std::string& line) {
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    in.imbue(std::locale::classic());
+    std::vector<double> v(4);
+    for (double& x : v) in >> x;
+    return v;
+}
+
+std::vector<std::string> Matching(const std::vector<std::string>& log, const std::string& head) {
+    std::vector<std::string> out;
+    for (const std::string& l : log)
+        if (l.rfind(head, 0) == 0) out.push_back(l);
+    return out;
+}
+
+class ContourPlotTest : public mivo::test::LoggedTest {
+  protected:
+    void SetUp() override {
+        data_.MinTimeP(2000);
+        for (int32_t c : {Tot_Catch_wt, Catch_Wt, Effort_}) data_.AddColumn(c);
+        for (int32_t t = 1; t <= 4; ++t) {
+            data_.TotCatchWt(t, 100.0);
+            data_.CatchWt(t, 90.0 + t);
+            data_.Effort(t, 10.0);
+        }
+        data_.DoColumnConversions();
+    }
+
+    // A bound model of the kind, its ranges set through the dialog to
+    // p1 100..400 and p2 0.1..0.7 on 4 points, starting at (250, 0.3).
+    template <class Probe>
+    std::unique_ptr<Probe> Make(int32_t fitOp) {
+        auto m = std::make_unique<Probe>();
+        m->Create(data_);
+        m->FitOp(fitOp);
+        m->SetStart(250.0, 0.3, 0.01);
+        // Sums of a trajectory, for the start of the gamma shape search.
+        m->SetSums(2000.0, 400.0f, 50.0f, 100.0);
+        services_.contourRangeAnswers.push_back(mivo::ContourRangeAnswer{100.0, 400.0, 0.1, 0.7, 4});
+        EXPECT_TRUE(m->SetContourRanges());
+        m->PlotEvaluations(true);
+        return m;
+    }
+    // Runs f on a fresh model of the kind.
+    void ForKind(const Kind& k, int32_t fitOp,
+                 const std::function<void(clsModelBase&, std::vector<std::pair<double, double>>&,
+                                          std::function<double(double, double)>&, bool&)>& f) {
+        if (k.production) {
+            auto m = Make<ProductionProbe>(fitOp);
+            f(*m, m->calls, m->surface, m->gammaFails);
+        } else {
+            auto m = Make<RecruitProbe>(fitOp);
+            f(*m, m->calls, m->surface, m->gammaFails);
+        }
+    }
+
+    clsMIVOData data_;
+};
+
+TEST_F(ContourPlotTest, GridHoldsTheObjectiveAtXiYjWithTheFirstParameterAcross) {
+    struct Case {
+        const Kind& kind;
+        int32_t fitOp;
+    };
+    const Case cases[] = {{kProduction, 1}, {kProduction, 2}, {kProduction, 3},
+                          {kProduction, 4}, {kRecruit, 2},    {kRecruit, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.name) + " error model " + std::to_string(c.fitOp));
+        services_.contourLog.clear();
+        services_.progressLog.clear();
+        ForKind(c.kind, c.fitOp, [&](clsModelBase& m, auto& calls, auto&, bool&) {
+            ASSERT_TRUE(m.PlotInitContours());
+            EXPECT_TRUE(m.PlotEvaluations());
+            EXPECT_EQ(calls.size(), 16u);
+        });
+        const double xs[] = {100.0, 200.0, 300.0, 400.0}, ys[] = {0.1, 0.3, 0.5, 0.7};
+        ASSERT_EQ(services_.contourX.UBound(), 4);
+        ASSERT_EQ(services_.contourY.UBound(), 4);
+        for (int32_t i = 1; i <= 4; ++i) {
+            EXPECT_NEAR(services_.contourX(i), xs[i - 1], kAxisTol);
+            EXPECT_NEAR(services_.contourY(i), ys[i - 1], kAxisTol);
+        }
+        // p1 runs down the first index, p2 along the second.
+        for (int32_t i = 1; i <= 4; ++i)
+            for (int32_t j = 1; j <= 4; ++j)
+                EXPECT_NEAR(services_.contourZ(i, j), Tilted(xs[i - 1], ys[j - 1]), 1e-4)
+                    << "i=" << i << " j=" << j;
+
+        const std::vector<std::string> expectWindow = {
+            "Caption " + gMinimisationText,
+            "Create " + gGraphTitles(7) + "|" + c.kind.xTitle + "|" + c.kind.yTitle,
+            "MinimLine " + std::to_string(8 * gMaxIts + 3),
+            "AddContourPlot 4x4 10 " + c.kind.plotName,
+            "AddShape 1",
+            "AddShape 1",
+            "AddShape 1",
+            "AddShape 2",
+            "ShowGraph"};
+        std::vector<std::string> window = services_.contourLog;
+        std::erase(window, "New");
+        std::erase(window, "CloseGraph");
+        EXPECT_EQ(window, expectWindow);
+        const std::vector<std::string> expectProgress = {
+            "New",           "Caption Drawing Contours...", "Max 4",   "Value 0",
+            "CancelPressed", "Value 1",                     "CancelPressed", "Value 2",
+            "CancelPressed", "Value 3",                     "CancelPressed", "Value 4"};
+        EXPECT_EQ(services_.progressLog, expectProgress);
+    }
+}
+
+TEST_F(ContourPlotTest, RejectedTrialsShowAsTheHighestGround) {
+    // The corner p1 >= 300, p2 >= 0.5 is rejected. The feasible values run
+    // from 100 + 10 = 110 to 400 + 30 = 430, so the corner takes
+    // 430 + (430 - 110)/9 = 465.56.
+    constexpr double kFill = 430.0 + 320.0 / 9.0;
+    for (const Kind* k : {&kProduction, &kRecruit}) {
+        SCOPED_TRACE(k->name);
+        ForKind(*k, 2, [&](clsModelBase& m, auto&, auto& surface, bool&) {
+            surface = [](double p1, double p2) {
+                return (p1 >= 299.0 && p2 >= 0.49) ? clsModelBase::kPenaltyInfeasible : Tilted(p1, p2);
+            };
+            ASSERT_TRUE(m.PlotInitContours());
+        });
+        EXPECT_NEAR(services_.contourZ(3, 3), kFill, 1e-3);
+        EXPECT_NEAR(services_.contourZ(4, 4), kFill, 1e-3);
+        EXPECT_NEAR(services_.contourZ(4, 2), 430.0, 1e-4);
+        EXPECT_NEAR(services_.contourZ(2, 4), 270.0, 1e-4);
+    }
+}
+
+TEST_F(ContourPlotTest, GridWithoutAFeasiblePointFails) {
+    // The production model reports and raises "Unexpected Error."; the
+    // recruitment-index model passes the failure to its caller.
+    struct Case {
+        const Kind& kind;
+        int32_t fitOp;
+        bool gammaFails;
+        int32_t number;
+        size_t messages;
+    };
+    const Case cases[] = {{kProduction, 2, false, ERR_UNEXPECTED, 1},
+                          {kRecruit, 2, false, ERR_CONTOURS_FAILED, 0},
+                          // A shape that cannot be found is no value either.
+                          {kRecruit, 3, true, ERR_CONTOURS_FAILED, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.name);
+        services_.messages.clear();
+        services_.contourLog.clear();
+        ForKind(c.kind, c.fitOp, [&](clsModelBase& m, auto&, auto& surface, bool& gammaFails) {
+            gammaFails = c.gammaFails;
+            if (!c.gammaFails)
+                surface = [](double, double) { return clsModelBase::kPenaltyInfeasible; };
+            else
+                surface = [](double, double) { return 1E+10; };
+            try {
+                m.PlotInitContours();
+                ADD_FAILURE() << "no error";
+            } catch (const mivo::AppError& e) {
+                EXPECT_EQ(e.Number(), c.number);
+            }
+            EXPECT_FALSE(m.PlotEvaluations());
+        });
+        ASSERT_EQ(services_.messages.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(services_.messages[0].text, "Unable to Generate Contours");
+            EXPECT_EQ(services_.messages[0].style, 48);
+        }
+        EXPECT_TRUE(Matching(services_.contourLog, "ShowGraph").empty());
+    }
+}
+
+TEST_F(ContourPlotTest, CancelStopsTheGridWithoutWindowOrPath) {
+    for (const Kind* k : {&kProduction, &kRecruit}) {
+        SCOPED_TRACE(k->name);
+        services_.contourLog.clear();
+        services_.progressLog.clear();
+        services_.messages.clear();
+        services_.cancelPolls = 0;
+        services_.cancelAfterPolls = 2;  // Cancel seen after the second row
+        ForKind(*k, 3, [&](clsModelBase& m, auto& calls, auto&, bool&) {
+            EXPECT_FALSE(m.PlotInitContours());
+            EXPECT_EQ(calls.size(), 8u);
+            EXPECT_FALSE(m.PlotEvaluations());
+        });
+        EXPECT_TRUE(services_.messages.empty());
+        EXPECT_EQ(services_.progressLog.back(), "CancelPressed");
+        EXPECT_TRUE(Matching(services_.contourLog, "AddContourPlot").empty());
+        EXPECT_TRUE(Matching(services_.contourLog, "ShowGraph").empty());
+        services_.cancelAfterPolls = 0;
+    }
+}
+
+TEST_F(ContourPlotTest, RangeDialogRefusesBadEntriesAndAsksAgainWithThem) {
+    const mivo::ContourRangeAnswer good{1000.0, 5000.0, 0.2, 0.9, 30};
+    struct Case {
+        const char* name;
+        mivo::ContourRangeAnswer bad;
+        std::string message;
+    };
+    const std::string gridText = "The contour grid needs from 2 to 200 points along each axis.";
+    const Case cases[] = {
+        {"one point", {1000.0, 5000.0, 0.2, 0.9, 1}, gridText},
+        {"no points", {1000.0, 5000.0, 0.2, 0.9, 0}, gridText},
+        {"too many points", {1000.0, 5000.0, 0.2, 0.9, 201}, gridText},
+        {"empty first range", {1000.0, 1000.0, 0.2, 0.9, 20}, "Invalid Range specified"},
+        {"reversed second range", {1000.0, 5000.0, 0.9, 0.2, 20}, "Invalid Range specified"},
+        {"not a number", {1000.0, NAN, 0.2, 0.9, 20}, "Invalid Range specified"},
+    };
+    for (const Kind* k : {&kProduction, &kRecruit}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k->name) + ": " + c.name);
+            ForKind(*k, 2, [&](clsModelBase& m, auto&, auto&, bool&) {
+                services_.messages.clear();
+                services_.contourRangeRequests.clear();
+                services_.contourRangeAnswers = {c.bad, good, std::nullopt};
+                EXPECT_TRUE(m.SetContourRanges());
+                // A later Cancel changes nothing.
+                EXPECT_FALSE(m.SetContourRanges());
+            });
+            ASSERT_EQ(services_.messages.size(), 1u);
+            EXPECT_EQ(services_.messages[0].text, c.message);
+            EXPECT_EQ(services_.messages[0].style, 48);
+            const auto& r = services_.contourRangeRequests;
+            ASSERT_EQ(r.size(), 3u);
+            EXPECT_EQ(r[0].param1Name, k->xTitle);
+            EXPECT_EQ(r[0].param2Name, k->yTitle);
+            EXPECT_EQ(r[0].contEvals, 4);
+            // Asked again with the entries as typed.
+            EXPECT_EQ(r[1].contEvals, c.bad.contEvals);
+            EXPECT_EQ(r[1].param2Lo, c.bad.param2Lo);
+            // The accepted entries are the model's ranges from then on.
+            EXPECT_EQ(r[2].param1Lo, 1000.0);
+            EXPECT_EQ(r[2].param1Hi, 5000.0);
+            EXPECT_EQ(r[2].param2Hi, 0.9);
+            EXPECT_EQ(r[2].contEvals, 30);
+        }
+    }
+}
+
+TEST_F(ContourPlotTest, GridSizesAtTheLimitsAreAccepted) {
+    for (int16_t n : {int16_t{2}, int16_t{200}}) {
+        SCOPED_TRACE(n);
+        ProductionProbe m;
+        m.Create(data_);
+        m.FitOp(2);
+        services_.contourRangeAnswers = {mivo::ContourRangeAnswer{10.0, 20.0, 0.1, 0.2, n}};
+        ASSERT_TRUE(m.SetContourRanges());
+        ASSERT_TRUE(m.PlotInitContours());
+        EXPECT_EQ(m.calls.size(), static_cast<size_t>(n) * static_cast<size_t>(n));
+        EXPECT_NEAR(services_.contourX(n), 20.0, kAxisTol);
+        EXPECT_NEAR(services_.contourY(n), 0.2, kAxisTol);
+    }
+}
+
+TEST_F(ContourPlotTest, PathPointsBeyondTheRangesAreDrawnAtTheBorder) {
+    for (const Kind* k : {&kProduction, &kRecruit}) {
+        SCOPED_TRACE(k->name);
+        services_.contourLog.clear();
+        ForKind(*k, 2, [&](clsModelBase& m, auto&, auto&, bool&) {
+            ASSERT_TRUE(m.PlotInitContours());
+            mivo::Array1<double> x(2);
+            // Beyond both upper bounds, below both lower ones, then inside.
+            for (auto [p1, p2] : {std::pair{1000.0, 5.0}, std::pair{-3.0, 0.0}, std::pair{200.0, 0.5}}) {
+                x(1) = p1;
+                x(2) = p2;
+                m.MinFunc(x, 2);
+            }
+        });
+        const std::vector<std::string> lines = Matching(services_.contourLog, "AddLine");
+        ASSERT_EQ(lines.size(), 3u);
+        // Each segment runs from the new point back to the one before; the
+        // start is the starting estimate (250, 0.3).
+        EXPECT_EQ(LineCoords(lines[0]), (std::vector<double>{400.0, 0.7, 250.0, 0.3}));
+        EXPECT_EQ(LineCoords(lines[1]), (std::vector<double>{100.0, 0.1, 400.0, 0.7}));
+        EXPECT_EQ(LineCoords(lines[2]), (std::vector<double>{200.0, 0.5, 100.0, 0.1}));
+    }
+}
+
+TEST_F(ContourPlotTest, StartOutsideTheRangesBeginsThePathAtTheBorder) {
+    ProductionProbe m;
+    m.Create(data_);
+    m.FitOp(2);
+    m.SetStart(50.0, 2.0, 0.01);
+    services_.contourRangeAnswers = {mivo::ContourRangeAnswer{100.0, 400.0, 0.1, 0.7, 3}};
+    ASSERT_TRUE(m.SetContourRanges());
+    ASSERT_TRUE(m.PlotInitContours());
+    EXPECT_EQ(m.Path(0, true), 100.0);
+    EXPECT_EQ(m.Path(0, false), 0.7);
+}
+
+TEST_F(ContourPlotTest, ProductionStopsDrawingWhenASegmentCannotBeShown) {
+    // The production model stops at the first refused segment; the
+    // recruitment-index model keeps trying.
+    for (const Kind* k : {&kProduction, &kRecruit}) {
+        SCOPED_TRACE(k->name);
+        services_.contourLog.clear();
+        services_.contourAddLineResult = false;
+        ForKind(*k, 2, [&](clsModelBase& m, auto&, auto&, bool&) {
+            ASSERT_TRUE(m.PlotInitContours());
+            mivo::Array1<double> x(2);
+            x(1) = 200.0;
+            x(2) = 0.2;
+            m.MinFunc(x, 2);
+            m.MinFunc(x, 2);
+            EXPECT_EQ(m.PlotEvaluations(), !k->production);
+        });
+        EXPECT_EQ(Matching(services_.contourLog, "AddLine").size(), k->production ? 1u : 2u);
+        services_.contourAddLineResult = true;
+    }
+}
+
+TEST_F(ContourPlotTest, ProductionRepaintsOnTheFirstThirtySegmentsThenEveryFiftieth) {
+    auto m = Make<ProductionProbe>(2);
+    ASSERT_TRUE(m->PlotInitContours());
+    services_.eventsPumped = 0;
+    mivo::Array1<double> x(2);
+    x(1) = 200.0;
+    x(2) = 0.2;
+    // Segments 0..29 each, then segment 50 and segment 100.
+    for (int k = 0; k < 101; ++k) m->MinFunc(x, 2);
+    EXPECT_EQ(services_.eventsPumped, 32);
+}
+
+TEST_F(ContourPlotTest, RecruitmentIndexUnderLeastSquaresDrawsNothing) {
+    // The least-squares fits of this model run no minimiser.
+    for (int32_t fitOp : {1, 4}) {
+        SCOPED_TRACE(fitOp);
+        services_.contourLog.clear();
+        services_.progressLog.clear();
+        auto m = Make<RecruitProbe>(fitOp);
+        EXPECT_TRUE(m->PlotInitContours());
+        EXPECT_TRUE(m->PlotEvaluations());
+        EXPECT_TRUE(m->calls.empty());
+        EXPECT_TRUE(services_.contourLog.empty());
+        EXPECT_TRUE(services_.progressLog.empty());
+    }
+}
+
+TEST_F(ContourPlotTest, GammaGridStartsItsShapeSearchFromTheSquaredEfforts) {
+    // q = 0.01, ΣX = 2000, ΣE² = 400, ΣC = 50: λ = q·ΣX/ΣE² = 0.05 and
+    // ν = ΣC·λ/ΣX = 0.00125. Without efforts the final estimation's start
+    // from InitSSQ = 100: λ = q·ΣX/InitSSQ = 0.2, ν = 0.005.
+    struct Case {
+        float sumE2;
+        double rate, shape;
+    };
+    const Case cases[] = {{400.0f, 0.05, 0.00125}, {0.0f, 0.2, 0.005}};
+    for (const Kind* k : {&kProduction, &kRecruit}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k->name) + " ΣE² " + std::to_string(c.sumE2));
+            double rate = 0.0, shape = 0.0;
+            if (k->production) {
+                auto m = Make<ProductionProbe>(3);
+                m->SetSums(2000.0, c.sumE2, 50.0f, 100.0);
+                ASSERT_TRUE(m->PlotInitContours());
+                rate = m->firstRate;
+                shape = m->firstShape;
+            } else {
+                auto m = Make<RecruitProbe>(3);
+                m->SetSums(2000.0, c.sumE2, 50.0f, 100.0);
+                ASSERT_TRUE(m->PlotInitContours());
+                rate = m->firstRate;
+                shape = m->firstShape;
+            }
+            EXPECT_NEAR(rate, c.rate, 1e-12);
+            EXPECT_NEAR(shape, c.shape, 1e-12);
+        }
+    }
+}
+
+TEST_F(ContourPlotTest, DefaultRangesFollowTheStartingEstimates) {
+    // Production: K axis from the power of ten of the smallest surviving K
+    // at r = 1.5 to the next power above that at r = 0.05, the second
+    // search going on from the first one's K; r axis 0.05 to 1.5.
+    struct Case {
+        double kFast, kSlow, lo, hi;
+    };
+    const Case cases[] = {{345.0, 5400.0, 100.0, 10000.0},
+                          // Bounds the wrong way round are exchanged.
+                          {50000.0, 50.0, 100.0, 10000.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kFast);
+        ProductionProbe m;
+        m.Create(data_);
+        m.SetStart(777.0, 0.1, 0.01);
+        m.minFeasibleK = [&](double r) { return r > 1.0 ? c.kFast : c.kSlow; };
+        m.DefaultRanges();
+        EXPECT_EQ(m.searchFromK, (std::vector<double>{777.0, c.kFast}));
+        services_.contourRangeRequests.clear();
+        EXPECT_FALSE(m.SetContourRanges());
+        const auto& r = services_.contourRangeRequests.at(0);
+        EXPECT_EQ(r.param1Lo, c.lo);
+        EXPECT_EQ(r.param1Hi, c.hi);
+        EXPECT_EQ(r.param2Lo, 0.05);
+        EXPECT_EQ(r.param2Hi, 1.5);
+        EXPECT_EQ(r.contEvals, 20);
+    }
+    // Recruitment index: a decade from the power of ten of N1 and Lambda.
+    // 95 lies above 90, so its power is 2; 0.5 lies below 1 down to 0.1,
+    // so its power is -1.
+    RecruitProbe m;
+    m.Create(data_);
+    m.SetStart(95.0, 0.5, 0.01);
+    m.DefaultRanges();
+    services_.contourRangeRequests.clear();
+    EXPECT_FALSE(m.SetContourRanges());
+    const auto& r = services_.contourRangeRequests.at(0);
+    EXPECT_DOUBLE_EQ(r.param1Lo, 100.0);
+    EXPECT_DOUBLE_EQ(r.param1Hi, 1000.0);
+    EXPECT_DOUBLE_EQ(r.param2Lo, 0.1);
+    EXPECT_DOUBLE_EQ(r.param2Hi, 1.0);
+}
+
+}  // namespace
