@@ -253,9 +253,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
         mivo::Array1<double> x, y;
         mivo::Array2<double> z;
     };
-    static ContourSurface EvaluateContourGrid(const ContourBox& box,
-                                              const std::function<double(double, double)>& objective,
-                                              const std::string& source);
+    static ContourSurface EvaluateContourGrid(
+        const ContourBox& box, const std::function<double(double, double)>& objective,
+        const std::string& source);
     // Sets up and shows objContour with the surface, then starts the path at
     // (x0, y0); path points are kept inside box from then on.
     void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,

@@ -59,7 +59,8 @@ bool clsModelBase::AskContourRanges(ContourBox& box, const std::string& name1,
                                     const std::string& name2) {
     mivo::ContourRangeRequest req{name1, name2, box.p1Lo, box.p1Hi, box.p2Lo, box.p2Hi, box.n};
     for (int ask = 0; ask < kMaxRangeAsks; ++ask) {
-        const std::optional<mivo::ContourRangeAnswer> a = mivo::Services::ModelDialogs().ContourRange(req);
+        const std::optional<mivo::ContourRangeAnswer> a =
+            mivo::Services::ModelDialogs().ContourRange(req);
         if (!a) return false;
         const std::string problem = RangeProblem(*a);
         if (problem.empty()) {
@@ -82,7 +83,8 @@ clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(
     const ContourBox& box, const std::function<double(double, double)>& objective,
     const std::string& source) {
     const int16_t n = box.n;
-    if (n < kMinContEvals || n > kMaxContEvals) mivo::Raise(mivo::rt::InvalidCall, source, GridSizeText());
+    if (n < kMinContEvals || n > kMaxContEvals)
+        mivo::Raise(mivo::rt::InvalidCall, source, GridSizeText());
 
     std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
     progress->Caption(gDrawingContoursText);
@@ -171,8 +173,10 @@ bool clsModelBase::AddPathSegment(double x, double y) {
     // Kept inside the plot: a point beyond an axis is drawn at the border
     // and the next segment starts from there.
     if (plottedBox_.n > 0) {
-        for (double* v : {&PathX[0], &PathX[1]}) *v = ClampInto(*v, plottedBox_.p1Lo, plottedBox_.p1Hi);
-        for (double* v : {&PathY[0], &PathY[1]}) *v = ClampInto(*v, plottedBox_.p2Lo, plottedBox_.p2Hi);
+        for (double* v : {&PathX[0], &PathX[1]})
+            *v = ClampInto(*v, plottedBox_.p1Lo, plottedBox_.p1Hi);
+        for (double* v : {&PathY[0], &PathY[1]})
+            *v = ClampInto(*v, plottedBox_.p2Lo, plottedBox_.p2Hi);
     }
     if (!objContour) return false;
     return objContour->AddLine(PathX[0], PathY[0], PathX[1], PathY[1]);

@@ -5,7 +5,7 @@
 namespace mivo {
 
 class QtEventPump final : public IEventPump {
-public:
+  public:
     void DoEvents() override;
 };
 

@@ -140,7 +140,8 @@ class ContourPlotTest : public mivo::test::LoggedTest {
         m->SetStart(250.0, 0.3, 0.01);
         // Sums of a trajectory, for the start of the gamma shape search.
         m->SetSums(2000.0, 400.0f, 50.0f, 100.0);
-        services_.contourRangeAnswers.push_back(mivo::ContourRangeAnswer{100.0, 400.0, 0.1, 0.7, 4});
+        services_.contourRangeAnswers.push_back(
+            mivo::ContourRangeAnswer{100.0, 400.0, 0.1, 0.7, 4});
         EXPECT_TRUE(m->SetContourRanges());
         m->PlotEvaluations(true);
         return m;
@@ -205,9 +206,12 @@ TEST_F(ContourPlotTest, GridHoldsTheObjectiveAtXiYjWithTheFirstParameterAcross) 
         std::erase(window, "CloseGraph");
         EXPECT_EQ(window, expectWindow);
         const std::vector<std::string> expectProgress = {
-            "New",           "Caption Drawing Contours...", "Max 4",   "Value 0",
-            "CancelPressed", "Value 1",                     "CancelPressed", "Value 2",
-            "CancelPressed", "Value 3",                     "CancelPressed", "Value 4"};
+            "New",           "Caption Drawing Contours...",
+            "Max 4",         "Value 0",
+            "CancelPressed", "Value 1",
+            "CancelPressed", "Value 2",
+            "CancelPressed", "Value 3",
+            "CancelPressed", "Value 4"};
         EXPECT_EQ(services_.progressLog, expectProgress);
     }
 }
@@ -221,7 +225,8 @@ TEST_F(ContourPlotTest, RejectedTrialsShowAsTheHighestGround) {
         SCOPED_TRACE(k->name);
         ForKind(*k, 2, [&](clsModelBase& m, auto&, auto& surface, bool&) {
             surface = [](double p1, double p2) {
-                return (p1 >= 299.0 && p2 >= 0.49) ? clsModelBase::kPenaltyInfeasible : Tilted(p1, p2);
+                return (p1 >= 299.0 && p2 >= 0.49) ? clsModelBase::kPenaltyInfeasible
+                                                   : Tilted(p1, p2);
             };
             ASSERT_TRUE(m.PlotInitContours());
         });
@@ -364,7 +369,8 @@ TEST_F(ContourPlotTest, PathPointsBeyondTheRangesAreDrawnAtTheBorder) {
             ASSERT_TRUE(m.PlotInitContours());
             mivo::Array1<double> x(2);
             // Beyond both upper bounds, below both lower ones, then inside.
-            for (auto [p1, p2] : {std::pair{1000.0, 5.0}, std::pair{-3.0, 0.0}, std::pair{200.0, 0.5}}) {
+            for (auto [p1, p2] :
+                 {std::pair{1000.0, 5.0}, std::pair{-3.0, 0.0}, std::pair{200.0, 0.5}}) {
                 x(1) = p1;
                 x(2) = p2;
                 m.MinFunc(x, 2);
