@@ -14,6 +14,7 @@
 
 #include "AppError.h"
 #include "ErrorNumbers.h"
+#include "ProductionTestSupport.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
@@ -519,6 +520,102 @@ TEST_F(ContourPlotTest, DefaultRangesFollowTheStartingEstimates) {
     EXPECT_DOUBLE_EQ(r.param1Hi, 1000.0);
     EXPECT_DOUBLE_EQ(r.param2Lo, 0.1);
     EXPECT_DOUBLE_EQ(r.param2Hi, 1.0);
+}
+
+// --- on the production model's own objectives ---
+
+// A Schaefer stock fished with an effort that rises and falls, its fitted
+// catches 10% off the expected ones.
+class ProductionContourTest : public mivo::test::LoggedTest {
+  protected:
+    void SetUp() override {
+        for (int t = 0; t < 20; ++t) E_.push_back(150.0 + 500.0 * std::sin(M_PI * t / 19.0));
+        C_ = modeltest::AsStored(prodtest::TrueCatches(truth_, E_));
+        Y_ = modeltest::AsStored(modeltest::WithNoise(C_, 0.1, 11));
+        prodtest::FillWeightData(data_, C_, Y_, E_);
+    }
+    // A Schaefer model with its starting estimates and the plot's ranges.
+    std::unique_ptr<clsProduction> Started(int32_t fitOp, const mivo::ContourRangeAnswer& ranges) {
+        auto m = std::make_unique<clsProduction>();
+        m->Create(data_);
+        m->WhichMeth(5);
+        m->FitOp(fitOp);
+        m->SetColumnRefs();
+        m->CalcDiscCatches();
+        EXPECT_TRUE(m->CalcInitEstimates());
+        m->PlotEvaluations(true);
+        services_.contourRangeAnswers = {ranges};
+        EXPECT_TRUE(m->SetContourRanges());
+        return m;
+    }
+    const prodtest::Stock truth_{5, 10000.0, 0.4, 0.0005};
+    std::vector<double> E_, C_, Y_;
+    clsMIVOData data_;
+};
+
+TEST_F(ProductionContourTest, EachCellIsTheCriterionOfItsKAndRComputedApart) {
+    // K 4000..16000 across, r 0.1..0.7 up: the low corner crashes.
+    const mivo::ContourRangeAnswer ranges{4000.0, 16000.0, 0.1, 0.7, 5};
+    const std::vector<double> w(Y_.size(), 1.0);
+    for (int32_t fitOp : {1, 2, 3}) {
+        SCOPED_TRACE(fitOp);
+        auto m = Started(fitOp, ranges);
+        ASSERT_TRUE(m->PlotInitContours());
+        double highest = -1e300;
+        std::vector<std::pair<int32_t, int32_t>> crashed;
+        for (int32_t i = 1; i <= 5; ++i) {
+            for (int32_t j = 1; j <= 5; ++j) {
+                prodtest::Stock s = truth_;
+                s.K = services_.contourX(i);
+                s.r = services_.contourY(j);
+                // The log and gamma objectives see r as a Single.
+                if (fitOp != 1) s.r = static_cast<float>(s.r);
+                const prodtest::Path path = prodtest::Simulate(s, C_, E_);
+                if (path.crashed) {
+                    crashed.emplace_back(i, j);
+                    continue;
+                }
+                const double want = prodtest::Criterion(fitOp, Y_, path.X, w);
+                // As for one evaluation: Single biomass against 10% residuals.
+                EXPECT_NEAR(services_.contourZ(i, j), want, 2e-5 * std::fabs(want))
+                    << "K=" << s.K << " r=" << s.r;
+                highest = std::max(highest, services_.contourZ(i, j));
+            }
+        }
+        ASSERT_FALSE(crashed.empty());
+        for (auto [i, j] : crashed) EXPECT_GT(services_.contourZ(i, j), highest);
+    }
+}
+
+TEST_F(ProductionContourTest, FitDrawsItsPathInsideThePlot) {
+    // A plot narrower than the minimiser's search: its path must meet the
+    // window inside the ranges, at the border where it strays.
+    const mivo::ContourRangeAnswer ranges{9000.0, 11000.0, 0.35, 0.45, 4};
+    auto m = Started(2, ranges);
+    ASSERT_TRUE(m->PlotInitContours());
+    services_.contourLog.clear();
+    ASSERT_TRUE(m->CalcFinalEstimates());
+    const std::vector<std::string> lines = Matching(services_.contourLog, "AddLine");
+    ASSERT_GT(lines.size(), 20u);
+    int onBorder = 0;
+    for (const std::string& l : lines) {
+        const std::vector<double> v = LineCoords(l);
+        for (int k : {0, 2}) {
+            EXPECT_GE(v[k], 9000.0) << l;
+            EXPECT_LE(v[k], 11000.0) << l;
+            EXPECT_GE(v[k + 1], 0.35) << l;
+            EXPECT_LE(v[k + 1], 0.45) << l;
+            onBorder += (v[k] == 9000.0 || v[k] == 11000.0 || v[k + 1] == 0.35 || v[k + 1] == 0.45);
+        }
+    }
+    EXPECT_GT(onBorder, 0);
+    // The three starts and the final estimate are marked.
+    std::vector<std::string> shapes;
+    for (const std::string& l : Matching(services_.contourLog, "ShowShape"))
+        shapes.push_back(l.substr(0, 11));
+    EXPECT_EQ(shapes, (std::vector<std::string>{"ShowShape 1", "ShowShape 2", "ShowShape 3",
+                                                "ShowShape 4"}));
+    EXPECT_TRUE(m->PlotEvaluations());
 }
 
 }  // namespace
