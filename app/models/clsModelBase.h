@@ -272,6 +272,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // with a message and asked again. False (box unchanged) on Cancel.
     static bool AskContourRanges(ContourBox& box, const std::string& name1,
                                  const std::string& name2);
+    // The dialog on the model's own ranges (ContP1Lo.., contEvals).
+    bool AskModelContourRanges(const std::string& name1, const std::string& name2,
+                               int16_t& contEvals);
     // z(i, j) = objective(x(i), y(j)) over the n × n grid of box, the first
     // parameter on x. Cells the objective rejects (1E+20 and above) take the
     // value a ninth of the range above the highest feasible one. Progress by

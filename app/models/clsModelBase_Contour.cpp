@@ -79,6 +79,18 @@ bool clsModelBase::AskContourRanges(ContourBox& box, const std::string& name1,
     return false;
 }
 
+bool clsModelBase::AskModelContourRanges(const std::string& name1, const std::string& name2,
+                                         int16_t& contEvals) {
+    ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, contEvals};
+    if (!AskContourRanges(box, name1, name2)) return false;
+    ContP1Lo = box.p1Lo;
+    ContP1Hi = box.p1Hi;
+    ContP2Lo = box.p2Lo;
+    ContP2Hi = box.p2Hi;
+    contEvals = box.n;
+    return true;
+}
+
 clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(
     const ContourBox& box, const std::function<double(double, double)>& objective,
     const std::string& source) {

@@ -41,14 +41,7 @@ void clsProduction::SetDefaultContourRanges() {
 }
 
 bool clsProduction::SetContourRanges() {
-    ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
-    if (!AskContourRanges(box, gKText, grText)) return false;
-    ContP1Lo = box.p1Lo;
-    ContP1Hi = box.p1Hi;
-    ContP2Lo = box.p2Lo;
-    ContP2Hi = box.p2Hi;
-    ContEvals = box.n;
-    return true;
+    return AskModelContourRanges(gKText, grText, ContEvals);
 }
 
 void clsProduction::SetLSQWeights() {

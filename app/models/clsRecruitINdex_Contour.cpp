@@ -27,14 +27,7 @@ void clsRecruitINdex::SetDefaultContourRanges() {
 }
 
 bool clsRecruitINdex::SetContourRanges() {
-    ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
-    if (!AskContourRanges(box, "N1", "Lambda")) return false;
-    ContP1Lo = box.p1Lo;
-    ContP1Hi = box.p1Hi;
-    ContP2Lo = box.p2Lo;
-    ContP2Hi = box.p2Hi;
-    ContEvals = box.n;
-    return true;
+    return AskModelContourRanges("N1", "Lambda", ContEvals);
 }
 
 bool clsRecruitINdex::PlotInitContours() {

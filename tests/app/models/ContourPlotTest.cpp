@@ -121,14 +121,8 @@ std::vector<std::string> Matching(const std::vector<std::string>& log, const std
 class ContourPlotTest : public mivo::test::LoggedTest {
   protected:
     void SetUp() override {
-        data_.MinTimeP(2000);
-        for (int32_t c : {Tot_Catch_wt, Catch_Wt, Effort_}) data_.AddColumn(c);
-        for (int32_t t = 1; t <= 4; ++t) {
-            data_.TotCatchWt(t, 100.0);
-            data_.CatchWt(t, 90.0 + t);
-            data_.Effort(t, 10.0);
-        }
-        data_.DoColumnConversions();
+        prodtest::FillWeightData(data_, {100.0, 100.0, 100.0, 100.0}, {91.0, 92.0, 93.0, 94.0},
+                                 {10.0, 10.0, 10.0, 10.0});
     }
 
     // A bound model of the kind, its ranges set through the dialog to
