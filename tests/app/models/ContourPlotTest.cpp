@@ -612,4 +612,119 @@ TEST_F(ProductionContourTest, FitDrawsItsPathInsideThePlot) {
     EXPECT_TRUE(m->PlotEvaluations());
 }
 
+// --- on the recruitment-index model's own objectives ---
+
+// A stock of N1 = 5000 with recruits Lambda·RI(t), Lambda = 2, M = 0.1 and
+// q = 0.0005; each catch is the one the effort takes at the mid-period stock,
+//   Nmid = e^(-M/2)·(N + Lambda·RI) - C/2,  C = q·E·Nmid,
+// so C = q·E·e^(-M/2)·(N + Lambda·RI)/(1 + q·E/2), and
+//   N(t+1) = e^(-M)·(N + Lambda·RI) - e^(-M/2)·C.
+// The fitted catches are 10% off.
+class RecruitContourTest : public mivo::test::LoggedTest {
+  protected:
+    static constexpr double kN1 = 5000.0, kLambda = 2.0, kM = 0.1, kQ = 0.0005;
+    void SetUp() override {
+        const int n = 15;
+        for (int t = 0; t < n; ++t) {
+            E_.push_back(200.0 + 400.0 * std::sin(M_PI * t / (n - 1)));
+            RI_.push_back(static_cast<float>(500.0 * (1.0 + 0.5 * std::cos(0.9 * t))));
+        }
+        double N = kN1;
+        for (int t = 0; t < n; ++t) {
+            const double withR = N + kLambda * RI_[t];
+            const double qE = kQ * E_[t];
+            const double c = static_cast<float>(qE * std::exp(-kM / 2) * withR / (1.0 + qE / 2.0));
+            C_.push_back(c);
+            N = std::exp(-kM) * withR - std::exp(-kM / 2) * c;
+        }
+        Y_ = modeltest::AsStored(modeltest::WithNoise(C_, 0.1, 23));
+        modeltest::FillDataSet(data_, C_, Y_, E_);
+        data_.AddColumn(Recruit_Index);
+        for (int t = 0; t < n; ++t) data_.RecruitIndex(t + 1, RI_[t]);
+        data_.DoColumnConversions();
+    }
+    // X(t) = E(t)·Nmid(t) at (N1, Lambda), or nothing when the stock crashes.
+    std::optional<std::vector<double>> Bases(double N1, double Lambda) const {
+        std::vector<double> X;
+        double N = N1;
+        const double eM = std::exp(-kM), eM2 = std::exp(-kM / 2);
+        for (size_t t = 0; t < C_.size(); ++t) {
+            const double withR = N + Lambda * RI_[t];
+            X.push_back(E_[t] * (eM2 * withR - C_[t] / 2.0));
+            N = eM * withR - eM2 * C_[t];
+            if (N <= 0.0) return std::nullopt;
+        }
+        return X;
+    }
+    std::unique_ptr<clsRecruitINdex> Started(int32_t fitOp,
+                                             const mivo::ContourRangeAnswer& ranges) {
+        auto m = std::make_unique<clsRecruitINdex>();
+        m->Create(data_);
+        m->WhichMeth(2);
+        m->SetColumnRefs();
+        m->FitOp(fitOp);
+        m->Mort(static_cast<float>(kM));
+        m->CalcDiscCatches();
+        EXPECT_TRUE(m->CalcInitEstimates());
+        m->PlotEvaluations(true);
+        services_.contourRangeAnswers = {ranges};
+        EXPECT_TRUE(m->SetContourRanges());
+        return m;
+    }
+    std::vector<double> E_, C_, Y_;
+    std::vector<float> RI_;
+    clsMIVOData data_;
+};
+
+TEST_F(RecruitContourTest, EachCellIsTheLogCriterionOfItsN1AndLambda) {
+    // N1 across, Lambda up; the smallest stocks crash.
+    auto m = Started(2, {500.0, 9500.0, 0.2, 3.8, 5});
+    ASSERT_TRUE(m->PlotInitContours());
+    double highest = -1e300;
+    int crashed = 0;
+    for (int32_t i = 1; i <= 5; ++i) {
+        for (int32_t j = 1; j <= 5; ++j) {
+            const auto X = Bases(services_.contourX(i), services_.contourY(j));
+            if (!X) {
+                ++crashed;
+                continue;
+            }
+            const double want = modeltest::LogCriterion(Y_, *X);
+            // Single stocks against 10% residuals.
+            EXPECT_NEAR(services_.contourZ(i, j), want, 2e-5 * want) << i << "," << j;
+            highest = std::max(highest, services_.contourZ(i, j));
+        }
+    }
+    ASSERT_GT(crashed, 0);
+    for (int32_t i = 1; i <= 5; ++i) {
+        for (int32_t j = 1; j <= 5; ++j) {
+            if (!Bases(services_.contourX(i), services_.contourY(j))) {
+                EXPECT_GT(services_.contourZ(i, j), highest);
+            }
+        }
+    }
+}
+
+TEST_F(RecruitContourTest, FitDrawsItsPathInsideThePlot) {
+    const mivo::ContourRangeAnswer ranges{4500.0, 5500.0, 1.8, 2.2, 4};
+    for (int32_t fitOp : {2, 3}) {
+        SCOPED_TRACE(fitOp);
+        auto m = Started(fitOp, ranges);
+        ASSERT_TRUE(m->PlotInitContours());
+        services_.contourLog.clear();
+        ASSERT_TRUE(m->CalcFinalEstimates());
+        const std::vector<std::string> lines = Matching(services_.contourLog, "AddLine");
+        ASSERT_GT(lines.size(), 10u);
+        for (const std::string& l : lines) {
+            const std::vector<double> v = LineCoords(l);
+            for (int k : {0, 2}) {
+                EXPECT_TRUE(v[k] >= 4500.0 && v[k] <= 5500.0) << l;
+                EXPECT_TRUE(v[k + 1] >= 1.8 && v[k + 1] <= 2.2) << l;
+            }
+        }
+        EXPECT_EQ(Matching(services_.contourLog, "ShowShape 1").size(), 1u);
+        EXPECT_EQ(Matching(services_.contourLog, "ShowShape 4").size(), 1u);
+    }
+}
+
 }  // namespace
