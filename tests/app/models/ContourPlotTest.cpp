@@ -118,6 +118,42 @@ std::vector<std::string> Matching(const std::vector<std::string>& log, const std
     return out;
 }
 
+// A model of the given type bound to d with its starting estimates, asked
+// to draw its path, its plot's ranges set through the dialog.
+template <class Model>
+std::unique_ptr<Model> StartedModel(clsMIVOData& d, mivo::ScriptedServices& services, int32_t type,
+                                    int32_t fitOp, float M,
+                                    const mivo::ContourRangeAnswer& ranges) {
+    auto m = std::make_unique<Model>();
+    m->Create(d);
+    m->WhichMeth(type);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->Mort(M);
+    m->CalcDiscCatches();
+    EXPECT_TRUE(m->CalcInitEstimates());
+    m->PlotEvaluations(true);
+    services.contourRangeAnswers = {ranges};
+    EXPECT_TRUE(m->SetContourRanges());
+    return m;
+}
+
+// Checks that every path segment in the window log lies inside the ranges;
+// the number of segment ends on the border.
+int ExpectPathInside(const std::vector<std::string>& log, const mivo::ContourRangeAnswer& b) {
+    int onBorder = 0;
+    for (const std::string& l : Matching(log, "AddLine")) {
+        const std::vector<double> v = LineCoords(l);
+        for (int k : {0, 2}) {
+            const double x = v[k], y = v[k + 1];
+            EXPECT_TRUE(x >= b.param1Lo && x <= b.param1Hi && y >= b.param2Lo && y <= b.param2Hi)
+                << l;
+            onBorder += (x == b.param1Lo || x == b.param1Hi || y == b.param2Lo || y == b.param2Hi);
+        }
+    }
+    return onBorder;
+}
+
 class ContourPlotTest : public mivo::test::LoggedTest {
   protected:
     void SetUp() override {
@@ -528,19 +564,8 @@ class ProductionContourTest : public mivo::test::LoggedTest {
         Y_ = modeltest::AsStored(modeltest::WithNoise(C_, 0.1, 11));
         prodtest::FillWeightData(data_, C_, Y_, E_);
     }
-    // A Schaefer model with its starting estimates and the plot's ranges.
     std::unique_ptr<clsProduction> Started(int32_t fitOp, const mivo::ContourRangeAnswer& ranges) {
-        auto m = std::make_unique<clsProduction>();
-        m->Create(data_);
-        m->WhichMeth(5);
-        m->FitOp(fitOp);
-        m->SetColumnRefs();
-        m->CalcDiscCatches();
-        EXPECT_TRUE(m->CalcInitEstimates());
-        m->PlotEvaluations(true);
-        services_.contourRangeAnswers = {ranges};
-        EXPECT_TRUE(m->SetContourRanges());
-        return m;
+        return StartedModel<clsProduction>(data_, services_, 5, fitOp, 0.0f, ranges);
     }
     const prodtest::Stock truth_{5, 10000.0, 0.4, 0.0005};
     std::vector<double> E_, C_, Y_;
@@ -589,19 +614,8 @@ TEST_F(ProductionContourTest, FitDrawsItsPathInsideThePlot) {
     ASSERT_TRUE(m->PlotInitContours());
     services_.contourLog.clear();
     ASSERT_TRUE(m->CalcFinalEstimates());
-    const std::vector<std::string> lines = Matching(services_.contourLog, "AddLine");
-    ASSERT_GT(lines.size(), 20u);
-    int onBorder = 0;
-    for (const std::string& l : lines) {
-        const std::vector<double> v = LineCoords(l);
-        for (int k : {0, 2}) {
-            EXPECT_GE(v[k], 9000.0) << l;
-            EXPECT_LE(v[k], 11000.0) << l;
-            EXPECT_GE(v[k + 1], 0.35) << l;
-            EXPECT_LE(v[k + 1], 0.45) << l;
-            onBorder += (v[k] == 9000.0 || v[k] == 11000.0 || v[k + 1] == 0.35 || v[k + 1] == 0.45);
-        }
-    }
+    ASSERT_GT(Matching(services_.contourLog, "AddLine").size(), 20u);
+    const int onBorder = ExpectPathInside(services_.contourLog, ranges);
     EXPECT_GT(onBorder, 0);
     // The three starts and the final estimate are marked.
     std::vector<std::string> shapes;
@@ -658,18 +672,8 @@ class RecruitContourTest : public mivo::test::LoggedTest {
     }
     std::unique_ptr<clsRecruitINdex> Started(int32_t fitOp,
                                              const mivo::ContourRangeAnswer& ranges) {
-        auto m = std::make_unique<clsRecruitINdex>();
-        m->Create(data_);
-        m->WhichMeth(2);
-        m->SetColumnRefs();
-        m->FitOp(fitOp);
-        m->Mort(static_cast<float>(kM));
-        m->CalcDiscCatches();
-        EXPECT_TRUE(m->CalcInitEstimates());
-        m->PlotEvaluations(true);
-        services_.contourRangeAnswers = {ranges};
-        EXPECT_TRUE(m->SetContourRanges());
-        return m;
+        return StartedModel<clsRecruitINdex>(data_, services_, 2, fitOp, static_cast<float>(kM),
+                                             ranges);
     }
     std::vector<double> E_, C_, Y_;
     std::vector<float> RI_;
@@ -713,15 +717,8 @@ TEST_F(RecruitContourTest, FitDrawsItsPathInsideThePlot) {
         ASSERT_TRUE(m->PlotInitContours());
         services_.contourLog.clear();
         ASSERT_TRUE(m->CalcFinalEstimates());
-        const std::vector<std::string> lines = Matching(services_.contourLog, "AddLine");
-        ASSERT_GT(lines.size(), 10u);
-        for (const std::string& l : lines) {
-            const std::vector<double> v = LineCoords(l);
-            for (int k : {0, 2}) {
-                EXPECT_TRUE(v[k] >= 4500.0 && v[k] <= 5500.0) << l;
-                EXPECT_TRUE(v[k + 1] >= 1.8 && v[k + 1] <= 2.2) << l;
-            }
-        }
+        ASSERT_GT(Matching(services_.contourLog, "AddLine").size(), 10u);
+        ExpectPathInside(services_.contourLog, ranges);
         EXPECT_EQ(Matching(services_.contourLog, "ShowShape 1").size(), 1u);
         EXPECT_EQ(Matching(services_.contourLog, "ShowShape 4").size(), 1u);
     }
