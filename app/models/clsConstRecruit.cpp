@@ -85,8 +85,8 @@ void clsConstRecruit::CalcPopTraj() {
             C[t - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * before * q * E /
                                            (1.0 + q * E / 2.0));
         }
-        float next =
-            mivo::CheckedSingle(static_cast<double>(eM) * before - static_cast<double>(eM2) * C[t - 1]);
+        float next = mivo::CheckedSingle(static_cast<double>(eM) * before -
+                                         static_cast<double>(eM2) * C[t - 1]);
         if (next <= 0.0f) {
             // Once crashed, the trajectory stays infeasible even where the
             // recruits rebuild the stock later.
