@@ -497,6 +497,38 @@ TEST_P(ConstRecruitFit, NoisyDataGiveTheCriterionsOwnMinimum) {
     EXPECT_NEAR(F.q, d.stock.q, 4 * 0.058 * d.stock.q);
 }
 
+TEST_F(ConstRecruitTest, GammaFitOfTheLongestSeriesConverges) {
+    // 199 periods with 2% noise determine K to a fraction of a percent:
+    // near the minimum the likelihood changes by less than its rounding to
+    // Single, and with a rounded objective the simplex ended unconverged on
+    // these sets. The fit must be the criterion's own minimum, found here by
+    // a golden-section search over K.
+    Stock s{500000.0, 0.0002, 0.05, 1.0, modeltest::VaryingEffort(199, 100.0)};
+    const auto C = modeltest::AsStored(TrueCatches(s));
+    for (uint32_t seed : {17u, 3u}) {
+        const auto Y = modeltest::AsStored(modeltest::WithNoise(C, 0.02, seed));
+        clsMIVOData d;
+        FillDataSet(d, C, Y, s.E);
+        CRProbe m;
+        m.Create(d);
+        m.SetColumnRefs();
+        m.FitOp(3);
+        m.Mort(static_cast<float>(s.M));
+        m.CalcDiscCatches();
+        ASSERT_TRUE(m.CalcInitEstimates()) << seed;
+        ASSERT_TRUE(m.CalcFinalEstimates()) << seed;
+        Stock trial = s;
+        trial.M = static_cast<float>(s.M);
+        const double K = modeltest::GoldenMin(
+            [&](double k) {
+                trial.K = k;
+                return modeltest::GammaProfileNegLL(Y, Project(trial, C).X);
+            },
+            400000.0, 600000.0);
+        EXPECT_NEAR(m.FinalEstimates().K, K, kSimplexTol * K) << seed;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryErrorModel, ConstRecruitFit,
                          ::testing::Values(FitCase{"LeastSquares", 1}, FitCase{"LogTransform", 2},
                                            FitCase{"Gamma", 3, COParameter},

@@ -351,6 +351,18 @@ TEST_F(RecruitIndexTest, NoUsableIndexMeansNoStartingEstimates) {
     }
 }
 
+TEST_F(RecruitIndexTest, RegressionThatCannotBeSolvedIsAnUnexpectedError) {
+    // No period toggled in leaves the regression no points: shown and
+    // logged under the error's own source, then "Unexpected Error.".
+    FillWithIndex(data_, {100, 100}, {50, 40}, {10, 10}, {1, 1});
+    data_.ToggledIn(1, false);
+    data_.ToggledIn(2, false);
+    auto m = Bound(data_, 1, 0.2f);
+    EXPECT_EQ(mivo::test::ErrorOf([&] { m->CalcInitEstimates(); }), ERR_UNEXPECTED);
+    EXPECT_EQ(services_.messages.size(), 1u);
+    EXPECT_FALSE(LogLines().empty());
+}
+
 TEST_F(RecruitIndexTest, NegativeRegressionStockEndsLeastSquaresButRestartsOtherFits) {
     // Catches per unit effort that rise with the catch taken: q < 0, so the
     // regression's N1 < 0.
