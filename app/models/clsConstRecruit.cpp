@@ -85,8 +85,8 @@ void clsConstRecruit::CalcPopTraj() {
             C[t - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * before * q * E /
                                            (1.0 + q * E / 2.0));
         }
-        float next =
-            mivo::CheckedSingle(static_cast<double>(eM) * before - static_cast<double>(eM2) * C[t - 1]);
+        float next = mivo::CheckedSingle(static_cast<double>(eM) * before -
+                                         static_cast<double>(eM2) * C[t - 1]);
         if (next <= 0.0f) {
             // Once crashed, the trajectory stays infeasible even where the
             // recruits rebuild the stock later.
@@ -201,7 +201,10 @@ double clsConstRecruit::MinGammaFunction(double p1, double) {
         CalcPopTraj();
         // A crashed trajectory has no gamma likelihood.
         if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
-        const float v = GammaMinimisation();
+        // Not rounded to Single: on a long series the likelihood changes by
+        // less than that rounding over the last digits the simplex must
+        // resolve, and the run would end unconverged.
+        const double v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;

@@ -194,13 +194,18 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // d/dν of the gamma profile log-likelihood over T, in Single steps.
     float ThetaFunc(float nu);
     // Finds the gamma shape for the current trajectory and returns the
-    // negative log-likelihood, or 1E+10 with GammaFailed set.
-    float GammaMinimisation();
+    // negative log-likelihood, or 1E+10 with GammaFailed set. In double: a
+    // two-parameter simplex needs its last digits, since along a valley of
+    // the likelihood, values rounded to Single differ only by rounding and
+    // the simplex wanders there until it runs out of steps.
+    double GammaMinimisation();
     // ΣC over the periods T, in double, for the gamma closed forms.
     double SumOfFittedCatches(const std::vector<int16_t>& T) const;
     // The first shape of the gamma search, from the starting estimates:
     // λ = q₀·ΣX / InitSSQ, then ν = ΣC·λ / ΣX (or, with shapeFromQ, ν = q₀·λ).
     void SetGammaStart(double initQ, bool shapeFromQ = false);
+    // The first shape from the moments of the current trajectory.
+    void SetGammaMomentStart();
     // Σ (Y(t) - X(t)·q)² over the periods both included and toggled in.
     double SumOfSquaresAt(double q);
 

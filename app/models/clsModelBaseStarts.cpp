@@ -101,7 +101,7 @@ bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool war
         setStock(*value);
         CalcPopTraj();
         if (!PopCrashed_) return true;
-        mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation,
-                                          "MIVO 3.0", "", 0);
+        mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation, "MIVO 3.0",
+                                          "", 0);
     }
 }

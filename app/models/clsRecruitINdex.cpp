@@ -214,8 +214,7 @@ bool clsRecruitINdex::RegressionEstimates() {
         CalcPopTraj();
         const bool survives = DoubleUntilSurvives([&] {
             WorkEsts.N1 = 2.0 * V(WorkEsts.N1);
-            WorkEsts.Lambda =
-                leastSquares ? 2.0 * V(WorkEsts.Lambda) : V(WorkEsts.N1) / meanIndex;
+            WorkEsts.Lambda = leastSquares ? 2.0 * V(WorkEsts.Lambda) : V(WorkEsts.N1) / meanIndex;
         });
         if (!survives) return false;
         if (V(WorkEsts.q) < 0.0) WorkEsts.q = LnFitComputeQ();
@@ -281,7 +280,7 @@ double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
     CalcPopTraj();
     if (PopCrashed_) return kPenaltyInfeasible;
     // On failure the value stays the search's own 1E+10.
-    const float v = GammaMinimisation();
+    const double v = GammaMinimisation();
     if (!GammaFailed_) ValidEvalSeen_ = true;
     return v;
 }
@@ -334,6 +333,15 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
     CalcPopTraj();
     CalcDiscCatches();
     SetGammaStart(V(InitEsts.q), true);
+    // The sum of squares belongs to the regression's own estimates, but the
+    // start may have moved Lambda away from them: when the regression fits
+    // (almost) exactly, the shape that sum gives is too large by orders of
+    // magnitude to be bracketed at the start, and then at any later trial.
+    // Start from the moments of the start's own trajectory then.
+    if (!PopCrashed_) {
+        GammaMinimisation();
+        if (GammaFailed_) SetGammaMomentStart();
+    }
     const auto [N1, Lambda] = MinimiseN1Lambda(0.0, kMaxStock, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned point.
