@@ -155,11 +155,10 @@ void clsProduction::StepBiomass() {
         // The end biomass if the catch were q·E·(B(s) + Bend)/2:
         // Bend = (B(s)·(2 - q·E) + 2·P) / (2 + q·E).
         const double qE = q * d.Effort(s);
-        const float Bend = mivo::CheckedSingle(
-            mivo::CheckedDiv(B[s - 1] * (2.0 - qE) + 2.0 * P, 2.0 + qE));
+        const float Bend =
+            mivo::CheckedSingle(mivo::CheckedDiv(B[s - 1] * (2.0 - qE) + 2.0 * P, 2.0 + qE));
         Bm[s - 1] = mivo::CheckedSingle((static_cast<double>(Bend) + B[s - 1]) / 2.0);
-        if (DIYTCatch_ && s > orig)
-            C[s - 1] = mivo::CheckedSingle(d.Effort(s) * q * Bm[s - 1]);
+        if (DIYTCatch_ && s > orig) C[s - 1] = mivo::CheckedSingle(d.Effort(s) * q * Bm[s - 1]);
         float next = mivo::CheckedSingle(static_cast<double>(P) + B[s - 1] - C[s - 1]);
         if (next < 0.0f) {
             PopCrashed_ = true;
@@ -288,7 +287,8 @@ bool clsProduction::InputStartingEsts() {
         req.fixed2 = Fixed2_;
         req.param1 = InitEsts.K;
         req.param2 = InitEsts.r;
-        const std::optional<mivo::StartValsAnswer> a = mivo::Services::ModelDialogs().StartVals(req);
+        const std::optional<mivo::StartValsAnswer> a =
+            mivo::Services::ModelDialogs().StartVals(req);
         if (!a) return false;
         Fixed1_ = a->fixed1;
         Fixed2_ = a->fixed2;
