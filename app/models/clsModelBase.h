@@ -50,6 +50,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Per-period vectors have one element more than the periods a fit can
     // use, for the stock after the last period.
     static constexpr int16_t kPeriods = 200;
+    // Contour grid sizes the range dialog accepts: one point per axis has
+    // no spacing to draw, and the grid costs n² trajectories.
+    static constexpr int16_t kMinContEvals = 2, kMaxContEvals = 200;
 
     ~clsModelBase() override;
     clsModelBase(const clsModelBase&) = delete;
@@ -216,13 +219,18 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // d/dν of the gamma profile log-likelihood over T, in Single steps.
     float ThetaFunc(float nu);
     // Finds the gamma shape for the current trajectory and returns the
-    // negative log-likelihood, or 1E+10 with GammaFailed set.
-    float GammaMinimisation();
+    // negative log-likelihood, or 1E+10 with GammaFailed set. In double: a
+    // two-parameter simplex needs its last digits, since along a valley of
+    // the likelihood, values rounded to Single differ only by rounding and
+    // the simplex wanders there until it runs out of steps.
+    double GammaMinimisation();
     // ΣC over the periods T, in double, for the gamma closed forms.
     double SumOfFittedCatches(const std::vector<int16_t>& T) const;
     // The first shape of the gamma search, from the starting estimates:
     // λ = q₀·ΣX / InitSSQ, then ν = ΣC·λ / ΣX (or, with shapeFromQ, ν = q₀·λ).
     void SetGammaStart(double initQ, bool shapeFromQ = false);
+    // The first shape from the moments of the current trajectory.
+    void SetGammaMomentStart();
     // Σ (Y(t) - X(t)·q)² over the periods both included and toggled in.
     double SumOfSquaresAt(double q);
 
@@ -231,6 +239,34 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // False leaves Excuse set.
     template <class Est>
     bool CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+
+    // The shared pieces of the regression starts.
+    // Resizes RegX1, RegX2 (RegX3 with three columns), RegY and RegWt to
+    // 1..NAPoints, every element empty.
+    void ResizeRegressionVectors(int16_t nColumns, bool weighted);
+    // Compacts the filled vectors to the periods both included and toggled
+    // in (PtsX1.., PtsY, PtsWt) and regresses Y on nColumns of them without
+    // a constant in a new objMultReg; the regression's Success.
+    bool RegressStart(int16_t nColumns);
+    // Doubles the stock (doubleStock puts the doubled values into the
+    // working estimates) until the trajectory survives, at most 99 times;
+    // True when it survives. Sets StartStatus 3 when it doubles.
+    bool DoubleUntilSurvives(const std::function<void()>& doubleStock);
+    // The smallest starting stock (to within 1%) whose trajectory survives,
+    // by bisection between 0 and hi in at most maxSteps steps; setStock puts
+    // a trial into the working estimates. The caller restores them after.
+    static constexpr int32_t kMinPopSteps = 50;
+    // More steps than halving the largest Double down to 0 takes: the
+    // bisection ends on its 1% test alone.
+    static constexpr int32_t kMinPopStepsUntilPrecise = 2200;
+    float BisectMinPop(double hi, int32_t maxSteps, const std::function<void(double)>& setStock);
+    // The input box of a single stock parameter: asks (prompt text id,
+    // default shown) until a numeric answer whose trajectory survives, then
+    // True with that value in the working estimates. A non-numeric answer
+    // gives "Invalid Value Entered!" (an empty one only with warnOnEmpty)
+    // and False; a crashing one the underflow message and the box again.
+    bool InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
+                            const std::function<void(double)>& setStock);
 
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
@@ -247,8 +283,54 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Marker shapeNo of the contour window at (x, y), while the path is
     // drawn. With setPathStart the point also becomes the start of the next
     // path segment; with stopOnFailure a marker that cannot be shown ends
-    // the drawing. Does nothing without a window.
+    // the drawing, and pending window events run after it. Does nothing
+    // without a window.
     void MarkPath(int32_t shapeNo, double x, double y, bool setPathStart, bool stopOnFailure);
+
+    // --- contour plot of the objective over the two main parameters ---
+    struct ContourBox {
+        double p1Lo = 0.0, p1Hi = 0.0, p2Lo = 0.0, p2Hi = 0.0;
+        int16_t n = 0;  // grid points per axis
+    };
+    // How each class dresses its contour window.
+    struct ContourLook {
+        std::string xTitle, yTitle, plotName;
+        GrColor startColor = BLACK, finalColor = BLACK;
+    };
+    // The contour-range dialog on box, named name1 and name2: True and box
+    // replaced when the user accepts sound entries; a bad entry is refused
+    // with a message and asked again. False (box unchanged) on Cancel.
+    static bool AskContourRanges(ContourBox& box, const std::string& name1,
+                                 const std::string& name2);
+    // The dialog on the model's own ranges (ContP1Lo.., contEvals).
+    bool AskModelContourRanges(const std::string& name1, const std::string& name2,
+                               int16_t& contEvals);
+    // z(i, j) = objective(x(i), y(j)) over the n × n grid of box, the first
+    // parameter on x. Cells the objective rejects (1E+20 and above) take the
+    // value a ninth of the range above the highest feasible one. Progress by
+    // rows; Cancel raises ERR_USER_CANCELLED and a grid without a feasible
+    // cell ERR_CONTOURS_FAILED, each with source as the source.
+    struct ContourSurface {
+        mivo::Array1<double> x, y;
+        mivo::Array2<double> z;
+    };
+    static ContourSurface EvaluateContourGrid(
+        const ContourBox& box, const std::function<double(double, double)>& objective,
+        const std::string& source);
+    // Sets up and shows objContour with the surface, then starts the path at
+    // (x0, y0); path points are kept inside box from then on.
+    void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,
+                           double x0, double y0);
+    // The shape search of the grid's gamma evaluations starts from the
+    // starting q and the squared efforts: λ = q·ΣX/ΣE², ν = ΣC·λ/ΣX; the
+    // final estimation's start when those give no positive shape.
+    void ContourGammaWarmStart(double initQ);
+    // One segment of the minimiser's path, from the previous point to (x, y)
+    // kept inside the plotted ranges. The production models stop drawing
+    // when a segment cannot be shown.
+    virtual void PlotEvaluation(double x, double y);
+    // Draws the path segment; the window's answer.
+    bool AddPathSegment(double x, double y);
 
     // Shared result loops of the final estimations, over the included periods.
     // Least squares of the depletion models: the regression's fitted catch
@@ -326,6 +408,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
+    // Contour axis ranges; defaults from the starting estimates.
+    double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
+    ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
     // Refuses a catch series the per-period vectors cannot hold or that
@@ -356,14 +441,8 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     workEsts = initEsts;
     CalcPopTraj();
 
-    // Double the stock until the catches can be taken, at most 99 times.
-    constexpr int kMaxDoublings = 99;
-    for (int k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
-        workEsts.*S = 2.0 * (workEsts.*S);
-        StartStatus_ = 3;
-        CalcPopTraj();
-    }
-    if (PopCrashed_) {
+    // Double the stock until the catches can be taken.
+    if (!DoubleUntilSurvives([&] { workEsts.*S = 2.0 * (workEsts.*S); })) {
         Excuse_ = ecNoStartingEstimates;
         return false;
     }
