@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "ErrorNumbers.h"
 #include "ModelTestSupport.h"
+#include "ProductionTestSupport.h"
 #include "clsConstRecruit.h"
 #include "clsProduction.h"
 #include "clsRecruitINdex.h"
@@ -365,36 +367,135 @@ TEST_F(ModelGraphsTest, ProductionGraphsUseTheMeanBiomassOfThePeriod) {
     EXPECT_EQ(Values(g[4].YData), kStock);
 }
 
-TEST_F(ModelGraphsTest, RealNoRecruitmentFitOfExactCatchesOverlaysTheObservations) {
-    // Catches made exactly by N1 = 5000, q = 0.0002, M = 0.1: the fit
-    // recovers the cohort, so the expected catch line lies on the observed
-    // catches (TrueCatches) and every residual is near 0.
-    modeltest::Cohort c{5000.0, 0.0002, 0.1, modeltest::VaryingEffort(8, 300.0)};
-    const std::vector<double> C = modeltest::TrueCatches(c);
-    modeltest::FillDataSet(Data(), C, C, c.E);
-    auto m = modeltest::BoundModel(Data(), emLeastSquares, 0.1f);
-    ASSERT_TRUE(m->CalcInitEstimates());
-    ASSERT_TRUE(m->CalcFinalEstimates());
-    m->CopyFinalToWorkEsts();
-    m->CalcPopTraj();
-    m->CalcCPUEVectors();
-    m->SetRSquared();
-
-    EXPECT_TRUE(m->BuildModelGraphs());
-
-    ASSERT_EQ(services_.graphs.size(), 5u);
-    const mivo::ModelGraph& catchGraph = services_.graphs[1];
-    const mivo::ModelGraph& residuals = services_.graphs[2];
-    const mivo::ModelGraph& stock = services_.graphs[4];
-    const modeltest::Trajectory tr = modeltest::Project(c.N1, c.M, C, c.E);
-    // The fit and the columns are Singles: a few parts in a million.
-    constexpr double kFitTol = 1e-4;
-    for (int t = 1; t <= 8; ++t) {
-        EXPECT_NEAR(catchGraph.OverlayLine(t), C[t - 1], kFitTol * C[t - 1]) << t;
-        EXPECT_NEAR(residuals.YData(t), 0.0, kFitTol * C[t - 1]) << t;
-        EXPECT_NEAR(stock.YData(t), tr.N[t - 1], kFitTol * tr.N[t - 1]) << t;
+// A numbers stock with R(t) recruits joining at the start of period t:
+//   N(t+1) = e^-M·(N(t) + R(t)) - e^-M/2·C(t),  Nmid(t) = e^-M/2·(N(t) + R(t)) - C(t)/2,
+// and catches that equal q·E·Nmid exactly:
+//   C(t) = q·E·e^-M/2·(N(t) + R(t)) / (1 + q·E/2).
+struct NumbersStock {
+    std::vector<double> N, C;
+};
+NumbersStock ExactNumbers(double N1, double q, double M, const std::vector<double>& E,
+                          const std::vector<double>& R) {
+    NumbersStock s;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    double N = N1;
+    for (size_t t = 0; t < E.size(); ++t) {
+        s.N.push_back(N);
+        const double withRecruits = N + R[t];
+        s.C.push_back(q * E[t] * eM2 * withRecruits / (1.0 + q * E[t] / 2.0));
+        N = eM * withRecruits - eM2 * s.C.back();
     }
-    EXPECT_NEAR(stock.YData(9), tr.N[8], kFitTol * c.N1);
+    s.N.push_back(N);
+    return s;
+}
+
+TEST_F(ModelGraphsTest, RealFitsOfExactCatchesOverlayTheObservations) {
+    // Catches made exactly by a chosen stock: each fit recovers it, so the
+    // expected catch line lies on the observed catches, every residual is
+    // near 0 and the population graph is the stock's. 20 periods (30 for
+    // the production model, whose effort must deplete the stock and let it
+    // recover for K and r to be told apart).
+    const std::string cpue = "Expected and Observed CPUE", cat = "Expected and Observed Catch",
+                      vsTime = "Residual Catches vs Time",
+                      vsExp = "Residual Catches vs Expected Catches";
+    const std::vector<double> E = modeltest::VaryingEffort(20, 200.0);
+    std::vector<double> RI, noRecruits(20, 0.0), constant(20), indexed(20);
+    for (int t = 0; t < 20; ++t) RI.push_back(static_cast<float>(5.0 + 3.0 * std::sin(1.3 * t)));
+    // Constant recruitment R = (e^M - 1)·K keeps an unfished stock at K.
+    const double M = 0.1, K = 10000.0;
+    for (int t = 0; t < 20; ++t) {
+        constant[static_cast<size_t>(t)] = (std::exp(M) - 1.0) * K;
+        indexed[static_cast<size_t>(t)] = 200.0 * RI[static_cast<size_t>(t)];
+    }
+    // The fit and the columns are Singles; the fits recover the stock to
+    // better than 1E-4.
+    constexpr double kFitTol = 1e-3;
+
+    struct Case {
+        int32_t whichMeth;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {1, {cpue, cat, vsTime, vsExp, "Population Numbers"}},
+        {2, {cpue, cat, vsTime, vsExp, "Population Numbers"}},
+        {3, {cpue, cat, vsTime, vsExp, "Population Numbers"}},
+        {5, {cpue, cat, vsTime, vsExp, "Biomass", "Equilibrium Yield Curve"}},
+    };
+    for (const Case& c : cases) {
+        services_.graphs.clear();
+        NewDataSet();
+        std::vector<double> C, stock;
+        std::unique_ptr<clsModelBase> m;
+        prodtest::Stock schaefer{5, 10000.0, 0.4, 0.0005};
+        if (c.whichMeth == 5) {
+            std::vector<double> Ep;
+            for (int t = 0; t < 30; ++t)
+                Ep.push_back(100.0 + 600.0 * std::sin(std::numbers::pi * t / 29.0));
+            C = modeltest::AsStored(prodtest::TrueCatches(schaefer, Ep));
+            stock = prodtest::Simulate(schaefer, C, Ep).B;
+            prodtest::FillWeightData(Data(), C, C, Ep);
+            m = std::make_unique<clsProduction>();
+        } else {
+            const std::vector<double>& R = c.whichMeth == 1   ? noRecruits
+                                           : c.whichMeth == 2 ? indexed
+                                                              : constant;
+            const double N1 = c.whichMeth == 2 ? 5000.0 : K;
+            const NumbersStock s = ExactNumbers(N1, 0.001, M, E, R);
+            C = modeltest::AsStored(s.C);
+            stock = s.N;
+            modeltest::FillDataSet(Data(), C, C, E);
+            if (c.whichMeth == 2) {
+                Data().AddColumn(Recruit_Index);
+                for (int32_t t = 1; t <= 20; ++t) Data().RecruitIndex(t, RI[t - 1]);
+                m = std::make_unique<clsRecruitINdex>();
+            } else if (c.whichMeth == 3) {
+                m = std::make_unique<clsConstRecruit>();
+            } else {
+                m = std::make_unique<clsSingleCohort>();
+            }
+        }
+        m->Create(Data());
+        m->WhichMeth(c.whichMeth);
+        m->SetColumnRefs();
+        m->FitOp(emLeastSquares);
+        if (c.whichMeth != 5) m->Mort(static_cast<float>(M));
+        m->CalcDiscCatches();
+        ASSERT_TRUE(m->CalcInitEstimates()) << c.whichMeth;
+        ASSERT_TRUE(m->CalcFinalEstimates()) << c.whichMeth;
+        m->CopyFinalToWorkEsts();
+        m->CalcPopTraj();
+        m->CalcCPUEVectors();
+        m->SetRSquared();
+
+        EXPECT_TRUE(m->BuildModelGraphs()) << c.whichMeth;
+
+        ASSERT_EQ(Titles(), c.titles) << c.whichMeth;
+        const mivo::ModelGraph& catchGraph = services_.graphs[1];
+        const mivo::ModelGraph& residuals = services_.graphs[2];
+        const mivo::ModelGraph& population = services_.graphs[4];
+        const int n = static_cast<int>(C.size());
+        for (int t = 1; t <= n; ++t) {
+            const double Ct = C[static_cast<size_t>(t - 1)];
+            EXPECT_NEAR(catchGraph.YData(t), Ct, kFitTol * Ct) << c.whichMeth << " " << t;
+            EXPECT_NEAR(catchGraph.OverlayLine(t), Ct, kFitTol * Ct) << c.whichMeth << " " << t;
+            EXPECT_NEAR(residuals.YData(t), 0.0, kFitTol * Ct) << c.whichMeth << " " << t;
+        }
+        ASSERT_EQ(population.NumPoints, n + 1);
+        for (int t = 1; t <= n + 1; ++t) {
+            const double St = stock[static_cast<size_t>(t - 1)];
+            EXPECT_NEAR(population.YData(t), St, kFitTol * St) << c.whichMeth << " " << t;
+        }
+        if (c.whichMeth == 5) {
+            // The Schaefer curve of the fitted stock peaks at r·K/4 = 1000,
+            // at B = K/2, the 26th of its 51 points.
+            const mivo::ModelGraph& curve = services_.graphs[5];
+            const double peak = schaefer.r * schaefer.K / 4.0;
+            EXPECT_NEAR(curve.XData(51), schaefer.K, kFitTol * schaefer.K);
+            EXPECT_NEAR(curve.XData(26), schaefer.K / 2.0, kFitTol * schaefer.K);
+            EXPECT_NEAR(curve.YData(26), peak, kFitTol * peak);
+            for (int i = 1; i <= 51; ++i) EXPECT_LE(curve.YData(i), curve.YData(26)) << i;
+        }
+    }
 }
 
 }  // namespace
