@@ -335,15 +335,25 @@ void clsProduction::PlotEvaluation(double K, double r) {
 // --- objectives ---
 // K and r are the minimiser's parameters; q is profiled out of each.
 
+clsProduction::Trial clsProduction::TrialAt(double K, double r, double maxK) {
+    if (K > maxK) return Trial::KTooLarge;
+    if (PlotEvaluations_) PlotEvaluation(K, r);
+    WorkEsts.K = K;
+    WorkEsts.r = r;
+    CalcPopTraj();
+    return r <= 0.0 || PopCrashed_ ? Trial::Infeasible : Trial::Evaluated;
+}
+
 double clsProduction::MinLSQFunction(double K, double r) {
     try {
-        if (K > kMaxStock) return kPenaltyOutOfRange;
-        if (PlotEvaluations_) PlotEvaluation(K, r);
-        WorkEsts.K = K;
-        WorkEsts.r = r;
-        CalcPopTraj();
-        if (r <= 0.0 || PopCrashed_) return kPenaltyInfeasible;
-
+        switch (TrialAt(K, r, kMaxStock)) {
+            case Trial::KTooLarge:
+                return kPenaltyOutOfRange;
+            case Trial::Infeasible:
+                return kPenaltyInfeasible;
+            case Trial::Evaluated:
+                break;
+        }
         // Y(t) = q·X(t) through the origin, weighted; X from the Single
         // biomass sum, as the trajectory stores it.
         clsMIVOData& d = *objDataSet;
@@ -376,17 +386,19 @@ double clsProduction::MinLSQFunction(double K, double r) {
     }
 }
 
-// The log and gamma objectives see K and r rounded to Single.
+// The log and gamma objectives see K and r rounded to Single and answer in
+// Single; the limit of K is compared in Single too.
+constexpr float kMaxStockSingle = static_cast<float>(clsModelBase::kMaxStock);
 
 double clsProduction::MinLogFunction(double p1, double p2) {
     try {
-        const float K = mivo::CheckedSingle(p1), r = mivo::CheckedSingle(p2);
-        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (PlotEvaluations_) PlotEvaluation(K, r);
-        WorkEsts.K = K;
-        WorkEsts.r = r;
-        CalcPopTraj();
-        if (r <= 0.0f || PopCrashed_) return static_cast<float>(kPenaltyOutOfRange);
+        switch (TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle)) {
+            case Trial::KTooLarge:
+            case Trial::Infeasible:
+                return static_cast<float>(kPenaltyOutOfRange);
+            case Trial::Evaluated:
+                break;
+        }
         const float v = LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
@@ -397,13 +409,14 @@ double clsProduction::MinLogFunction(double p1, double p2) {
 
 double clsProduction::MinGammaFunction(double p1, double p2) {
     try {
-        const float K = mivo::CheckedSingle(p1), r = mivo::CheckedSingle(p2);
-        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (PlotEvaluations_) PlotEvaluation(K, r);
-        WorkEsts.K = K;
-        WorkEsts.r = r;
-        CalcPopTraj();
-        if (r <= 0.0f || PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        switch (TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle)) {
+            case Trial::KTooLarge:
+                return static_cast<float>(kPenaltyOutOfRange);
+            case Trial::Infeasible:
+                return static_cast<float>(kPenaltyInfeasible);
+            case Trial::Evaluated:
+                break;
+        }
         const float v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;

@@ -398,7 +398,9 @@ class ProductionObjectives : public ProductionTest {
     std::unique_ptr<ProductionProbe> Prepared(int32_t fitOp) {
         auto m = Bound(5, fitOp);
         m->FitOp(fitOp == 4 ? 4 : 1);
-        m->CalcFinalEstimates();  // fills the weights of the objective
+        // The least-squares fit fills the weights of its objective.
+        EXPECT_TRUE(m->CalcInitEstimates());
+        EXPECT_TRUE(m->CalcFinalEstimates());
         m->FitOp(fitOp);
         return m;
     }
@@ -468,6 +470,14 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
             EXPECT_FALSE(m->ValidEvalSeen());
             EXPECT_EQ(m->Nt(1), c.trajectory ? static_cast<float>(c.K) : 7000.0f);
         }
+    }
+    // Only a K above 1E+20 is refused: 1E+20 itself is evaluated.
+    for (int32_t fitOp : {1, 2, 3, 4}) {
+        SCOPED_TRACE(fitOp);
+        auto m = Prepared(fitOp);
+        m->StartShape(1.0);
+        m->Objective(1e20, 0.4);
+        EXPECT_EQ(m->Nt(1), 1e20f);
     }
 }
 
