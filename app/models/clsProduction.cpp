@@ -1,6 +1,7 @@
 #include "clsProduction.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -108,8 +109,9 @@ mivo::Array1<double> clsProduction::FinalEsts() {
     out(2) = FinalEstRec.q;
     out(3) = FinalEstRec.r;
     out(4) = CalcMSY(FinalEstRec);
-    // The replacement yield: the production of the (lagged) final biomass.
-    out(5) = ProductionFunction(Nt_(nd - Lag));
+    // The replacement yield: the production of the (lagged) final biomass,
+    // B(1) for a lag reaching back before the data, as in the recursion.
+    out(5) = ProductionFunction(Nt_(nd - Lag >= 1 ? nd - Lag : 1));
     out(6) = Nt_(nd);
     return out;
 }
@@ -216,7 +218,10 @@ void clsProduction::CalcMinPop() {
 bool clsProduction::FindMinFeasibleK(EstimateSet& Ests) {
     WorkEsts = Ests;
     CalcPopTraj();
-    for (int32_t k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
+    // K is kept as a Single: doubling stops where it would no longer fit.
+    for (int32_t k = 0; k < kMaxDoublings && PopCrashed_ &&
+                        std::fabs(2.0 * WorkEsts.K) <= std::numeric_limits<float>::max();
+         ++k) {
         WorkEsts.K = 2.0 * WorkEsts.K;
         CalcPopTraj();
     }

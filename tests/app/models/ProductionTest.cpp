@@ -176,6 +176,14 @@ TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
     m->CalcPopTraj();
     const float lagged[] = {500.0f, 525.0f, 550.0f, 575.0f, 599.6875f, 623.4375f};
     for (int16_t t = 1; t <= 6; ++t) EXPECT_EQ(m->Nt(t), lagged[t - 1]) << t;
+    // The replacement yield is the production of the biomass Lag periods
+    // before the end: P(B(4)) = P(575) = 0.5·575·0.425 = 122.1875; a lag
+    // reaching before the data takes B(1): P(500) = 125.
+    m->SetFinalEstimates({1000.0, 0.001, 0.5, 0.0});
+    EXPECT_EQ(m->FinalEsts()(5), 122.1875);
+    m->LAG(9);
+    EXPECT_EQ(m->FinalEsts()(5), 125.0);
+
     m->LAG(0);
     m->CalcPopTraj();
     EXPECT_EQ(m->Nt(3), 549.6875f);
@@ -305,13 +313,17 @@ TEST_F(ProductionTest, StartFailsOnlyWhenNoKSurvivesWithin99Doublings) {
         const char* name;
         double log2Need;
         bool ok;
+        double C = 100.0;
     };
+    // With catches of 1E+10 the K needed lies beyond the Single range: the
+    // doubling stops there and the start fails without an overflow.
     const Case cases[] = {{"last doubling survives", 98.5, true},
-                          {"no doubling survives", 99.5, false}};
+                          {"no doubling survives", 99.5, false},
+                          {"K beyond the Single range", 98.5, false, 1e10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clsMIVOData d;
-        FillWeightData(d, {100}, {100}, {1});
+        FillWeightData(d, {c.C}, {c.C}, {1});
         auto m = std::make_unique<ProductionProbe>();
         m->Create(d);
         m->SetColumnRefs();
