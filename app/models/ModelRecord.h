@@ -47,26 +47,26 @@ struct ModelRecord {
     // 1: the final estimates in the class's order; an empty member only in
     // the Variant form.
     std::vector<std::optional<double>> FinalEstRec;
-    float InitDep = 0.0f;         // 2
-    float Mort = 0.0f;            // 3
-    int16_t Lag = 0;              // 4
-    float RSqr = 0.0f;            // 5
-    float Z = 0.0f;               // 6 (not stored in the EmptyVariant form)
-    bool IsBSDone = false;        // 7
-    double GammaRate = 0.0;       // 8
-    double GammaShape = 0.0;      // 9
-    int32_t FitOp = 0;            // 10
-    std::optional<double> Q;      // 11, a Variant: Double or Empty
-    int32_t Spare1 = 0;           // 12
-    bool Fixed1 = false;          // 13
-    bool Fixed2 = false;          // 14
-    int16_t Fixed3 = 0;           // 15
-    bool PlotEvaluations = false; // 16
-    bool SetStartingEsts = false; // 17
-    int32_t StartStatus = 0;      // 18
-    bool UsingNumbers = false;    // 19
-    int32_t NumBSParams = 0;      // 20
-    int32_t NumBootStraps = 0;    // 21
+    float InitDep = 0.0f;                          // 2
+    float Mort = 0.0f;                             // 3
+    int16_t Lag = 0;                               // 4
+    float RSqr = 0.0f;                             // 5
+    float Z = 0.0f;                                // 6 (not stored in the EmptyVariant form)
+    bool IsBSDone = false;                         // 7
+    double GammaRate = 0.0;                        // 8
+    double GammaShape = 0.0;                       // 9
+    int32_t FitOp = 0;                             // 10
+    std::optional<double> Q;                       // 11, a Variant: Double or Empty
+    int32_t Spare1 = 0;                            // 12
+    bool Fixed1 = false;                           // 13
+    bool Fixed2 = false;                           // 14
+    int16_t Fixed3 = 0;                            // 15
+    bool PlotEvaluations = false;                  // 16
+    bool SetStartingEsts = false;                  // 17
+    int32_t StartStatus = 0;                       // 18
+    bool UsingNumbers = false;                     // 19
+    int32_t NumBSParams = 0;                       // 20
+    int32_t NumBootStraps = 0;                     // 21
     std::array<float, kVectorLength> ResidVec{};   // 22, periods 1..200
     mivo::Variant RegWt;                           // 23, Empty or a 1-D array
     std::array<float, kVectorLength> FittedVec{};  // 24

@@ -28,10 +28,10 @@ template <class Model>
 class Probe : public Model {
   public:
     using Model::FinalEstRec;
+    using Model::FittedVec_;
     using Model::Fixed1_;
     using Model::Fixed2_;
     using Model::Fixed3;
-    using Model::FittedVec_;
     using Model::GammaRate_;
     using Model::GammaShape_;
     using Model::IsBSDone_;
@@ -118,8 +118,8 @@ void SetClassFields(Probe<clsProduction>& m) {
     if (actual == expected) return ::testing::AssertionSuccess();
     size_t i = 0;
     while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
-    return ::testing::AssertionFailure() << "lengths " << actual.size() << " and " << expected.size()
-                                         << ", first difference at offset " << i;
+    return ::testing::AssertionFailure() << "lengths " << actual.size() << " and "
+                                         << expected.size() << ", first difference at offset " << i;
 }
 
 // A Variant holding a one-dimensional array from 1: element tag, the
@@ -270,11 +270,11 @@ TEST_F(ModelRecordTest, ANewModelWritesEmptyVariantsAndReadingThemEmptiesAFilled
     Probe<clsSingleCohort> fresh;
     fresh.Create(data_);
     Bytes expected;
-    expected.Zeros(24 + 4 + 4 + 2 + 4).I16(0);                  // estimates .. Z (Empty)
-    expected.Bool(false).F64(0.0).F64(0.0).I32(1).I16(0);     // .. FitOp 1, Q Empty
+    expected.Zeros(24 + 4 + 4 + 2 + 4).I16(0);             // estimates .. Z (Empty)
+    expected.Bool(false).F64(0.0).F64(0.0).I32(1).I16(0);  // .. FitOp 1, Q Empty
     expected.I32(0).Bool(false).Bool(false).I16(0).Bool(false).Bool(false).I32(2);
     expected.Bool(true).I32(2).I32(gNumBootStraps);
-    expected.Zeros(800).I16(0).Zeros(800).I16(0).I32(0);     // no regression has run
+    expected.Zeros(800).I16(0).Zeros(800).I16(0).I32(0);  // no regression has run
     const std::string bytes = Record(fresh, "fresh.bin");
     EXPECT_EQ(bytes.size(), 1700u);
     EXPECT_TRUE(SameBytes(bytes, expected.str()));
