@@ -116,7 +116,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
 
     // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
     // The block from fit.Start(): the model record, the data set's
-    // fit-block record (the caller sets LogOrReload) and the bootstrap
+    // fit-block record (the caller sets LogOrReload; without it nothing is
+    // written and the call fails as "Unexpected Error.") and the bootstrap
     // record, each behind the previous one; then fit.TheEnd() := the
     // position after the block and fit.FitOp() := FitOp. A record that
     // fails stops the block: ERR_WRITE_FAILURE, TheEnd unchanged.
@@ -366,6 +367,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
   private:
     ModelRecord MakeRecord();
     void TakeRecord(const ModelRecord& r);
+    // Error 5 unless the data set's LogOrReload is set.
+    void CheckFitBlockForm() const;
     // Handler of the block and record procedures: a failed record passes on
     // as ERR_READ_FAILURE or ERR_WRITE_FAILURE, anything else as
     // "Unexpected Error."; logged either way.

@@ -200,8 +200,17 @@ void clsModelBase::Read(int32_t& Start) {
 
 // --- the fit's block ---
 
+void clsModelBase::CheckFitBlockForm() const {
+    // In its file form the data set's record would go to position 120 with
+    // the header before it: over the file's own records, not into the block.
+    if (!objDataSet->LogOrReload())
+        mivo::Raise(mivo::rt::InvalidCall, sourceName_,
+                    "The data set is not in the form of a fit's block.");
+}
+
 void clsModelBase::SaveAsMIVO3(clsFit& fit) {
     try {
+        CheckFitBlockForm();
         int32_t pos = fit.Start();
         Save(pos);
         objDataSet->Save(pos);
@@ -215,6 +224,7 @@ void clsModelBase::SaveAsMIVO3(clsFit& fit) {
 
 void clsModelBase::OpenAsMIVO3(clsFit& fit) {
     try {
+        CheckFitBlockForm();
         int32_t pos = fit.Start();
         Read(pos);
         objDataSet->Read(pos);

@@ -432,4 +432,29 @@ TEST_F(FitBlobTest, ABlockThatFailsToReadStopsAtTheFailingRecord) {
     }
 }
 
+TEST_F(FitBlobTest, WithoutTheFitBlockFormTheBlockIsNeitherWrittenNorRead) {
+    // In its file form the data set would write its header and record over
+    // the file's own, and read the file's own record in place of the fit's.
+    Prepare(kFamilies[0]);
+    auto m = Fit(emLeastSquares);
+    Log(*m, "Least squares");
+    const std::string copy = gTarget;
+    const std::string before = mivo::test::ReadBytes(copy);
+
+    clsFit again;
+    again.Start(static_cast<int32_t>(before.size()) + 1);
+    data_->LogOrReload(false);
+    EXPECT_EQ(ErrorOf([&] { m->SaveAsMIVO3(again); }), ERR_UNEXPECTED);
+    EXPECT_EQ(again.TheEnd(), 0);
+    EXPECT_EQ(mivo::test::ReadBytes(copy), before);
+
+    clsMIVOData opened;
+    Open(opened);
+    auto back = NewModelOf(mtNoRecruitment);
+    back->Create(opened);
+    EXPECT_EQ(ErrorOf([&] { back->OpenAsMIVO3(opened.LoggedFit(1)); }), ERR_UNEXPECTED);
+    EXPECT_FALSE(back->Q().has_value());
+    EXPECT_FALSE(opened.ColPresent(Exp_CPUE));
+}
+
 }  // namespace
