@@ -74,13 +74,15 @@ struct ModelRecord {
     int32_t Spare2 = 0;                            // 26
 
     // Writes the 26 fields at the file's position. The whole record is
-    // checked first (error 6 for a value that is not a finite number, error
-    // 13 for a field that does not fit the form), so a record that cannot
-    // be written leaves the file untouched.
+    // checked first (error 6 for a value that is not a finite number, 13 for
+    // a field that does not fit the form, 9 for a vector not indexed from 1
+    // or longer than the data periods), so a record that cannot be written
+    // leaves the file untouched.
     void Write(mivo::BinaryFile& f, const ModelRecordForm& form) const;
     // Reads the 26 fields from the file's position in the class's form. A
-    // damaged record (a tag the field cannot hold, a value that is not a
-    // finite number, a vector longer than the data periods) is error 13 or 6.
+    // damaged record is error 13 (a tag the field cannot hold), 6 (a value
+    // that is not a finite number), 9 (a vector not indexed from 1 or
+    // longer than the data periods) or 62 (the file ends inside it).
     static ModelRecord Read(mivo::BinaryFile& f, const ModelRecordForm& form);
 
     // Error 13, 9 or 6 unless the record can be written in form; without

@@ -1,8 +1,6 @@
 // The model as a stored object: its record at the start of a logged fit's
 // block, and the block itself (model record, the data set's fit-block
 // record, the bootstrap record).
-#include <cmath>
-
 #include "Checked.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
