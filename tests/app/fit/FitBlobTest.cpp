@@ -378,6 +378,12 @@ TEST_F(FitBlobTest, AModelRecordThatCannotBeWrittenWritesNoBlock) {
     EXPECT_EQ(fit->TheEnd(), 0);
     // Neither the model record nor the records behind it were written.
     EXPECT_EQ(mivo::test::ReadBytes(copy), before);
+    // The log tells where: the driver, the record and the block.
+    std::string log;
+    for (const std::string& line : LogLines()) log += line + "\n";
+    for (const char* where :
+         {"WriteObj", "clsSingleCohort_Save", "clsSingleCohort_IMethod_SaveAsMIVO3"})
+        EXPECT_NE(log.find(where), std::string::npos) << where;
 }
 
 TEST_F(FitBlobTest, ABlockThatFailsToReadStopsAtTheFailingRecord) {
