@@ -64,6 +64,10 @@ class clsProduction : public clsModelBase {
     static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
 
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsProduction_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double p1, double p2) override;
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;
