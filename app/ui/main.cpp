@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "LongRuns.h"
+#include "QtEventPump.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "QtTextPrinter.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     mivo::QtHelp help;
     mivo::QtBusyPointer busy;
     mivo::QtTextPrinter printer;
+    mivo::QtEventPump events;
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     mivo::ServiceTable services;
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
     services.busy = &busy;
     services.printer = &printer;
     services.progress = &trackedProgress;
+    services.events = &events;
     mivo::Services::Install(services);
 
     frmMIVO3 window;
