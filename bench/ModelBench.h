@@ -21,14 +21,17 @@ class Counting : public Model {
 
 // Times one fit per iteration, from the model prepare() hands back to the
 // fitted columns, and reports the minimiser's calls per fit. Returns the
-// last model fitted.
+// last model fitted (none when the first fit failed).
 template <class Model, class Prepare>
 std::unique_ptr<Counting<Model>> TimeFits(benchmark::State& state, Prepare prepare) {
     int64_t evaluations = 0, fits = 0;
     std::unique_ptr<Counting<Model>> last;
     for (auto _ : state) {
         std::unique_ptr<Counting<Model>> m = prepare();
-        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) state.SkipWithError("fit failed");
+        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) {
+            state.SkipWithError("fit failed");
+            break;
+        }
         m->CalcCPUEVectors();
         m->SetRSquared();
         benchmark::DoNotOptimize(m->RSqr());
@@ -36,7 +39,8 @@ std::unique_ptr<Counting<Model>> TimeFits(benchmark::State& state, Prepare prepa
         ++fits;
         last = std::move(m);
     }
-    state.counters["evaluations/fit"] =
-        static_cast<double>(evaluations) / static_cast<double>(fits > 0 ? fits : 1);
+    if (fits > 0)
+        state.counters["evaluations/fit"] =
+            static_cast<double>(evaluations) / static_cast<double>(fits);
     return last;
 }
