@@ -158,6 +158,16 @@ TEST_F(ProductionTest, ThreePeriodTrajectoryMatchesHandComputation) {
     }
     EXPECT_NEAR(m->SumX(), 34407.4375, kSingleTol * 34407.4375);
     EXPECT_FALSE(m->PopCrashed());
+
+    // In a projection from period 3 on, the catch follows from the effort:
+    // C(3) = E·q·Bmid(3) = 0.1·795.9464286 = 79.59464286, which leaves
+    // B(4) = Bend(3) = 796.8928571.
+    data_.OrigNAPoints(2);
+    m->DIYTCatch(true);
+    m->CalcPopTraj();
+    EXPECT_NEAR(m->ObsTCatchRef(3), 79.59464286, kSingleTol * 79.59464286);
+    EXPECT_NEAR(m->Nt(4), 796.8928571, kSingleTol * 796.8928571);
+    EXPECT_EQ(m->ObsTCatchRef(2), 150.0f);
 }
 
 TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
