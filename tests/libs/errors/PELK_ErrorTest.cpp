@@ -182,7 +182,8 @@ TEST_F(PELK_ErrorTest, PurgeDeletesLogsOlderThanSevenDays) {
     const fs::path other = touch("OTHER0101.TXT", 30);
     // A read-only log is kept however old it is.
     const fs::path readOnly = touch("MIVOERROR0301.TXT", 30);
-    fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(readOnly,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ErrorLogging::LogError(53, "File not found", "src");
     EXPECT_FALSE(fs::exists(old8));
