@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "BenchModelFit.h"
 #include "clsMIVOData.h"
 #include "clsSingleCohort.h"
 
@@ -44,9 +43,44 @@ void FillCohortData(clsMIVOData& d) {
     d.DoColumnConversions();
 }
 
+// Counts the minimiser's calls.
+class CountingCohort : public clsSingleCohort {
+  public:
+    int64_t evaluations = 0;
+    double MinFunc(mivo::Array1<double>& x, int32_t n) override {
+        ++evaluations;
+        return clsSingleCohort::MinFunc(x, n);
+    }
+};
+
+std::unique_ptr<CountingCohort> Prepared(clsMIVOData& d, int32_t fitOp) {
+    auto m = std::make_unique<CountingCohort>();
+    m->Create(d);
+    m->WhichMeth(1);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->Mort(0.005f);
+    m->CalcDiscCatches();
+    return m;
+}
+
 // A whole fit as the fit manager runs it, up to the fitted columns.
 void BM_NoRecruitmentFit(benchmark::State& state) {
-    benchfit::TimeFit<clsSingleCohort>(state, FillCohortData, 0.005f);
+    const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillCohortData(d);
+    int64_t evaluations = 0, fits = 0;
+    for (auto _ : state) {
+        auto m = Prepared(d, fitOp);
+        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) state.SkipWithError("fit failed");
+        m->CalcCPUEVectors();
+        m->SetRSquared();
+        benchmark::DoNotOptimize(m->RSqr());
+        evaluations += m->evaluations;
+        ++fits;
+    }
+    state.counters["evaluations/fit"] =
+        static_cast<double>(evaluations) / static_cast<double>(fits);
 }
 BENCHMARK(BM_NoRecruitmentFit)
     ->ArgName("FitOp")
@@ -62,7 +96,7 @@ void BM_NoRecruitmentObjective(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(0));
     clsMIVOData d;
     FillCohortData(d);
-    auto m = benchfit::Prepared<clsSingleCohort>(d, fitOp, 0.005f);
+    auto m = Prepared(d, fitOp);
     if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) state.SkipWithError("fit failed");
     mivo::Array1<double> x(1);
     const double N1 = m->FinalEstimates().N1;
@@ -83,7 +117,7 @@ BENCHMARK(BM_NoRecruitmentObjective)
 void BM_NoRecruitmentTrajectory(benchmark::State& state) {
     clsMIVOData d;
     FillCohortData(d);
-    auto m = benchfit::Prepared<clsSingleCohort>(d, 1, 0.005f);
+    auto m = Prepared(d, 1);
     m->SetWorkEstimates({500000.0, 0.0001, 0.0});
     for (auto _ : state) {
         m->CalcPopTraj();

@@ -9,7 +9,6 @@
 #include <random>
 #include <vector>
 
-#include "BenchModelFit.h"
 #include "clsConstRecruit.h"
 #include "clsMIVOData.h"
 #include "clsRecruitINdex.h"
@@ -85,8 +84,54 @@ void FillRecruitIndexData(clsMIVOData& d) {
     d.DoColumnConversions();
 }
 
+// Counts the minimiser's calls.
+template <class Model>
+class Counting : public Model {
+  public:
+    int64_t evaluations = 0;
+    double MinFunc(mivo::Array1<double>& x, int32_t n) override {
+        ++evaluations;
+        return Model::MinFunc(x, n);
+    }
+};
+
+template <class Model>
+std::unique_ptr<Counting<Model>> Prepared(clsMIVOData& d, int32_t fitOp, float M) {
+    auto m = std::make_unique<Counting<Model>>();
+    m->Create(d);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->Mort(M);
+    m->CalcDiscCatches();
+    return m;
+}
+
+// A whole fit as the fit manager runs it, up to the fitted columns.
+template <class Model>
+void Fit(benchmark::State& state, void (*fill)(clsMIVOData&), float M) {
+    const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    fill(d);
+    int64_t evaluations = 0, fits = 0;
+    for (auto _ : state) {
+        auto m = Prepared<Model>(d, fitOp, M);
+        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) {
+            state.SkipWithError("fit failed");
+            break;
+        }
+        m->CalcCPUEVectors();
+        m->SetRSquared();
+        benchmark::DoNotOptimize(m->RSqr());
+        evaluations += m->evaluations;
+        ++fits;
+    }
+    if (fits > 0)
+        state.counters["evaluations/fit"] =
+            static_cast<double>(evaluations) / static_cast<double>(fits);
+}
+
 void BM_ConstRecruitFit(benchmark::State& state) {
-    benchfit::TimeFit<clsConstRecruit>(state, FillConstRecruitData, 0.05f);
+    Fit<clsConstRecruit>(state, FillConstRecruitData, 0.05f);
 }
 BENCHMARK(BM_ConstRecruitFit)
     ->ArgName("FitOp")
@@ -97,7 +142,7 @@ BENCHMARK(BM_ConstRecruitFit)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_RecruitIndexFit(benchmark::State& state) {
-    benchfit::TimeFit<clsRecruitINdex>(state, FillRecruitIndexData, 0.02f);
+    Fit<clsRecruitINdex>(state, FillRecruitIndexData, 0.02f);
 }
 BENCHMARK(BM_RecruitIndexFit)
     ->ArgName("FitOp")
@@ -111,7 +156,7 @@ BENCHMARK(BM_RecruitIndexFit)
 void BM_ConstRecruitTrajectory(benchmark::State& state) {
     clsMIVOData d;
     FillConstRecruitData(d);
-    auto m = benchfit::Prepared<clsConstRecruit>(d, 1, 0.05f);
+    auto m = Prepared<clsConstRecruit>(d, 1, 0.05f);
     m->SetWorkEstimates({500000.0, 0.0002, 0.0});
     for (auto _ : state) {
         m->CalcPopTraj();
@@ -123,7 +168,7 @@ BENCHMARK(BM_ConstRecruitTrajectory)->Unit(benchmark::kMicrosecond);
 void BM_RecruitIndexTrajectory(benchmark::State& state) {
     clsMIVOData d;
     FillRecruitIndexData(d);
-    auto m = benchfit::Prepared<clsRecruitINdex>(d, 1, 0.02f);
+    auto m = Prepared<clsRecruitINdex>(d, 1, 0.02f);
     m->SetWorkEstimates({500000.0, 0.0002, 2000.0, std::nullopt});
     for (auto _ : state) {
         m->CalcPopTraj();

@@ -4,6 +4,7 @@
 
 #include "Checked.h"
 #include "clsMIVOData.h"
+#include "clsMultReg.h"
 #include "clsNelMead.h"
 #include "modMIVOGlobals.h"
 
@@ -152,8 +153,13 @@ bool clsConstRecruit::RegressionEstimates() {
             RegX2(t) = E * A - E * Ct / 2.0;
             RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
         }
+        if (!RegressStart(2)) {
+            Excuse_ = ecNoStartingEstimates;
+            return false;
+        }
         // Y(t) = (q·K)·X1(t) + (-q)·X2(t)
-        if (!RegressTwoColumns(InitEsts.q, InitEsts.K)) return false;
+        InitEsts.q = -objMultReg->Parameter(2);
+        InitEsts.K = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
         return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::K);
     } catch (...) {
         RaiseUnexpected("_CalcInitEstimates", true);

@@ -220,10 +220,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // in (PtsX1.., PtsY, PtsWt) and regresses Y on nColumns of them without
     // a constant in a new objMultReg; the regression's Success.
     bool RegressStart(int16_t nColumns);
-    // The two-column start Y(t) = (q·S)·X1(t) + (-q)·X2(t): regresses, then
-    // q and S from the two slopes. False with Excuse 4 when the regression
-    // does not complete.
-    bool RegressTwoColumns(double& q, double& S);
     // Doubles the stock (doubleStock puts the doubled values into the
     // working estimates) until the trajectory survives, at most 99 times;
     // True when it survives. Sets StartStatus 3 when it doubles.

@@ -58,16 +58,6 @@ bool clsModelBase::RegressStart(int16_t nColumns) {
     return objMultReg->Success();
 }
 
-bool clsModelBase::RegressTwoColumns(double& q, double& S) {
-    if (!RegressStart(2)) {
-        Excuse_ = ecNoStartingEstimates;
-        return false;
-    }
-    q = -objMultReg->Parameter(2);
-    S = mivo::CheckedDiv(objMultReg->Parameter(1), q);
-    return true;
-}
-
 bool clsModelBase::DoubleUntilSurvives(const std::function<void()>& doubleStock) {
     // The last doubling counts: the start fails only when the stock still
     // crashes after it.

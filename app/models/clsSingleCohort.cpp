@@ -5,6 +5,7 @@
 #include "Checked.h"
 #include "Convert.h"
 #include "clsMIVOData.h"
+#include "clsMultReg.h"
 #include "clsNelMead.h"
 #include "modMIVOGlobals.h"
 
@@ -145,7 +146,12 @@ bool clsSingleCohort::RegressionEstimates() {
             RegY(t) = CatchVector_(t);
             RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
         }
-        if (!RegressTwoColumns(InitEsts.q, InitEsts.N1)) return false;
+        if (!RegressStart(2)) {
+            Excuse_ = ecNoStartingEstimates;
+            return false;
+        }
+        InitEsts.q = -objMultReg->Parameter(2);
+        InitEsts.N1 = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
         return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
     } catch (...) {
         RaiseAgain("_CalcInitEstimates");

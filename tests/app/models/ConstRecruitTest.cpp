@@ -9,6 +9,7 @@
 
 #include "ConvergeType.h"
 #include "ErrorNumbers.h"
+#include "HandTrajectory.h"
 #include "ModelTestSupport.h"
 #include "clsConstRecruit.h"
 #include "modMIVOGlobals.h"
