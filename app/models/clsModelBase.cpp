@@ -575,6 +575,10 @@ bool clsModelBase::CalcFinalEstimates() {
                 break;
             case emGamma:
                 CalcGammaFinalEstimates();
+                // The fitted pair: later evaluations (bootstrap refits)
+                // move the working pair, the logged fit keeps this one.
+                GammaShapeFinal = GammaShape_;
+                GammaRateFinal = GammaRate_;
                 break;
             default:
                 break;
@@ -623,6 +627,9 @@ void clsModelBase::MarkPath(int32_t shapeNo, double x, double y, bool setPathSta
     if (!objContour) return;
     double width = 0.02;
     if (!objContour->ShowShape(width, shapeNo, x, y) && stopOnFailure) PlotEvaluations_ = false;
+    // A model that stops drawing on a failure also lets the window repaint,
+    // so that a window the user closed is noticed at the next marker.
+    if (stopOnFailure) mivo::Services::DoEvents();
 }
 
 void clsModelBase::RegressionFittedValues(int16_t nColumns) {
@@ -743,10 +750,4 @@ void clsModelBase::CalcBootStrapHistos(float, float) {
 }
 void clsModelBase::CopyBStrapsToWorkEsts(int16_t) {
     NotAvailable("_IMethod_CopyBStrapsToWorkEsts");
-}
-void clsModelBase::SaveAsMIVO3(clsFit&) {
-    NotAvailable("_IMethod_SaveAsMIVO3");
-}
-void clsModelBase::OpenAsMIVO3(clsFit&) {
-    NotAvailable("_IMethod_OpenAsMIVO3");
 }

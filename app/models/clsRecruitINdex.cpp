@@ -223,11 +223,7 @@ bool clsRecruitINdex::RegressionEstimates() {
         InitEsts = WorkEsts;
         CalcMinPop();
 
-        // Default contour ranges: the decade of each starting value.
-        ContP1Lo = Power(10.0, OrderOfMagnitude(V(InitEsts.N1)));
-        ContP1Hi = 10.0 * ContP1Lo;
-        ContP2Lo = Power(10.0, OrderOfMagnitude(V(InitEsts.Lambda)));
-        ContP2Hi = 10.0 * ContP2Lo;
+        SetDefaultContourRanges();
         return true;
     } catch (...) {
         // Shown and logged under the error's own source.
@@ -257,13 +253,6 @@ bool clsRecruitINdex::InputStartingEsts() {
     return true;
 }
 
-bool clsRecruitINdex::SetContourRanges() {
-    NotAvailable("_IMethod_SetContourRanges");
-}
-bool clsRecruitINdex::PlotInitContours() {
-    NotAvailable("_IMethod_PlotInitContours");
-}
-
 // --- objectives ---
 
 double clsRecruitINdex::MinLSQFunction(double, double) {
@@ -273,6 +262,7 @@ double clsRecruitINdex::MinLSQFunction(double, double) {
 
 double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
     if (!(N1 > 0.0 && N1 <= kMaxStock && Lambda > 0.0)) return kPenaltyInfeasible;
+    if (PlotEvaluations_) PlotEvaluation(N1, Lambda);
     WorkEsts.N1 = N1;
     WorkEsts.Lambda = Lambda;
     CalcPopTraj();
@@ -284,6 +274,7 @@ double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
 
 double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
     if (N1 > kMaxStock) return kPenaltyOutOfRange;
+    if (PlotEvaluations_) PlotEvaluation(N1, Lambda);
     WorkEsts.N1 = N1;
     WorkEsts.Lambda = Lambda;
     CalcPopTraj();
