@@ -186,6 +186,19 @@ TEST_F(RecruitIndexTest, PeriodFlagsAndNegativeStart) {
     EXPECT_EQ(m->XVec(1), -10.0);
 }
 
+TEST_F(RecruitIndexTest, PeriodWithoutAnIndexValueBringsNoRecruits) {
+    // M = 0, Lambda = 10, C = 20: with RI = 1, missing, 1 the stock goes
+    // 100, 90, 70 and ends at 60, as with an index of 0 in period 2; the
+    // missing value never enters as -1.
+    FillWithIndex(data_, {20, 20, 20}, {20, 20, 20}, {2, 3, 4}, {1, MissingValue, 1});
+    auto m = Bound(data_, 1, 0.0f);
+    m->SetWorkEstimates({100.0, 0.01, 10.0, std::nullopt});
+    m->CalcPopTraj();
+    EXPECT_EQ(m->Nt(3), 70.0f);
+    EXPECT_EQ(m->Nt(4), 60.0f);
+    EXPECT_EQ(m->Nmid(2), 80.0f);
+}
+
 TEST_F(RecruitIndexTest, SmallestSurvivingStockWithinOnePercent) {
     // Without the floor at 0, N(t+1) = e^-Mt·N1 + Σ_{s<=t} e^-M(t-s)·(e^-M·Lambda·RI(s)
     // - e^-M/2·C(s)), so every stock is positive when
