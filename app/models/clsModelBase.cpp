@@ -575,6 +575,10 @@ bool clsModelBase::CalcFinalEstimates() {
                 break;
             case emGamma:
                 CalcGammaFinalEstimates();
+                // The fitted pair: later evaluations (bootstrap refits)
+                // move the working pair, the logged fit keeps this one.
+                GammaShapeFinal = GammaShape_;
+                GammaRateFinal = GammaRate_;
                 break;
             default:
                 break;
@@ -740,10 +744,4 @@ void clsModelBase::CalcBootStraps() {
 }
 void clsModelBase::CopyBStrapsToWorkEsts(int16_t) {
     NotAvailable("_IMethod_CopyBStrapsToWorkEsts");
-}
-void clsModelBase::SaveAsMIVO3(clsFit&) {
-    NotAvailable("_IMethod_SaveAsMIVO3");
-}
-void clsModelBase::OpenAsMIVO3(clsFit&) {
-    NotAvailable("_IMethod_OpenAsMIVO3");
 }

@@ -28,7 +28,9 @@
 #include "Array1.h"
 #include "IMethod.h"
 #include "INelMead.h"
+#include "IObjectIO.h"
 #include "ISolver.h"
+#include "ModelRecord.h"
 #include "PELK_Error.h"
 #include "Seams.h"
 
@@ -37,7 +39,7 @@ class clsMIVOData;
 class clsMultReg;
 class clsNelMead;
 
-class clsModelBase : public IMethod, public INelMead, public ISolver {
+class clsModelBase : public IMethod, public INelMead, public ISolver, public IObjectIO {
   public:
     // Objective values the minimiser compares like any other: a parameter
     // beyond its plausible range, an infeasible or crashed trajectory, and
@@ -119,8 +121,29 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // an error that names the step.
     void CalcBootStraps() override;
     void CopyBStrapsToWorkEsts(int16_t b) override;
+
+    // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
+    // The block from fit.Start(): the model record, the data set's
+    // fit-block record (the caller sets LogOrReload; without it nothing is
+    // written and the call fails as "Unexpected Error.") and the bootstrap
+    // record, each behind the previous one; then fit.TheEnd() := the
+    // position after the block and fit.FitOp() := FitOp. A record that
+    // fails stops the block: ERR_WRITE_FAILURE, TheEnd unchanged.
     void SaveAsMIVO3(clsFit& fit) override;
+    // Reads the block from fit.Start() back into the model, the data set
+    // and the bootstrap store; the gamma pair read is also the fitted pair.
+    // A record that fails stops the block: ERR_READ_FAILURE.
     void OpenAsMIVO3(clsFit& fit) override;
+    // The model record alone at Start (1 when below 1) in the shared target
+    // or source file; Start comes back as the position after it.
+    void Save(int32_t& Start);
+    void Read(int32_t& Start);
+
+    // --- IObjectIO ---
+    void FNo(int16_t fno) override { FNo_ = fno; }
+    int16_t FNo() const override { return FNo_; }
+    IOStatus WriteMe() override;
+    IOStatus ReadMe() override;
 
     // --- callbacks ---
     // The objective at x(1) (and x(2) for the two-parameter models), chosen
@@ -207,6 +230,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
 
     // The gamma quantile function of the bootstrap pseudo-catch matrix.
     virtual double GammaCatchFunc(double x);
+
+    // The class's part of its model record: how its estimate set, shape
+    // parameter and regression vectors are encoded, and the members of
+    // FinalEstRec in the record's order.
+    virtual ModelRecordForm RecordForm() const = 0;
+    virtual std::vector<std::optional<double>> FinalEstFields() const = 0;
+    virtual void FinalEstFields(const std::vector<std::optional<double>>& v) = 0;
 
     // --- building blocks of the objectives and estimations ---
     // Geometric mean of C(t)/X(t) over T; 0 when a ratio is 0 or their
@@ -407,12 +437,23 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     int32_t StartStatus_ = 0;
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
+    int16_t FNo_ = 0;                                     // the driver's file number
+    int32_t FilePos = 1;                                  // the model record's position
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
     // Contour axis ranges; defaults from the starting estimates.
     double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
     ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
+    ModelRecord MakeRecord();
+    void TakeRecord(const ModelRecord& r);
+    // Error 5 unless the data set's LogOrReload is set.
+    void CheckFitBlockForm() const;
+    // Handler of the block and record procedures: a failed record passes on
+    // as ERR_READ_FAILURE or ERR_WRITE_FAILURE, anything else as
+    // "Unexpected Error."; logged either way.
+    [[noreturn]] void RaiseRecordFailure(const std::string& proc);
+
     // Refuses a catch series the per-period vectors cannot hold or that
     // has a gap, naming the period.
     void CheckCatchSeries() const;

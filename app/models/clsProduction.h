@@ -64,6 +64,10 @@ class clsProduction : public clsModelBase {
     static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
 
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsProduction_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double p1, double p2) override;
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;
@@ -91,6 +95,11 @@ class clsProduction : public clsModelBase {
     float FinalProductionFunction(float B);
     // P(B) of the form of WhichMeth, in double; 0 for another WhichMeth.
     double Production(double K, double r, double B) const;
+    // The first steps of every objective: a K above maxK is rejected before
+    // anything else; otherwise the path is extended and the trajectory
+    // computed, and an r of 0 or less or a crash rejects the trial.
+    enum class Trial { Evaluated, KTooLarge, Infeasible };
+    Trial TrialAt(double K, double r, double maxK);
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 

@@ -52,6 +52,10 @@ class clsRecruitINdex : public clsModelBase {
 
   protected:
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsRecruitINdex_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double p1, double p2) override;
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;

@@ -9,6 +9,7 @@
 #include "QtMessageBox.h"
 #include "QtTextPrinter.h"
 #include "Seams.h"
+#include "clsContourFactory.h"
 #include "clsProgress.h"
 #include "frmMIVO3.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     mivo::QtEventPump events;
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
+    clsContourFactory contours;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -31,6 +33,7 @@ int main(int argc, char* argv[]) {
     services.printer = &printer;
     services.progress = &trackedProgress;
     services.events = &events;
+    services.contour = &contours;
     mivo::Services::Install(services);
 
     frmMIVO3 window;
