@@ -421,9 +421,13 @@ void frmMIVO3::ReadOrImport(const std::string& fileName) {
             break;
         case 2:
         case 5:
-            // Until the data set has its imports.
-            mivo::Raise(mivo::rt::InvalidCall, "frmMIVO3_mnuOpen_Click",
-                        "Previous-version and text files cannot be opened yet.");
+            // The imports tell the user of their own failures.
+            failureReported_ = true;
+            if (t == 2)
+                objMeth().ImportMIVO2File(fileName);
+            else
+                objMeth().ImportASCIIFile(fileName);
+            break;
         default:
             mivo::Services::MessageBox().Show(ResText(60), kUnrecognisedStyle, kTitle, gHelpFile,
                                               kHelpContext);
