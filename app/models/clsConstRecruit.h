@@ -9,9 +9,10 @@
 //   Nmid(t)  = e^(-M/2) × (R + N(t)) - C(t)/2
 //   Y(t)     ≈ q × E(t) × Nmid(t)
 //
-// This release carries the class's defaults, estimate sets, fitted columns
-// and final estimation; its dynamics, starting estimates and objectives
-// are not available yet.
+// A stock that falls to 0 or below has crashed: it is held at 0 and the
+// recursion goes on from there with the recruits, the trajectory staying
+// infeasible. Parameters: K and q; q is never minimised, each error model
+// profiles it out in closed form.
 #include "clsModelBase.h"
 
 class clsConstRecruit : public clsModelBase {
@@ -43,9 +44,15 @@ class clsConstRecruit : public clsModelBase {
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& WorkEstimates() const { return WorkEsts; }
     const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+    // The parameters of the next trajectory (projections, tests).
+    void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsConstRecruit_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double, double) override { return 0.0; }
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;
@@ -55,4 +62,10 @@ class clsConstRecruit : public clsModelBase {
     void CalcClassCPUEVectors() override;
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
+
+  private:
+    // The regression start: Y(t) = (q·K)·X1(t) + (-q)·X2(t), with
+    // X1 = E·e^(M/2)·(1 - (1 - InitDep)·e^(-Mt)) and X2 = E·(A(t) - C(t)/2),
+    // A the catches discounted to the end of period t.
+    bool RegressionEstimates();
 };

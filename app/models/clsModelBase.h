@@ -28,7 +28,9 @@
 #include "Array1.h"
 #include "IMethod.h"
 #include "INelMead.h"
+#include "IObjectIO.h"
 #include "ISolver.h"
+#include "ModelRecord.h"
 #include "PELK_Error.h"
 #include "Seams.h"
 
@@ -37,7 +39,7 @@ class clsMIVOData;
 class clsMultReg;
 class clsNelMead;
 
-class clsModelBase : public IMethod, public INelMead, public ISolver {
+class clsModelBase : public IMethod, public INelMead, public ISolver, public IObjectIO {
   public:
     // Objective values the minimiser compares like any other: a parameter
     // beyond its plausible range, an infeasible or crashed trajectory, and
@@ -50,6 +52,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Per-period vectors have one element more than the periods a fit can
     // use, for the stock after the last period.
     static constexpr int16_t kPeriods = 200;
+    // Contour grid sizes the range dialog accepts: one point per axis has
+    // no spacing to draw, and the grid costs n² trajectories.
+    static constexpr int16_t kMinContEvals = 2, kMaxContEvals = 200;
 
     ~clsModelBase() override;
     clsModelBase(const clsModelBase&) = delete;
@@ -111,8 +116,29 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     bool BuildModelGraphs() override;
     void CalcBootStrapHistos(float low, float high) override;
     void CopyBStrapsToWorkEsts(int16_t b) override;
+
+    // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
+    // The block from fit.Start(): the model record, the data set's
+    // fit-block record (the caller sets LogOrReload; without it nothing is
+    // written and the call fails as "Unexpected Error.") and the bootstrap
+    // record, each behind the previous one; then fit.TheEnd() := the
+    // position after the block and fit.FitOp() := FitOp. A record that
+    // fails stops the block: ERR_WRITE_FAILURE, TheEnd unchanged.
     void SaveAsMIVO3(clsFit& fit) override;
+    // Reads the block from fit.Start() back into the model, the data set
+    // and the bootstrap store; the gamma pair read is also the fitted pair.
+    // A record that fails stops the block: ERR_READ_FAILURE.
     void OpenAsMIVO3(clsFit& fit) override;
+    // The model record alone at Start (1 when below 1) in the shared target
+    // or source file; Start comes back as the position after it.
+    void Save(int32_t& Start);
+    void Read(int32_t& Start);
+
+    // --- IObjectIO ---
+    void FNo(int16_t fno) override { FNo_ = fno; }
+    int16_t FNo() const override { return FNo_; }
+    IOStatus WriteMe() override;
+    IOStatus ReadMe() override;
 
     // --- callbacks ---
     // The objective at x(1) (and x(2) for the two-parameter models), chosen
@@ -180,6 +206,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // The gamma quantile function of the bootstrap pseudo-catch matrix.
     virtual double GammaCatchFunc(double x);
 
+    // The class's part of its model record: how its estimate set, shape
+    // parameter and regression vectors are encoded, and the members of
+    // FinalEstRec in the record's order.
+    virtual ModelRecordForm RecordForm() const = 0;
+    virtual std::vector<std::optional<double>> FinalEstFields() const = 0;
+    virtual void FinalEstFields(const std::vector<std::optional<double>>& v) = 0;
+
     // --- building blocks of the objectives and estimations ---
     // Geometric mean of C(t)/X(t) over T; 0 when a ratio is 0 or their
     // product negative.
@@ -191,13 +224,18 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // d/dν of the gamma profile log-likelihood over T, in Single steps.
     float ThetaFunc(float nu);
     // Finds the gamma shape for the current trajectory and returns the
-    // negative log-likelihood, or 1E+10 with GammaFailed set.
-    float GammaMinimisation();
+    // negative log-likelihood, or 1E+10 with GammaFailed set. In double: a
+    // two-parameter simplex needs its last digits, since along a valley of
+    // the likelihood, values rounded to Single differ only by rounding and
+    // the simplex wanders there until it runs out of steps.
+    double GammaMinimisation();
     // ΣC over the periods T, in double, for the gamma closed forms.
     double SumOfFittedCatches(const std::vector<int16_t>& T) const;
     // The first shape of the gamma search, from the starting estimates:
     // λ = q₀·ΣX / InitSSQ, then ν = ΣC·λ / ΣX (or, with shapeFromQ, ν = q₀·λ).
     void SetGammaStart(double initQ, bool shapeFromQ = false);
+    // The first shape from the moments of the current trajectory.
+    void SetGammaMomentStart();
     // Σ (Y(t) - X(t)·q)² over the periods both included and toggled in.
     double SumOfSquaresAt(double q);
 
@@ -206,6 +244,34 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // False leaves Excuse set.
     template <class Est>
     bool CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+
+    // The shared pieces of the regression starts.
+    // Resizes RegX1, RegX2 (RegX3 with three columns), RegY and RegWt to
+    // 1..NAPoints, every element empty.
+    void ResizeRegressionVectors(int16_t nColumns, bool weighted);
+    // Compacts the filled vectors to the periods both included and toggled
+    // in (PtsX1.., PtsY, PtsWt) and regresses Y on nColumns of them without
+    // a constant in a new objMultReg; the regression's Success.
+    bool RegressStart(int16_t nColumns);
+    // Doubles the stock (doubleStock puts the doubled values into the
+    // working estimates) until the trajectory survives, at most 99 times;
+    // True when it survives. Sets StartStatus 3 when it doubles.
+    bool DoubleUntilSurvives(const std::function<void()>& doubleStock);
+    // The smallest starting stock (to within 1%) whose trajectory survives,
+    // by bisection between 0 and hi in at most maxSteps steps; setStock puts
+    // a trial into the working estimates. The caller restores them after.
+    static constexpr int32_t kMinPopSteps = 50;
+    // More steps than halving the largest Double down to 0 takes: the
+    // bisection ends on its 1% test alone.
+    static constexpr int32_t kMinPopStepsUntilPrecise = 2200;
+    float BisectMinPop(double hi, int32_t maxSteps, const std::function<void(double)>& setStock);
+    // The input box of a single stock parameter: asks (prompt text id,
+    // default shown) until a numeric answer whose trajectory survives, then
+    // True with that value in the working estimates. A non-numeric answer
+    // gives "Invalid Value Entered!" (an empty one only with warnOnEmpty)
+    // and False; a crashing one the underflow message and the box again.
+    bool InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
+                            const std::function<void(double)>& setStock);
 
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
@@ -222,8 +288,54 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Marker shapeNo of the contour window at (x, y), while the path is
     // drawn. With setPathStart the point also becomes the start of the next
     // path segment; with stopOnFailure a marker that cannot be shown ends
-    // the drawing. Does nothing without a window.
+    // the drawing, and pending window events run after it. Does nothing
+    // without a window.
     void MarkPath(int32_t shapeNo, double x, double y, bool setPathStart, bool stopOnFailure);
+
+    // --- contour plot of the objective over the two main parameters ---
+    struct ContourBox {
+        double p1Lo = 0.0, p1Hi = 0.0, p2Lo = 0.0, p2Hi = 0.0;
+        int16_t n = 0;  // grid points per axis
+    };
+    // How each class dresses its contour window.
+    struct ContourLook {
+        std::string xTitle, yTitle, plotName;
+        GrColor startColor = BLACK, finalColor = BLACK;
+    };
+    // The contour-range dialog on box, named name1 and name2: True and box
+    // replaced when the user accepts sound entries; a bad entry is refused
+    // with a message and asked again. False (box unchanged) on Cancel.
+    static bool AskContourRanges(ContourBox& box, const std::string& name1,
+                                 const std::string& name2);
+    // The dialog on the model's own ranges (ContP1Lo.., contEvals).
+    bool AskModelContourRanges(const std::string& name1, const std::string& name2,
+                               int16_t& contEvals);
+    // z(i, j) = objective(x(i), y(j)) over the n × n grid of box, the first
+    // parameter on x. Cells the objective rejects (1E+20 and above) take the
+    // value a ninth of the range above the highest feasible one. Progress by
+    // rows; Cancel raises ERR_USER_CANCELLED and a grid without a feasible
+    // cell ERR_CONTOURS_FAILED, each with source as the source.
+    struct ContourSurface {
+        mivo::Array1<double> x, y;
+        mivo::Array2<double> z;
+    };
+    static ContourSurface EvaluateContourGrid(
+        const ContourBox& box, const std::function<double(double, double)>& objective,
+        const std::string& source);
+    // Sets up and shows objContour with the surface, then starts the path at
+    // (x0, y0); path points are kept inside box from then on.
+    void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,
+                           double x0, double y0);
+    // The shape search of the grid's gamma evaluations starts from the
+    // starting q and the squared efforts: λ = q·ΣX/ΣE², ν = ΣC·λ/ΣX; the
+    // final estimation's start when those give no positive shape.
+    void ContourGammaWarmStart(double initQ);
+    // One segment of the minimiser's path, from the previous point to (x, y)
+    // kept inside the plotted ranges. The production models stop drawing
+    // when a segment cannot be shown.
+    virtual void PlotEvaluation(double x, double y);
+    // Draws the path segment; the window's answer.
+    bool AddPathSegment(double x, double y);
 
     // Shared result loops of the final estimations, over the included periods.
     // Least squares of the depletion models: the regression's fitted catch
@@ -300,9 +412,23 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     int32_t StartStatus_ = 0;
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
+    int16_t FNo_ = 0;                                     // the driver's file number
+    int32_t FilePos = 1;                                  // the model record's position
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
+    // Contour axis ranges; defaults from the starting estimates.
+    double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
+    ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
+    ModelRecord MakeRecord();
+    void TakeRecord(const ModelRecord& r);
+    // Error 5 unless the data set's LogOrReload is set.
+    void CheckFitBlockForm() const;
+    // Handler of the block and record procedures: a failed record passes on
+    // as ERR_READ_FAILURE or ERR_WRITE_FAILURE, anything else as
+    // "Unexpected Error."; logged either way.
+    [[noreturn]] void RaiseRecordFailure(const std::string& proc);
+
     // Refuses a catch series the per-period vectors cannot hold or that
     // has a gap, naming the period.
     void CheckCatchSeries() const;
@@ -331,14 +457,8 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     workEsts = initEsts;
     CalcPopTraj();
 
-    // Double the stock until the catches can be taken, at most 99 times.
-    constexpr int kMaxDoublings = 99;
-    for (int k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
-        workEsts.*S = 2.0 * (workEsts.*S);
-        StartStatus_ = 3;
-        CalcPopTraj();
-    }
-    if (PopCrashed_) {
+    // Double the stock until the catches can be taken.
+    if (!DoubleUntilSurvives([&] { workEsts.*S = 2.0 * (workEsts.*S); })) {
         Excuse_ = ecNoStartingEstimates;
         return false;
     }

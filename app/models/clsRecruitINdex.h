@@ -8,9 +8,10 @@
 //   Nmid(t)  = e^(-M/2) × (N(t) + Lambda × RI(t)) - C(t)/2
 //   Y(t)     ≈ q × E(t) × Nmid(t)
 //
-// This release carries the class's defaults, estimate sets, fitted columns
-// and final estimation; its dynamics, starting estimates, objectives and
-// contour plot are not available yet.
+// A stock that falls to 0 or below has crashed: it is held at 0 and the
+// recursion goes on from there with the recruits, the trajectory staying
+// infeasible. Parameters: N1, q and Lambda; q is never minimised, each
+// error model profiles it out in closed form.
 #include <optional>
 
 #include "clsModelBase.h"
@@ -45,9 +46,16 @@ class clsRecruitINdex : public clsModelBase {
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+    const EstimateSet& WorkEstimates() const { return WorkEsts; }
+    // The parameters of the next trajectory (projections, tests).
+    void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsRecruitINdex_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double p1, double p2) override;
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;
@@ -55,6 +63,8 @@ class clsRecruitINdex : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    // The default contour ranges for the starting estimates.
+    void SetDefaultContourRanges();
 
     // Runs the minimiser over N1 and Lambda within [lo, hi] and marks the
     // start and end on the contour plot; returns (N1, Lambda).
@@ -64,4 +74,12 @@ class clsRecruitINdex : public clsModelBase {
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     int16_t Z_ = 0;
     int16_t ContEvals = 0;
+
+  private:
+    // The regression start: Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t),
+    // with X1 = E·e^(-M(t-½)), X2 = E·(A(t) - C(t)/2), X3 = E·e^(-M/2)·B(t),
+    // A and B the catches and the index discounted to the end of period t.
+    bool RegressionEstimates();
+    // RI(t), 0 for a period without a value.
+    float Index(int32_t t) const;
 };
