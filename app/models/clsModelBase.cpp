@@ -553,10 +553,6 @@ float clsModelBase::Fn(float x) {
     }
 }
 
-double clsModelBase::GammaCatchFunc(double) {
-    NotAvailable("_GammaCatchFunc");
-}
-
 // --- final estimation ---
 
 bool clsModelBase::CalcFinalEstimates() {
@@ -728,17 +724,11 @@ void clsModelBase::NotAvailable(const std::string& proc) const {
 
 // --- steps of later releases ---
 
-void clsModelBase::CalcBootStraps() {
-    NotAvailable("_IMethod_CalcBootStraps");
-}
 bool clsModelBase::BuildModelGraphs() {
     NotAvailable("_IMethod_BuildModelGraphs");
 }
 void clsModelBase::CalcBootStrapHistos(float, float) {
     NotAvailable("_IMethod_CalcBootStrapHistos");
-}
-void clsModelBase::CopyBStrapsToWorkEsts(int16_t) {
-    NotAvailable("_IMethod_CopyBStrapsToWorkEsts");
 }
 void clsModelBase::SaveAsMIVO3(clsFit&) {
     NotAvailable("_IMethod_SaveAsMIVO3");

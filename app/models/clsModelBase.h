@@ -105,12 +105,15 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     bool CalcFinalEstimates() override;
     void Create(clsMIVOData& data) override;
 
+    // One bootstrap run: NumBootStraps replicates made from the fit,
+    // refitted and stored, then sorted; IsBSDone on success. A Cancel ends
+    // the run quietly. The working state of the fit is restored afterwards.
+    void CalcBootStraps() override;
+
     // Steps that later releases of the program add; until then they raise
     // an error that names the step.
-    void CalcBootStraps() override;
     bool BuildModelGraphs() override;
     void CalcBootStrapHistos(float low, float high) override;
-    void CopyBStrapsToWorkEsts(int16_t b) override;
     void SaveAsMIVO3(clsFit& fit) override;
     void OpenAsMIVO3(clsFit& fit) override;
 
@@ -147,6 +150,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     bool Fixed2() const { return Fixed2_; }
     int32_t SolverMode() const { return SolverMode_; }
     clsMIVOData& DataSet() const { return *objDataSet; }
+    // Cell (a, b) of the last gamma pseudo-catch matrix: the catch of period
+    // b at the distribution-function value of period a.
+    float GammaCatchCell(int16_t a, int16_t b) const { return GammaCatchMatrix(a, b); }
 
   protected:
     // Rows of the bootstrap store (ParamIndex).
@@ -179,6 +185,55 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
 
     // The gamma quantile function of the bootstrap pseudo-catch matrix.
     virtual double GammaCatchFunc(double x);
+
+    // --- bootstrap (clsModelBase_BootStrap.cpp) ---
+    // Which refit a bootstrap run makes, from FitOp.
+    enum class BootKind { LeastSquares, Log, Gamma };
+    // The catch of every toggled-in period b at the fitted distribution-
+    // function value of every toggled-in period a, into GammaCatchMatrix.
+    void CalcGammaCatchMatrix();
+    // A partner period drawn uniformly from 1..NAPoints until one is toggled in.
+    int16_t GetValidPtNo();
+    // Sorts the rows the model bootstraps.
+    void SortBootstraps();
+    // The replicate loop; False when the attempts ran out (the user was told).
+    bool BootstrapReplicates(BootKind kind);
+    // Makes the pseudo data of one replicate: BootY for the regression
+    // refits, else the pseudo-catches in CatchVector.
+    void MakePseudoData(BootKind kind);
+    // Weight of period t in the weighted least-squares fit (1 otherwise).
+    double BootstrapWeight(int32_t t) const;
+    // The no-constant regression of BootY on the PtsX columns weighted by
+    // PtsWt; the BootstrapRegressors() parameters go into P(1..).
+    void RegressPseudoData(mivo::Array1<double>& P);
+    // A minimiser for a refit: the final estimation's settings with the
+    // bootstrap's convergence test.
+    std::unique_ptr<clsNelMead> NewRefitMinimiser(int32_t nParams);
+    // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
+    void StoreBS(int32_t p, int16_t b, double v);
+    double StoredBS(int32_t p, int16_t b) const;
+
+    // Per-class parts of a bootstrap. BootstrapRefit refits the pseudo data
+    // of replicate b and stores its values; False when the replicate must be
+    // made again. Least-squares refits of the depletion models are
+    // regressions on BootstrapRegressors() columns, which
+    // BuildBootstrapColumns makes from the data set (0: the class refits
+    // pseudo-catches by the minimiser).
+    virtual bool BootstrapRefit(BootKind kind, int16_t b) = 0;
+    virtual int16_t BootstrapRegressors() const { return 0; }
+    virtual void BuildBootstrapColumns() {}
+    // Log pseudo-catches only for toggled-in periods (else every period).
+    virtual bool LogPseudoToggledOnly() const { return false; }
+    // Whether the pseudo-catches of this kind need the catch sums anew.
+    virtual bool PseudoNeedsCatchSums(BootKind kind) const {
+        return kind != BootKind::LeastSquares;
+    }
+    // Whether errors of a refit procedure are shown as well as logged.
+    virtual bool ShowRefitErrors(BootKind) const { return false; }
+    // Before the replicate loop of a kind, and after it with the count of
+    // failed attempts.
+    virtual void BeforeBootstrapReplicates(BootKind) {}
+    virtual void AfterBootstrapReplicates(int32_t /*failures*/) {}
 
     // --- building blocks of the objectives and estimations ---
     // Geometric mean of C(t)/X(t) over T; 0 when a ratio is 0 or their
@@ -273,6 +328,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Their compacted copies: the periods both included and toggled in.
     mivo::Array1<double> PtsX1, PtsX2, PtsX3, PtsY, PtsWt;
     mivo::Array1<uint8_t> BSParam_;  // 1 for the rows the model fills
+    // Gamma pseudo-catch matrix (1..n, 1..n) and the pseudo observations of
+    // a least-squares replicate (1..m).
+    mivo::Array2<float> GammaCatchMatrix;
+    mivo::Array1<double> BootY;
 
     bool UsingNumbers_ = true;
     bool PopCrashed_ = false;

@@ -41,6 +41,8 @@ class clsProduction : public clsModelBase {
     bool PlotInitContours() override;
     void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
     void CopyQANDFinalToWorkEsts() override;
+    // K, q, r := BS(1, b), BS(2, b), BS(3, b).
+    void CopyBStrapsToWorkEsts(int16_t b) override;
     float Z() override { return Z_; }
     void Z(float v) override { Z_ = v; }
 
@@ -64,6 +66,13 @@ class clsProduction : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    bool BootstrapRefit(BootKind kind, int16_t b) override;
+    bool LogPseudoToggledOnly() const override { return true; }
+    bool PseudoNeedsCatchSums(BootKind kind) const override { return kind == BootKind::Gamma; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
+    // Stores replicate b from K, q, r and the working estimates and
+    // trajectory as they stand (MSY and replacement yield).
+    void StoreProductionReplicate(int16_t b, double K, double q, double r);
 
     // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r
     // and Ests.q by the log-model q of that trajectory; False when none.

@@ -142,39 +142,8 @@ bool clsSingleCohort::CalcInitEstimates() {
 
 bool clsSingleCohort::RegressionEstimates() {
     try {
-        clsMIVOData& d = *objDataSet;
-        const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
-                              FitOp_ != emGamma && FitOp_ != emLogTransform;
-        const int32_t na = d.NAPoints();
-        for (auto* v : {&RegX1, &RegX2, &RegY, &RegWt}) v->Resize(na, std::nullopt);
-        RegWtIsInteger = !weighted;
         CalcDiscCatches();
-
-        // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
-        const double M = Mort_;
-        const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-        float A = 0.0f;
-        int32_t n = 0;
-        for (int32_t t = 1; t <= na; ++t) {
-            A = mivo::CheckedSingle(d.TotCatchNums(t) + eM * A);
-            if (!d.Included(t)) continue;
-            if (d.ToggledIn(t)) ++n;
-            const double E = d.Effort(t);
-            const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
-            RegX1(t) = E * eM2 * decay;
-            RegX2(t) = E * A - E * ObsTCatchRef_(t) / 2.0;
-            RegY(t) = CatchVector_(t);
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
-        }
-        for (auto* v : {&PtsX1, &PtsX2, &PtsY, &PtsWt}) v->Resize(n);
-        for (int32_t t = 1, k = 0; t <= na; ++t) {
-            if (!d.Included(t) || !d.ToggledIn(t)) continue;
-            ++k;
-            PtsX1(k) = *RegX1(t);
-            PtsX2(k) = *RegX2(t);
-            PtsY(k) = *RegY(t);
-            PtsWt(k) = *RegWt(t);
-        }
+        const int32_t n = FillRegressionColumns();
 
         objMultReg = std::make_unique<clsMultReg>();
         objMultReg->Create(false, 2, mivo::CInt(n));
@@ -193,6 +162,42 @@ bool clsSingleCohort::RegressionEstimates() {
     } catch (...) {
         RaiseAgain("_CalcInitEstimates");
     }
+}
+
+int32_t clsSingleCohort::FillRegressionColumns() {
+    clsMIVOData& d = *objDataSet;
+    const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
+                          FitOp_ != emGamma && FitOp_ != emLogTransform;
+    const int32_t na = d.NAPoints();
+    for (auto* v : {&RegX1, &RegX2, &RegY, &RegWt}) v->Resize(na, std::nullopt);
+    RegWtIsInteger = !weighted;
+
+    // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
+    const double M = Mort_;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    float A = 0.0f;
+    int32_t n = 0;
+    for (int32_t t = 1; t <= na; ++t) {
+        A = mivo::CheckedSingle(d.TotCatchNums(t) + eM * A);
+        if (!d.Included(t)) continue;
+        if (d.ToggledIn(t)) ++n;
+        const double E = d.Effort(t);
+        const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
+        RegX1(t) = E * eM2 * decay;
+        RegX2(t) = E * A - E * ObsTCatchRef_(t) / 2.0;
+        RegY(t) = CatchVector_(t);
+        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+    }
+    for (auto* v : {&PtsX1, &PtsX2, &PtsY, &PtsWt}) v->Resize(n);
+    for (int32_t t = 1, k = 0; t <= na; ++t) {
+        if (!d.Included(t) || !d.ToggledIn(t)) continue;
+        ++k;
+        PtsX1(k) = *RegX1(t);
+        PtsX2(k) = *RegX2(t);
+        PtsY(k) = *RegY(t);
+        PtsWt(k) = *RegWt(t);
+    }
+    return n;
 }
 
 bool clsSingleCohort::InputStartingEsts() {

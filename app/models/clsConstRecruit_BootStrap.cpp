@@ -1,0 +1,98 @@
+// Bootstrap refits of the constant-recruitment model. Least squares refits
+// the regression Y = (q·K)·X1 + (-q)·X2 on the pseudo observations; the log
+// and gamma refits minimise over K and profile q out as the fit does. Every
+// replicate also stores the replacement yield of its trajectory.
+#include <cmath>
+
+#include "Checked.h"
+#include "clsConstRecruit.h"
+#include "clsMIVOData.h"
+#include "clsNelMead.h"
+
+void clsConstRecruit::CopyBStrapsToWorkEsts(int16_t b) {
+    WorkEsts.K = StoredBS(kRowK, b);
+    WorkEsts.q = StoredBS(kRowq, b);
+}
+
+double clsConstRecruit::ReplacementYield(double K) const {
+    const double M = Mort_;
+    const float Nend = Nt_(objDataSet->NDPoints());
+    return std::exp(M / 2.0) * (1.0 - std::exp(-M)) * (K - Nend);
+}
+
+void clsConstRecruit::BuildBootstrapColumns() {
+    // Nmid(t) = K·e^(M/2)·(1 - (1 - InitDep)·e^(-M·t)) - (A(t) - C(t)/2), so
+    // Y(t) = (q·K)·X1(t) + (-q)·X2(t) with
+    //   X1(t) = E(t)·e^(M/2)·(1 - (1 - InitDep)·e^(-M·t)),  X2(t) = E(t)·(A(t) - C(t)/2),
+    // A(t) = C(t) + e^(-M)·A(t-1) the catches discounted to the end of t.
+    // Rebuilt from the data set, so a reloaded fit has them as well.
+    const clsMIVOData& d = *objDataSet;
+    const int32_t na = d.NAPoints();
+    const double M = Mort_, eM = std::exp(-M), eMhalf = std::exp(M / 2.0);
+    int32_t m = 0;
+    for (int32_t t = 1; t <= na; ++t)
+        if (d.Included(t) && d.ToggledIn(t)) ++m;
+    for (auto* v : {&PtsX1, &PtsX2, &PtsWt}) v->Resize(m);
+    float A = 0.0f;
+    for (int32_t t = 1, k = 0; t <= na; ++t) {
+        const double C = d.TotCatchNums(t);
+        A = mivo::CheckedSingle(C + eM * A);
+        if (!d.Included(t) || !d.ToggledIn(t)) continue;
+        ++k;
+        const double E = d.Effort(t);
+        PtsX1(k) = mivo::CheckedSingle(E * eMhalf * (1.0 - (1.0 - InitDep_) * std::exp(-M * t)));
+        PtsX2(k) = E * A - E * C / 2.0;
+        PtsWt(k) = BootstrapWeight(t);
+    }
+}
+
+bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
+    const double K0 = FinalEstRec.K;
+    switch (kind) {
+        case BootKind::LeastSquares: {
+            mivo::Array1<double> P;
+            RegressPseudoData(P);
+            // A slope of 0, a negative q or a K <= 0 is kept with markers.
+            const float q = mivo::CheckedSingle(-P(2));
+            const float K = q != 0.0f ? mivo::CheckedSingle(P(1) / q) : 0.0f;
+            if (q <= 0.0f || K <= 0.0f) {
+                StoreBS(kRowK, b, kPenaltyInfeasible);
+                StoreBS(kRowq, b, 0.0);
+                StoreBS(kRowReplacementYield, b, 0.0);
+                return true;
+            }
+            WorkEsts.q = q;
+            WorkEsts.K = K;
+            CalcPopTraj();
+            StoreBS(kRowK, b, K);
+            StoreBS(kRowq, b, q);
+            StoreBS(kRowReplacementYield, b, ReplacementYield(K));
+            return true;
+        }
+        case BootKind::Log:
+        case BootKind::Gamma: {
+            std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(1);
+            nm->SetParameter(1, K0, K0 * kSimplexSpread, 0.0, kMaxStock);
+            ValidEvalSeen_ = false;
+            nm->Minimise();
+            if (!nm->MinOK() || !ValidEvalSeen_) return false;
+            // q and the trajectory must belong to the returned K, not to the
+            // simplex's last trial.
+            const float K = mivo::CheckedSingle(nm->Parameter(1));
+            double q = 0.0;
+            if (kind == BootKind::Log) {
+                if (MinLogFunction(K, 0.0) >= kPenaltyInfeasible) return false;
+                q = LnFitComputeQ();
+            } else {
+                if (MinGammaFunction(K, 0.0) >= kPenaltyInfeasible) return false;
+                WorkEsts.K = K;
+                q = mivo::CheckedSingle(mivo::CheckedDiv(GammaShape_, GammaRate_));
+            }
+            StoreBS(kRowK, b, K);
+            StoreBS(kRowq, b, q);
+            StoreBS(kRowReplacementYield, b, ReplacementYield(K));
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,117 @@
+// Bootstrap refits of the recruitment-index model. Least squares refits the
+// regression Y = (q·N1)·X1 + (-q)·X2 + (q·Lambda)·X3 on the pseudo
+// observations; the log and gamma refits minimise over N1 and Lambda and
+// profile q out as the fit does. Invalid or failed refits are made again,
+// and the user is warned when they were many.
+#include <cmath>
+
+#include "Checked.h"
+#include "clsMIVOData.h"
+#include "clsNelMead.h"
+#include "clsRecruitINdex.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+// Share of failed attempts above which the intervals are called unreliable.
+constexpr float kFailureWarningPercent = 10.0f;
+}  // namespace
+
+void clsRecruitINdex::CopyBStrapsToWorkEsts(int16_t b) {
+    WorkEsts.N1 = StoredBS(kRowN, b);
+    WorkEsts.q = StoredBS(kRowq, b);
+    WorkEsts.Lambda = StoredBS(kRowLambda, b);
+}
+
+void clsRecruitINdex::BuildBootstrapColumns() {
+    // Nmid(t) = N1·e^(-M(t-½)) + Lambda·e^(-M/2)·B(t) - (A(t) - C(t)/2), so
+    // Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t) with
+    //   X1(t) = E(t)·e^(-M(t-½)),  X2(t) = E(t)·(A(t) - C(t)/2),  X3(t) = E(t)·e^(-M/2)·B(t),
+    // A and B the catches and the recruitment index discounted to the end of t.
+    // Rebuilt from the data set, so a reloaded fit has them as well.
+    const clsMIVOData& d = *objDataSet;
+    const int32_t na = d.NAPoints();
+    const double M = Mort_, eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    int32_t m = 0;
+    for (int32_t t = 1; t <= na; ++t)
+        if (d.Included(t) && d.ToggledIn(t)) ++m;
+    for (auto* v : {&PtsX1, &PtsX2, &PtsX3, &PtsWt}) v->Resize(m);
+    float B = 0.0f;
+    double A = 0.0;
+    for (int32_t t = 1, k = 0; t <= na; ++t) {
+        const double C = d.TotCatchNums(t);
+        B = mivo::CheckedSingle(d.RecruitIndex(t) + eM * B);
+        A = eM * A + C;
+        if (!d.Included(t) || !d.ToggledIn(t)) continue;
+        ++k;
+        const double E = d.Effort(t);
+        PtsX1(k) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
+        PtsX2(k) = E * A - E * C / 2.0;
+        PtsX3(k) = E * mivo::CheckedSingle(B * eM2);
+        PtsWt(k) = BootstrapWeight(t);
+    }
+}
+
+bool clsRecruitINdex::BootstrapRefit(BootKind kind, int16_t b) {
+    switch (kind) {
+        case BootKind::LeastSquares: {
+            mivo::Array1<double> P;
+            RegressPseudoData(P);
+            // A slope of 0 leaves N1 and Lambda undefined: an invalid replicate.
+            const float q = mivo::CheckedSingle(-P(2));
+            if (q == 0.0f) return false;
+            const float N1 = mivo::CheckedSingle(P(1) / q);
+            const float Lambda = mivo::CheckedSingle(P(3) / q);
+            if (q < 0.0f || N1 < 0.0f || Lambda < 0.0f) return false;
+            StoreBS(kRowN, b, N1);
+            StoreBS(kRowq, b, q);
+            StoreBS(kRowLambda, b, Lambda);
+            return true;
+        }
+        case BootKind::Log:
+        case BootKind::Gamma: {
+            if (kind == BootKind::Gamma) {
+                WorkEsts = FinalEstRec;
+                GammaRate_ = GammaRateFinal;
+                GammaShape_ = GammaShapeFinal;
+            }
+            const double N10 = FinalEstRec.N1.value_or(0.0);
+            const double L0 = FinalEstRec.Lambda.value_or(0.0);
+            std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(2);
+            // A parameter held fixed keeps its start in every vertex.
+            nm->SetParameter(1, N10, Fixed1_ ? N10 : N10 * kSimplexSpread, 0.0, kMaxStock);
+            nm->SetParameter(2, L0, Fixed2_ ? L0 : L0 * kSimplexSpread, 0.0, kMaxStock);
+            ValidEvalSeen_ = false;
+            nm->Minimise();
+            if (!nm->MinOK() || !ValidEvalSeen_) return false;
+            // q must belong to the returned point, not to the simplex's last trial.
+            const float N1 = mivo::CheckedSingle(nm->Parameter(1));
+            const float Lambda = mivo::CheckedSingle(nm->Parameter(2));
+            double q = 0.0;
+            if (kind == BootKind::Log) {
+                if (MinLogFunction(N1, Lambda) >= kPenaltyInfeasible) return false;
+                q = LnFitComputeQ();
+                WorkEsts.q = q;
+            } else {
+                if (MinGammaFunction(N1, Lambda) >= kPenaltyInfeasible) return false;
+                q = mivo::CheckedSingle(mivo::CheckedDiv(GammaShape_, GammaRate_));
+            }
+            if (q < 0.0) return false;
+            StoreBS(kRowN, b, N1);
+            StoreBS(kRowq, b, q);
+            StoreBS(kRowLambda, b, Lambda);
+            return true;
+        }
+    }
+    return false;
+}
+
+void clsRecruitINdex::AfterBootstrapReplicates(int32_t failures) {
+    const float pct =
+        static_cast<float>(failures) * 100.0f / static_cast<float>(NumBootStraps_ + failures);
+    if (!(pct > kFailureWarningPercent)) return;
+    mivo::Services::MessageBox().Show(
+        "Warning!  " + std::to_string(std::lround(pct)) +
+            "% of the bootstrap fits failed to converge or they produced invalid estimates.  "
+            "The estimated confidence intervals are likely to be unreliable. ",
+        mivo::vbOKOnly | mivo::vbExclamation, "MIVO 3.0", "", 0);
+}
