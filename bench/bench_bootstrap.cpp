@@ -1,0 +1,172 @@
+// Bootstrap runs on 199 periods, the most a fit can use: 1000 refits of the
+// no-recruitment model under each error model and of a Schaefer fit under
+// the log and gamma error models, and the gamma pseudo-catch matrix alone.
+// Each run is timed from the fitted model; replicates/s is the rate.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "clsMIVOData.h"
+#include "clsProduction.h"
+#include "clsSingleCohort.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int kPeriods = 199;
+constexpr int32_t kReplicates = 1000;
+
+// A cohort of N1 = 500000 fished with q·E about 0.01 per period and M =
+// 0.005: the stock falls to about 5% of N1; 2% lognormal noise on the
+// fitted catches.
+void FillCohortData(clsMIVOData& d) {
+    const double N1 = 500000.0, q = 0.0001, M = 0.005;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    std::mt19937 engine(7);
+    std::normal_distribution<double> z(0.0, 1.0);
+    d.MinTimeP(1800);
+    d.MaxTimeP(1800 + kPeriods - 1);
+    d.TimeInts(kPeriods);
+    d.AddColumn(Tot_Catch_Nums);
+    d.AddColumn(Catch_Nums);
+    d.AddColumn(Effort_);
+    double N = N1;
+    for (int32_t t = 1; t <= kPeriods; ++t) {
+        const double E = 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
+        const double C = q * E * eM2 * N / (1.0 + q * E / 2.0);
+        N = eM * N - eM2 * C;
+        d.TotCatchNums(t, C);
+        d.CatchNums(t, C * std::exp(0.02 * z(engine) - 0.0002));
+        d.Effort(t, E);
+    }
+    d.DoColumnConversions();
+}
+
+// A Schaefer stock, K = 1E+6, r = 0.3, q = 1E-4, starting unexploited:
+//   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·B(t),
+// with effort rising and falling so the biomass moves between about 40%
+// and 90% of K; 5% lognormal noise on the catches.
+void FillSchaeferData(clsMIVOData& d) {
+    const double K = 1e6, r = 0.3, q = 1e-4;
+    std::mt19937 engine(11);
+    std::normal_distribution<double> z(0.0, 1.0);
+    d.MinTimeP(1800);
+    d.MaxTimeP(1800 + kPeriods - 1);
+    d.TimeInts(kPeriods);
+    d.AddColumn(Tot_Catch_wt);
+    d.AddColumn(Catch_Wt);
+    d.AddColumn(Effort_);
+    double B = K;
+    for (int32_t t = 1; t <= kPeriods; ++t) {
+        const double E = 1000.0 * (1.0 + 0.8 * std::sin(0.05 * (t - 1)));
+        const double C = q * E * B;
+        d.TotCatchWt(t, C);
+        d.CatchWt(t, C * std::exp(0.05 * z(engine) - 0.00125));
+        d.Effort(t, E);
+        B = B + r * B * (1.0 - B / K) - C;
+    }
+    d.DoColumnConversions();
+}
+
+template <class Model>
+std::unique_ptr<Model> Fitted(clsMIVOData& d, int32_t meth, int32_t fitOp, float M) {
+    auto m = std::make_unique<Model>();
+    m->Create(d);
+    m->WhichMeth(meth);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->Mort(M);
+    m->CalcDiscCatches();
+    if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) return nullptr;
+    return m;
+}
+
+template <class Model>
+void RunBootstraps(benchmark::State& state, Model& m) {
+    InitGlobals();
+    gNumBootStraps = kReplicates;
+    for (auto _ : state) {
+        m.CalcBootStraps();
+        if (!m.IsBSDone()) state.SkipWithError("bootstrap incomplete");
+    }
+    state.counters["replicates/s"] = benchmark::Counter(
+        static_cast<double>(kReplicates) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+
+void BM_NoRecruitmentBootstrap(benchmark::State& state) {
+    clsMIVOData d;
+    FillCohortData(d);
+    std::unique_ptr<clsSingleCohort> m;
+    try {
+        m = Fitted<clsSingleCohort>(d, 1, static_cast<int32_t>(state.range(0)), 0.005f);
+    } catch (...) {
+    }
+    if (!m) {
+        state.SkipWithError("fit failed");
+        return;
+    }
+    RunBootstraps(state, *m);
+}
+BENCHMARK(BM_NoRecruitmentBootstrap)
+    ->ArgName("FitOp")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SchaeferBootstrap(benchmark::State& state) {
+    clsMIVOData d;
+    FillSchaeferData(d);
+    std::unique_ptr<clsProduction> m;
+    try {
+        m = Fitted<clsProduction>(d, 5, static_cast<int32_t>(state.range(0)), 0.0f);
+    } catch (...) {
+    }
+    if (!m) {
+        state.SkipWithError("Schaefer fit not available");
+        return;
+    }
+    RunBootstraps(state, *m);
+}
+BENCHMARK(BM_SchaeferBootstrap)
+    ->ArgName("FitOp")
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The matrix alone: 199 × 199 quantile searches.
+class MatrixCohort : public clsSingleCohort {
+  public:
+    using clsSingleCohort::CalcGammaCatchMatrix;
+};
+
+void BM_GammaCatchMatrix(benchmark::State& state) {
+    clsMIVOData d;
+    FillCohortData(d);
+    std::unique_ptr<MatrixCohort> m;
+    try {
+        m = Fitted<MatrixCohort>(d, 1, 3, 0.005f);
+    } catch (...) {
+    }
+    if (!m) {
+        state.SkipWithError("fit failed");
+        return;
+    }
+    for (auto _ : state) {
+        m->CalcGammaCatchMatrix();
+        benchmark::DoNotOptimize(m->GammaCatchCell(kPeriods, kPeriods));
+    }
+    state.counters["cells/s"] = benchmark::Counter(
+        static_cast<double>(kPeriods) * kPeriods * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GammaCatchMatrix)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
