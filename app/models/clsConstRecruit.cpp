@@ -4,7 +4,15 @@
 
 #include "Checked.h"
 #include "clsMIVOData.h"
+#include "clsMultReg.h"
 #include "clsNelMead.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int32_t kKPromptText = 1603;  // "Carrying Capacity (K) "
+
+}  // namespace
 
 clsConstRecruit::clsConstRecruit() : clsModelBase("clsConstRecruit", "Constant Recruitment") {}
 
@@ -42,23 +50,168 @@ void clsConstRecruit::CopyQANDFinalToWorkEsts() {
     Q_ = FinalEstRec.q;
 }
 
+// --- dynamics ---
+
 void clsConstRecruit::CalcPopTraj() {
-    NotAvailable("_IMethod_CalcPopTraj");
+    CheckPeriodCount();
+    clsMIVOData& d = *objDataSet;
+    const int32_t na = d.NAPoints();
+    const int32_t orig = d.OrigNAPoints();
+    const double M = Mort_;
+    const float eM = static_cast<float>(std::exp(-M));
+    const float eM2 = static_cast<float>(std::exp(-M / 2.0));
+    const double K = WorkEsts.K;
+    const float q = mivo::CheckedSingle(WorkEsts.q);
+    float* N = Nt_.data();
+    float* Nm = Nmid_.data();
+    float* C = ObsTCatchRef_.data();
+    double* X = XVec_.data();
+
+    PopCrashed_ = false;
+    SumX_ = 0.0;
+    // A start of exactly 0 is no crash: the recruits rebuild it.
+    N[0] = mivo::CheckedSingle(static_cast<double>(InitDep_) * K);
+    if (N[0] < 0.0f) {
+        PopCrashed_ = true;
+        N[0] = 0.0f;
+    }
+    // The recruits that hold the unfished stock at K: K = e^(-M)·(R + K).
+    const float R = mivo::CheckedSingle((std::exp(M) - 1.0) * K);
+    for (int32_t t = 1; t <= na; ++t) {
+        const double E = d.Effort(t);
+        const double before = static_cast<double>(R) + N[t - 1];  // R + N(t)
+        if (DIYTCatch_ && t > orig) {
+            // The catch that satisfies C = q·E·Nmid for the period.
+            C[t - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * before * q * E /
+                                           (1.0 + q * E / 2.0));
+        }
+        float next = mivo::CheckedSingle(static_cast<double>(eM) * before -
+                                         static_cast<double>(eM2) * C[t - 1]);
+        if (next <= 0.0f) {
+            // Once crashed, the trajectory stays infeasible even where the
+            // recruits rebuild the stock later.
+            PopCrashed_ = true;
+            next = 0.0f;
+        }
+        N[t] = next;
+        Nm[t - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * before -
+                                        static_cast<double>(C[t - 1]) / 2.0);
+        if (d.ToggledIn(t)) {
+            X[t - 1] = static_cast<double>(Nm[t - 1]) * E;
+            SumX_ += X[t - 1];
+        } else {
+            // No expected catch is fitted here; nothing of an older
+            // trajectory is left behind.
+            X[t - 1] = 0.0;
+        }
+    }
+    CalcThetaVec();
 }
+
 void clsConstRecruit::CalcMinPop() {
-    NotAvailable("_IMethod_CalcMinPop");
+    // The smallest K (to within 1%) whose trajectory survives the catches;
+    // the bisection runs until its 1% test ends it.
+    WorkEsts = InitEsts;
+    MinPop_ = BisectMinPop(InitEsts.K, kMinPopStepsUntilPrecise, [&](double K) { WorkEsts.K = K; });
+    WorkEsts = InitEsts;
+    CalcPopTraj();
 }
+
+// --- starting estimates ---
+
 bool clsConstRecruit::CalcInitEstimates() {
-    NotAvailable("IMethod_CalcInitEstimates");
+    try {
+        return RegressionEstimates();
+    } catch (...) {
+        RaiseUnexpected("IMethod_CalcInitEstimates");
+    }
 }
+
+void clsConstRecruit::FillRegressionColumns() {
+    clsMIVOData& d = *objDataSet;
+    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const int32_t na = d.NAPoints();
+    ResizeRegressionVectors(2, weighted);
+
+    // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
+    const double M = Mort_;
+    const double eM = std::exp(-M), eHalfM = std::exp(M / 2.0);
+    const double depleted = 1.0 - static_cast<double>(InitDep_);
+    float A = 0.0f;
+    for (int32_t t = 1; t <= na; ++t) {
+        // The fitted series is always the catch in numbers.
+        CatchVector_(t) = d.CatchNums(t);
+        const double Ct = d.TotCatchNums(t);
+        A = mivo::CheckedSingle(Ct + eM * A);
+        if (!d.Included(t)) continue;
+        const double E = d.Effort(t);
+        RegY(t) = CatchVector_(t);
+        // Nmid(t) = K·e^(M/2)·(1 - (1 - InitDep)·e^(-Mt)) - (A(t) - C(t)/2)
+        RegX1(t) = mivo::CheckedSingle(E * eHalfM * (1.0 - depleted * std::exp(-M * t)));
+        RegX2(t) = E * A - E * Ct / 2.0;
+        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+    }
+}
+
+bool clsConstRecruit::RegressionEstimates() {
+    try {
+        FillRegressionColumns();
+        CalcDiscCatches();
+        if (!RegressStart(2)) {
+            Excuse_ = ecNoStartingEstimates;
+            return false;
+        }
+        // Y(t) = (q·K)·X1(t) + (-q)·X2(t)
+        InitEsts.q = -objMultReg->Parameter(2);
+        InitEsts.K = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
+        return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::K);
+    } catch (...) {
+        RaiseUnexpected("_CalcInitEstimates", true);
+    }
+}
+
 bool clsConstRecruit::InputStartingEsts() {
-    NotAvailable("_IMethod_InputStartingEsts");
+    // Every answer that is not a number, Cancel included, is reported.
+    if (!InputStartingStock(kKPromptText, InitEsts.K, true, [&](double K) { WorkEsts.K = K; }))
+        return false;
+    InitEsts = WorkEsts;
+    return true;
 }
-double clsConstRecruit::MinLogFunction(double, double) {
-    NotAvailable("_MinLogFunction");
+
+// --- objectives ---
+// The minimiser's K reaches them rounded to Single.
+
+double clsConstRecruit::MinLogFunction(double p1, double) {
+    try {
+        const float K = mivo::CheckedSingle(p1);
+        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+        WorkEsts.K = K;
+        CalcPopTraj();
+        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        const float v = LnVarForMinimisation();
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseUnexpected("_MinLogFunction", true);
+    }
 }
-double clsConstRecruit::MinGammaFunction(double, double) {
-    NotAvailable("_MinGammaFunction");
+
+double clsConstRecruit::MinGammaFunction(double p1, double) {
+    try {
+        const float K = mivo::CheckedSingle(p1);
+        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+        if (K < MinPop_) return static_cast<float>(kPenaltyInfeasible);
+        WorkEsts.K = K;
+        CalcPopTraj();
+        // A crashed trajectory has no gamma likelihood.
+        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        const float v = GammaMinimisation();
+        if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseUnexpected("_MinGammaFunction", true);
+    }
 }
 
 // --- final estimation ---

@@ -9,9 +9,10 @@
 //   Nmid(t)  = e^(-M/2) × (R + N(t)) - C(t)/2
 //   Y(t)     ≈ q × E(t) × Nmid(t)
 //
-// This release carries the class's defaults, estimate sets, fitted columns
-// and final estimation; its dynamics, starting estimates and objectives
-// are not available yet.
+// A stock that falls to 0 or below has crashed: it is held at 0 and the
+// recursion goes on from there with the recruits, the trajectory staying
+// infeasible. Parameters: K and q; q is never minimised, each error model
+// profiles it out in closed form.
 #include "clsModelBase.h"
 
 class clsConstRecruit : public clsModelBase {
@@ -45,6 +46,8 @@ class clsConstRecruit : public clsModelBase {
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& WorkEstimates() const { return WorkEsts; }
     const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+    // The parameters of the next trajectory (projections, tests).
+    void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
     void InitDefaults() override;
@@ -57,10 +60,16 @@ class clsConstRecruit : public clsModelBase {
     void CalcClassCPUEVectors() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;
     int16_t BootstrapRegressors() const override { return 2; }
-    void BuildBootstrapColumns() override;
+    void FillRegressionColumns() override;
     // The catch that keeps the stock at N(NDPoints) of the current
     // trajectory under the recruitment (e^M - 1)·K.
     double ReplacementYield(double K) const;
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
+
+  private:
+    // The regression start: Y(t) = (q·K)·X1(t) + (-q)·X2(t), with
+    // X1 = E·e^(M/2)·(1 - (1 - InitDep)·e^(-Mt)) and X2 = E·(A(t) - C(t)/2),
+    // A the catches discounted to the end of period t.
+    bool RegressionEstimates();
 };

@@ -20,32 +20,6 @@ double clsConstRecruit::ReplacementYield(double K) const {
     return std::exp(M / 2.0) * (1.0 - std::exp(-M)) * (K - Nend);
 }
 
-void clsConstRecruit::BuildBootstrapColumns() {
-    // Nmid(t) = K·e^(M/2)·(1 - (1 - InitDep)·e^(-M·t)) - (A(t) - C(t)/2), so
-    // Y(t) = (q·K)·X1(t) + (-q)·X2(t) with
-    //   X1(t) = E(t)·e^(M/2)·(1 - (1 - InitDep)·e^(-M·t)),  X2(t) = E(t)·(A(t) - C(t)/2),
-    // A(t) = C(t) + e^(-M)·A(t-1) the catches discounted to the end of t.
-    // Rebuilt from the data set, so a reloaded fit has them as well.
-    const clsMIVOData& d = *objDataSet;
-    const int32_t na = d.NAPoints();
-    const double M = Mort_, eM = std::exp(-M), eMhalf = std::exp(M / 2.0);
-    int32_t m = 0;
-    for (int32_t t = 1; t <= na; ++t)
-        if (d.Included(t) && d.ToggledIn(t)) ++m;
-    for (auto* v : {&PtsX1, &PtsX2, &PtsWt}) v->Resize(m);
-    float A = 0.0f;
-    for (int32_t t = 1, k = 0; t <= na; ++t) {
-        const double C = d.TotCatchNums(t);
-        A = mivo::CheckedSingle(C + eM * A);
-        if (!d.Included(t) || !d.ToggledIn(t)) continue;
-        ++k;
-        const double E = d.Effort(t);
-        PtsX1(k) = mivo::CheckedSingle(E * eMhalf * (1.0 - (1.0 - InitDep_) * std::exp(-M * t)));
-        PtsX2(k) = E * A - E * C / 2.0;
-        PtsWt(k) = BootstrapWeight(t);
-    }
-}
-
 bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
     const double K0 = FinalEstRec.K;
     switch (kind) {

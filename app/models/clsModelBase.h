@@ -216,12 +216,15 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Per-class parts of a bootstrap. BootstrapRefit refits the pseudo data
     // of replicate b and stores its values; False when the replicate must be
     // made again. Least-squares refits of the depletion models are
-    // regressions on BootstrapRegressors() columns, which
-    // BuildBootstrapColumns makes from the data set (0: the class refits
+    // regressions on the BootstrapRegressors() columns of their regression
+    // start, which FillRegressionColumns makes anew from the data set, so a
+    // reloaded fit has them too (0 regressors: the class refits
     // pseudo-catches by the minimiser).
     virtual bool BootstrapRefit(BootKind kind, int16_t b) = 0;
     virtual int16_t BootstrapRegressors() const { return 0; }
-    virtual void BuildBootstrapColumns() {}
+    // RegX1.., RegY and RegWt of every included period, as the regression
+    // start makes them.
+    virtual void FillRegressionColumns() {}
     // Log pseudo-catches only for toggled-in periods (else every period).
     virtual bool LogPseudoToggledOnly() const { return false; }
     // Whether the pseudo-catches of this kind need the catch sums anew.
@@ -261,6 +264,36 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // False leaves Excuse set.
     template <class Est>
     bool CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+
+    // The shared pieces of the regression starts.
+    // Resizes RegX1, RegX2 (RegX3 with three columns), RegY and RegWt to
+    // 1..NAPoints, every element empty.
+    void ResizeRegressionVectors(int16_t nColumns, bool weighted);
+    // Compacts the filled vectors to the periods both included and toggled
+    // in (PtsX1.., PtsY, PtsWt) and regresses Y on nColumns of them without
+    // a constant in a new objMultReg; the regression's Success.
+    bool RegressStart(int16_t nColumns);
+    // The compaction alone; returns the number of points.
+    int32_t CompactRegressionColumns(int16_t nColumns);
+    // Doubles the stock (doubleStock puts the doubled values into the
+    // working estimates) until the trajectory survives, at most 99 times;
+    // True when it survives. Sets StartStatus 3 when it doubles.
+    bool DoubleUntilSurvives(const std::function<void()>& doubleStock);
+    // The smallest starting stock (to within 1%) whose trajectory survives,
+    // by bisection between 0 and hi in at most maxSteps steps; setStock puts
+    // a trial into the working estimates. The caller restores them after.
+    static constexpr int32_t kMinPopSteps = 50;
+    // More steps than halving the largest Double down to 0 takes: the
+    // bisection ends on its 1% test alone.
+    static constexpr int32_t kMinPopStepsUntilPrecise = 2200;
+    float BisectMinPop(double hi, int32_t maxSteps, const std::function<void(double)>& setStock);
+    // The input box of a single stock parameter: asks (prompt text id,
+    // default shown) until a numeric answer whose trajectory survives, then
+    // True with that value in the working estimates. A non-numeric answer
+    // gives "Invalid Value Entered!" (an empty one only with warnOnEmpty)
+    // and False; a crashing one the underflow message and the box again.
+    bool InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
+                            const std::function<void(double)>& setStock);
 
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
@@ -360,6 +393,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
+    // Contour axis ranges; defaults from the starting estimates.
+    double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
 
   private:
     // Refuses a catch series the per-period vectors cannot hold or that
@@ -390,14 +425,8 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     workEsts = initEsts;
     CalcPopTraj();
 
-    // Double the stock until the catches can be taken, at most 99 times.
-    constexpr int kMaxDoublings = 99;
-    for (int k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
-        workEsts.*S = 2.0 * (workEsts.*S);
-        StartStatus_ = 3;
-        CalcPopTraj();
-    }
-    if (PopCrashed_) {
+    // Double the stock until the catches can be taken.
+    if (!DoubleUntilSurvives([&] { workEsts.*S = 2.0 * (workEsts.*S); })) {
         Excuse_ = ecNoStartingEstimates;
         return false;
     }

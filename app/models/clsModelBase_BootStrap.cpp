@@ -134,7 +134,10 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         progress->Value(0);
         progress->Max(mivo::CInt(NumBootStraps_));
         progress->Caption(ResText(kCalcBootstrapsText));
-        if (kind == BootKind::LeastSquares && BootstrapRegressors() > 0) BuildBootstrapColumns();
+        if (kind == BootKind::LeastSquares && BootstrapRegressors() > 0) {
+            FillRegressionColumns();
+            CompactRegressionColumns(BootstrapRegressors());
+        }
         BeforeBootstrapReplicates(kind);
 
         const int64_t maxAttempts = kAttemptsPerReplicate * NumBootStraps_;

@@ -1,10 +1,13 @@
 #include "clsProduction.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "Checked.h"
 #include "clsMIVOData.h"
 #include "clsNelMead.h"
+#include "clsRegression.h"
 #include "modGammLn.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
@@ -16,12 +19,19 @@ constexpr int16_t kDefaultContEvals = 20;
 constexpr double kRSpread = 0.5;
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
+// Growth rate of the starting estimates, and the default r axis of the
+// contour plot.
+constexpr double kStartR = 0.1;
+constexpr double kContourRLo = 0.05, kContourRHi = 1.5;
 
 }  // namespace
 
 clsProduction::clsProduction() : clsModelBase("clsProduction", "PRODUCTION MODEL") {
     objContour = mivo::Services::NewContourWindow();
+    objRegression = std::make_unique<clsRegression>();
 }
+
+clsProduction::~clsProduction() = default;
 
 void clsProduction::InitDefaults() {
     clsModelBase::InitDefaults();
@@ -44,16 +54,29 @@ void clsProduction::InitDefaults() {
 
 float clsProduction::ProductionFunction(float B) {
     if (B <= 0.0f) return 0.0f;
-    const double K = WorkEsts.K, r = WorkEsts.r, b = B;
+    return mivo::CheckedSingle(Production(WorkEsts.K, WorkEsts.r, B));
+}
+
+double clsProduction::Production(double K, double r, double B) const {
     switch (WhichMeth_) {
         case mtFox:
-            return mivo::CheckedSingle(r * b * (mivo::CheckedLog(K) - mivo::CheckedLog(b)));
+            return r * B * (mivo::CheckedLog(K) - mivo::CheckedLog(B));
         case mtSchaefer:
-            return mivo::CheckedSingle((1.0 - mivo::CheckedDiv(b, K)) * r * b);
+            return (1.0 - mivo::CheckedDiv(B, K)) * r * B;
         case mtPellaTomlinson:
-            return mivo::CheckedSingle(r * b * (1.0 - Power(mivo::CheckedDiv(b, K), Z_)));
+            return r * B * (1.0 - Power(mivo::CheckedDiv(B, K), Z_));
         default:
-            return 0.0f;
+            return 0.0;
+    }
+}
+
+float clsProduction::FinalProductionFunction(float B) {
+    // The yield curve asks for any biomass from 0 up; a point where the
+    // formula fails is drawn at 0.
+    try {
+        return mivo::CheckedSingle(Production(FinalEstRec.K, FinalEstRec.r, B));
+    } catch (...) {
+        return 0.0f;
     }
 }
 
@@ -98,35 +121,296 @@ void clsProduction::CopyQANDFinalToWorkEsts() {
     Q_ = FinalEstRec.q;
 }
 
+// --- dynamics ---
+
 void clsProduction::CalcPopTraj() {
-    NotAvailable("_IMethod_CalcPopTraj");
+    try {
+        StepBiomass();
+    } catch (...) {
+        RaiseUnexpected("_IMethod_CalcPopTraj");
+    }
 }
+
+void clsProduction::StepBiomass() {
+    CheckPeriodCount();
+    const clsMIVOData& d = *objDataSet;
+    const int32_t nd = d.NDPoints();
+    const int32_t orig = d.OrigNAPoints();
+    const double q = WorkEsts.q;
+    float* B = Nt_.data();
+    float* Bm = Nmid_.data();
+    float* C = ObsTCatchRef_.data();
+    double* X = XVec_.data();
+
+    PopCrashed_ = WorkEsts.K < 0.0;
+    B[0] = PopCrashed_ ? 0.0f : mivo::CheckedSingle(static_cast<double>(InitDep_) * WorkEsts.K);
+    SumX_ = 0.0;
+    for (int32_t t = 2; t <= nd; ++t) {
+        if (PopCrashed_) {
+            B[t - 1] = 0.0f;
+            continue;
+        }
+        const int32_t s = t - 1;  // the period being stepped
+        // P from the biomass Lag periods back, or from B(1) before that.
+        const int32_t l = s - Lag;
+        const float P = ProductionFunction(l >= 2 ? B[l - 1] : B[0]);
+        // The end biomass if the catch were q·E·(B(s) + Bend)/2:
+        // Bend = (B(s)·(2 - q·E) + 2·P) / (2 + q·E).
+        const double qE = q * d.Effort(s);
+        const float Bend =
+            mivo::CheckedSingle(mivo::CheckedDiv(B[s - 1] * (2.0 - qE) + 2.0 * P, 2.0 + qE));
+        Bm[s - 1] = mivo::CheckedSingle((static_cast<double>(Bend) + B[s - 1]) / 2.0);
+        if (DIYTCatch_ && s > orig) C[s - 1] = mivo::CheckedSingle(d.Effort(s) * q * Bm[s - 1]);
+        float next = mivo::CheckedSingle(static_cast<double>(P) + B[s - 1] - C[s - 1]);
+        if (next < 0.0f) {
+            PopCrashed_ = true;
+            next = 0.0f;
+        }
+        B[t - 1] = next;
+        if (d.ToggledIn(s) && !PopCrashed_) {
+            X[s - 1] = d.Effort(s) * (static_cast<double>(next) + B[s - 1]) / 2.0;
+            SumX_ += X[s - 1];
+        }
+    }
+    if (!PopCrashed_) CalcThetaVec();
+}
+
+namespace {
+
+// Bisection for the smallest stock parameter that survives, to within
+// kBisectPrecision of it: lo crashes (or is 0), hi survives throughout.
+// When nothing crashes hi would halve towards 0 without meeting the
+// relative test, so the steps are limited; hi still survives then.
+constexpr int32_t kBisectSteps = 100;
+constexpr double kBisectPrecision = 0.01;
+// Doublings of K that FindMinFeasibleK tries before it gives up.
+constexpr int32_t kMaxDoublings = 99;
+
+template <class T, class Crashes>
+T SmallestSurviving(T hi, Crashes crashes) {
+    T lo = 0;
+    for (int32_t k = 0; k < kBisectSteps && hi - lo > static_cast<T>(kBisectPrecision) * hi; ++k) {
+        const T mid = (hi + lo) / 2;
+        if (crashes(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+}  // namespace
+
 void clsProduction::CalcMinPop() {
-    NotAvailable("_IMethod_CalcMinPop");
+    WorkEsts = InitEsts;
+    const double hi = SmallestSurviving(InitEsts.K, [&](double K) {
+        WorkEsts.K = K;
+        CalcPopTraj();
+        return PopCrashed_;
+    });
+    MinPop_ = mivo::CheckedSingle(hi);
+    WorkEsts = InitEsts;
+    CalcPopTraj();
 }
+
+bool clsProduction::FindMinFeasibleK(EstimateSet& Ests) {
+    WorkEsts = Ests;
+    CalcPopTraj();
+    for (int32_t k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
+        WorkEsts.K = 2.0 * WorkEsts.K;
+        CalcPopTraj();
+    }
+    if (PopCrashed_) return false;
+    // In Single, as K is stored.
+    const float hi = SmallestSurviving(mivo::CheckedSingle(WorkEsts.K), [&](float K) {
+        WorkEsts.K = K;
+        CalcPopTraj();
+        return PopCrashed_;
+    });
+    // No positive K: nothing was caught, and no q can be formed.
+    if (!(hi > 0.0f)) return false;
+    WorkEsts.K = hi;
+    CalcPopTraj();
+    if (PopCrashed_) return false;
+    WorkEsts.q = LnFitComputeQ();
+    Ests = WorkEsts;
+    return true;
+}
+
+// --- starting estimates ---
+
 bool clsProduction::CalcInitEstimates() {
-    NotAvailable("IMethod_CalcInitEstimates");
+    try {
+        return ProductionStart();
+    } catch (...) {
+        RaiseUnexpected("IMethod_CalcInitEstimates");
+    }
 }
+
+bool clsProduction::ProductionStart() {
+    try {
+        // No regression: K is the smallest carrying capacity that survives
+        // the catches at a moderate growth rate, q the log-model q of it.
+        clsMIVOData& d = *objDataSet;
+        const int32_t na = d.NAPoints();
+        for (int32_t t = 1; t <= na; ++t) CatchVector_(t) = d.CatchWt(t);
+        CalcDiscCatches();
+        InitEsts.r = kStartR;
+        InitEsts.K = SumC_;
+        if (!FindMinFeasibleK(InitEsts)) {
+            Excuse_ = ecNoStartingEstimates;
+            return false;
+        }
+        WorkEsts = InitEsts;
+        CalcPopTraj();
+        WorkEsts.q = LnFitComputeQ();
+        InitEsts = WorkEsts;
+        CalcMinPop();
+
+        // Default contour ranges: K from the smallest surviving K at the
+        // fastest growth rate of the plot to ten times that at the slowest.
+        EstimateSet work = InitEsts;
+        work.r = kContourRHi;
+        FindMinFeasibleK(work);
+        ContP1Lo = std::pow(10.0, OrderOfMagnitude(work.K));
+        work.r = kContourRLo;
+        FindMinFeasibleK(work);
+        ContP1Hi = std::pow(10.0, OrderOfMagnitude(work.K) + 1);
+        if (ContP1Hi < ContP1Lo) std::swap(ContP1Lo, ContP1Hi);
+        ContP2Lo = kContourRLo;
+        ContP2Hi = kContourRHi;
+
+        // The gamma fit starts its shape search from the residual sum of
+        // squares at the starting estimates.
+        WorkEsts = InitEsts;
+        CalcPopTraj();
+        InitSSQ_ = SumOfSquaresAt(InitEsts.q);
+        return true;
+    } catch (...) {
+        RaiseUnexpected("_CalcInitEstimates");
+    }
+}
+
 bool clsProduction::InputStartingEsts() {
-    NotAvailable("_IMethod_InputStartingEsts");
+    try {
+        mivo::StartValsRequest req;
+        req.param1Name = gKText;
+        req.param2Name = grText;
+        req.fixed1 = Fixed1_;
+        req.fixed2 = Fixed2_;
+        req.param1 = InitEsts.K;
+        req.param2 = InitEsts.r;
+        const std::optional<mivo::StartValsAnswer> a =
+            mivo::Services::ModelDialogs().StartVals(req);
+        if (!a) return false;
+        Fixed1_ = a->fixed1;
+        Fixed2_ = a->fixed2;
+        InitEsts.K = a->param1;
+        InitEsts.r = a->param2;
+        return true;
+    } catch (...) {
+        RaiseUnexpected("_IMethod_InputStartingEsts", true);
+    }
 }
+
 bool clsProduction::SetContourRanges() {
     NotAvailable("_IMethod_SetContourRanges");
 }
 bool clsProduction::PlotInitContours() {
     NotAvailable("_IMethod_PlotInitContours");
 }
-double clsProduction::MinLSQFunction(double, double) {
-    NotAvailable("_MinLSQFunction");
+
+void clsProduction::PlotEvaluation(double K, double r) {
+    PathX[1] = PathX[0];
+    PathY[1] = PathY[0];
+    PathX[0] = K;
+    PathY[0] = r;
+    // The window clamps the points into its axes; the clamped point starts
+    // the next segment.
+    if (objContour && !objContour->AddLine(PathX[0], PathY[0], PathX[1], PathY[1]))
+        PlotEvaluations_ = false;
+    ++EvalCount;
 }
-double clsProduction::MinLogFunction(double, double) {
-    NotAvailable("_MinLogFunction");
+
+// --- objectives ---
+// K and r are the minimiser's parameters; q is profiled out of each.
+
+double clsProduction::MinLSQFunction(double K, double r) {
+    try {
+        if (K > kMaxStock) return kPenaltyOutOfRange;
+        if (PlotEvaluations_) PlotEvaluation(K, r);
+        WorkEsts.K = K;
+        WorkEsts.r = r;
+        CalcPopTraj();
+        if (r <= 0.0 || PopCrashed_) return kPenaltyInfeasible;
+
+        // Y(t) = q·X(t) through the origin, weighted; X from the Single
+        // biomass sum, as the trajectory stores it.
+        clsMIVOData& d = *objDataSet;
+        const int32_t na = d.NAPoints();
+        RegX1.Resize(na, std::nullopt);
+        RegY.Resize(na, std::nullopt);
+        lsqX_.Resize(na, 0.0);
+        lsqY_.Resize(na, 0.0);
+        lsqW_.Resize(na, 0.0);
+        for (int32_t t = 1; t <= na; ++t) {
+            lsqW_(t) = RegWt(t).value_or(0.0);
+            if (!d.ToggledIn(t)) continue;
+            const float Bsum = Nt_(t) + Nt_(t + 1);
+            lsqX_(t) = (0.5 * d.Effort(t)) * Bsum;
+            lsqY_(t) = CatchVector_(t);
+            RegX1(t) = lsqX_(t);
+            RegY(t) = lsqY_(t);
+        }
+        objRegression->Create(na);
+        objRegression->Weights(lsqW_);
+        objRegression->X(lsqX_);
+        objRegression->Y(lsqY_);
+        objRegression->Fit();
+        Q_ = objRegression->NoConstantB();
+        const double v = objRegression->NoConstantVarY();
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseUnexpected("_MinLSQFunction", true);
+    }
 }
-double clsProduction::MinGammaFunction(double, double) {
-    NotAvailable("_MinGammaFunction");
+
+// The log and gamma objectives see K and r rounded to Single.
+
+double clsProduction::MinLogFunction(double p1, double p2) {
+    try {
+        const float K = mivo::CheckedSingle(p1), r = mivo::CheckedSingle(p2);
+        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+        if (PlotEvaluations_) PlotEvaluation(K, r);
+        WorkEsts.K = K;
+        WorkEsts.r = r;
+        CalcPopTraj();
+        if (r <= 0.0f || PopCrashed_) return static_cast<float>(kPenaltyOutOfRange);
+        const float v = LnVarForMinimisation();
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseUnexpected("_MinLogFunction", true);
+    }
 }
-bool clsProduction::FindMinFeasibleK(EstimateSet&) {
-    NotAvailable("_FindMinFeasibleK");
+
+double clsProduction::MinGammaFunction(double p1, double p2) {
+    try {
+        const float K = mivo::CheckedSingle(p1), r = mivo::CheckedSingle(p2);
+        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+        if (PlotEvaluations_) PlotEvaluation(K, r);
+        WorkEsts.K = K;
+        WorkEsts.r = r;
+        CalcPopTraj();
+        if (r <= 0.0f || PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        const float v = GammaMinimisation();
+        if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
+        ValidEvalSeen_ = true;
+        return v;
+    } catch (...) {
+        RaiseUnexpected("_MinGammaFunction", true);
+    }
 }
 
 void clsProduction::ReDimFitArrays() {

@@ -4,18 +4,21 @@
 // Lag periods earlier and loses the catches taken over the whole period.
 //
 //   B(1)     = InitDep × K
-//   B(t+1)   = B(t) + P(B(t - Lag)) - C(t)
+//   B(t+1)   = B(t) + P(B(t - Lag)) - C(t)     (B(1) for t - Lag < 2)
 //   P(B)     = r·B·(ln K - ln B)        Fox
 //            = r·B·(1 - B/K)            Schaefer
 //            = r·B·(1 - (B/K)^Z)        Pella-Tomlinson
-//   Y(t)     ≈ q × E(t) × (B(t) + B(t+1))/2
+//   Y(t)     ≈ q × E(t) × (B(t) + B(t+1))/2 = q × X(t)
 //
-// Parameters K, r and q; q is profiled out of each objective. The final
-// estimation tries up to three starting growth rates and keeps the best.
-// This release carries the class's defaults, estimate sets, production
-// function, fitted columns and final estimation; its dynamics, starting
-// estimates, objectives and contour plot are not available yet.
+// A biomass below 0 has crashed: it is held at 0 and the periods after it
+// get no biomass; a biomass of exactly 0 has not crashed. Parameters K, r
+// and q; q is profiled out of each objective. The final estimation tries up
+// to three starting growth rates and keeps the best.
+#include <memory>
+
 #include "clsModelBase.h"
+
+class clsRegression;
 
 class clsProduction : public clsModelBase {
   public:
@@ -30,6 +33,7 @@ class clsProduction : public clsModelBase {
     };
 
     clsProduction();
+    ~clsProduction() override;
 
     // K, q, r, MSY, the replacement yield and the biomass after the data.
     mivo::Array1<double> FinalEsts() override;
@@ -51,8 +55,11 @@ class clsProduction : public clsModelBase {
     float ProductionFunction(float B);
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
+    const EstimateSet& WorkEstimates() const { return WorkEsts; }
     const EstimateSet& FinalEstimates() const { return FinalEstRec; }
     void SetInitEstimates(const EstimateSet& e) { InitEsts = e; }
+    // The parameters of the next trajectory (projections, tests).
+    void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
     // Growth rates of the three starts of the final estimation.
@@ -79,6 +86,13 @@ class clsProduction : public clsModelBase {
     virtual bool FindMinFeasibleK(EstimateSet& Ests);
     // MSY of the form of WhichMeth for the K and r of Ests.
     float CalcMSY(const EstimateSet& Ests) const;
+    // P(B) with K and r of the final estimates, B not tested; 0 when the
+    // formula fails (ln 0 under Fox, for one).
+    float FinalProductionFunction(float B);
+    // P(B) of the form of WhichMeth, in double; 0 for another WhichMeth.
+    double Production(double K, double r, double B) const;
+    // Extends the minimisation path on the contour plot to (K, r).
+    void PlotEvaluation(double K, double r);
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
@@ -91,4 +105,17 @@ class clsProduction : public clsModelBase {
     float Z_ = 0.0f;
     int16_t ContEvals = 0;
     int32_t EvalCount = 0;
+    // Axis ranges of the contour plot, K and r; the starting estimates set
+    // their defaults.
+    double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
+    std::unique_ptr<clsRegression> objRegression;
+
+  private:
+    // The starting estimates proper; CalcInitEstimates adds the handler.
+    bool ProductionStart();
+    // The trajectory, without the handler.
+    void StepBiomass();
+    // Regression of the least-squares objective: x, y and weights of
+    // periods 1..NAPoints, 0 for a period not toggled in.
+    mivo::Array1<double> lsqX_, lsqY_, lsqW_;
 };

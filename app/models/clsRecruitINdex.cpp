@@ -5,8 +5,10 @@
 #include "Checked.h"
 #include "Convert.h"
 #include "clsMIVOData.h"
+#include "clsMultReg.h"
 #include "clsNelMead.h"
 #include "modMIVOGlobals.h"
+#include "modMaths.h"
 
 namespace {
 
@@ -59,32 +61,243 @@ void clsRecruitINdex::CopyQANDFinalToWorkEsts() {
     Q_ = V(FinalEstRec.q);
 }
 
+// --- dynamics ---
+
+float clsRecruitINdex::Index(int32_t t) const {
+    // A period without an index value brings no recruits.
+    const float ri = objDataSet->RecruitIndex(t);
+    return ri == MissingValue ? 0.0f : ri;
+}
+
 void clsRecruitINdex::CalcPopTraj() {
-    NotAvailable("_IMethod_CalcPopTraj");
+    CheckPeriodCount();
+    clsMIVOData& d = *objDataSet;
+    const int32_t nd = d.NDPoints();
+    const int32_t orig = d.OrigNAPoints();
+    const double M = Mort_;
+    const double eM = static_cast<float>(std::exp(-M));
+    const double eM2 = static_cast<float>(std::exp(-M / 2.0));
+    const float N1 = mivo::CheckedSingle(V(WorkEsts.N1));
+    const float q = mivo::CheckedSingle(V(WorkEsts.q));
+    const float Lambda = mivo::CheckedSingle(V(WorkEsts.Lambda));
+    float* N = Nt_.data();
+    float* Nm = Nmid_.data();
+    float* C = ObsTCatchRef_.data();
+    double* X = XVec_.data();
+
+    // Period 1, from N1 itself even when it is negative.
+    PopCrashed_ = N1 < 0.0f;
+    N[0] = N1;
+    const double R1 = static_cast<double>(Lambda) * Index(1);
+    X[0] = d.Included(1) ? d.Effort(1) * (eM2 * N1 - C[0] / 2.0 + eM2 * R1) : 0.0;
+    SumX_ = d.ToggledIn(1) ? X[0] : 0.0;
+    Nm[0] = mivo::CheckedSingle(eM2 * (N1 + R1) - C[0] / 2.0);
+    if (N[0] < 0.0f) N[0] = 0.0f;
+
+    for (int32_t t = 2; t <= nd; ++t) {
+        const int32_t s = t - 1;  // the period just ended
+        const double withRecruits = N[s - 1] + static_cast<double>(Lambda) * Index(s);
+        if (DIYTCatch_ && s > orig) {
+            // The catch that satisfies C = q·E·Nmid for the period.
+            const double E = d.Effort(s);
+            C[s - 1] = mivo::CheckedSingle(eM2 * withRecruits * q * E / (1.0 + q * E / 2.0));
+        }
+        float next = mivo::CheckedSingle(eM * withRecruits - eM2 * C[s - 1]);
+        if (next <= 0.0f) {
+            // Once crashed, the trajectory stays infeasible even where the
+            // recruits rebuild the stock later.
+            PopCrashed_ = true;
+            next = 0.0f;
+        }
+        N[t - 1] = next;
+        if (t < nd) {
+            Nm[t - 1] = mivo::CheckedSingle(
+                eM2 * (N[t - 1] + static_cast<double>(Lambda) * Index(t)) - C[t - 1] / 2.0);
+            if (d.Included(t)) {
+                X[t - 1] = d.Effort(t) * static_cast<double>(Nm[t - 1]);
+                if (d.ToggledIn(t)) SumX_ += X[t - 1];
+            } else {
+                // Nothing of an older trajectory is left behind.
+                X[t - 1] = 0.0;
+            }
+        }
+    }
+    CalcThetaVec();
 }
+
 void clsRecruitINdex::CalcMinPop() {
-    NotAvailable("_IMethod_CalcMinPop");
+    // The smallest N1 (to within 1%) whose trajectory survives, at the
+    // starting q and Lambda.
+    WorkEsts = InitEsts;
+    MinPop_ = BisectMinPop(V(InitEsts.N1), kMinPopSteps, [&](double N1) { WorkEsts.N1 = N1; });
+    WorkEsts = InitEsts;
+    CalcPopTraj();
 }
+
+// --- starting estimates ---
+
 bool clsRecruitINdex::CalcInitEstimates() {
-    NotAvailable("IMethod_CalcInitEstimates");
+    try {
+        return RegressionEstimates();
+    } catch (...) {
+        RaiseUnexpected("IMethod_CalcInitEstimates");
+    }
 }
+
+void clsRecruitINdex::FillRegressionColumns() {
+    clsMIVOData& d = *objDataSet;
+    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const int32_t na = d.NAPoints();
+    ResizeRegressionVectors(3, weighted);
+
+    // A(t) = C(t) + e^(-M)·A(t-1) and B(t) = RI(t) + e^(-M)·B(t-1): catches
+    // and index discounted to the end of period t.
+    const double M = Mort_;
+    const double eMd = std::exp(-M);
+    const double eM2 = static_cast<float>(std::exp(-M / 2.0));
+    float A = 0.0f, B = 0.0f;
+    for (int32_t t = 1; t <= na; ++t) {
+        const double Ct = ObsTCatchRef_(t);
+        A = t == 1 ? static_cast<float>(Ct) : mivo::CheckedSingle(eMd * A + Ct);
+        B = t == 1 ? Index(1) : mivo::CheckedSingle(Index(t) + eMd * B);
+        if (!d.Included(t)) continue;
+        const double E = d.Effort(t);
+        // Nmid(t) = N1·e^(-M(t-½)) + Lambda·e^(-M/2)·B(t) - (A(t) - C(t)/2)
+        RegY(t) = CatchVector_(t);
+        RegX1(t) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
+        RegX2(t) = E * A - E * Ct / 2.0;
+        RegX3(t) = E * mivo::CheckedSingle(B * eM2);
+        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+    }
+}
+
+bool clsRecruitINdex::RegressionEstimates() {
+    try {
+        // A successful start leaves this code too.
+        Excuse_ = ecNoStartingEstimates;
+        StartStatus_ = 2;
+        clsMIVOData& d = *objDataSet;
+        const int32_t na = d.NAPoints();
+        FillRegressionColumns();
+        CalcDiscCatches();
+        if (!RegressStart(3)) return false;
+
+        // Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t)
+        const double q = -objMultReg->Parameter(2);
+        InitEsts.q = q;
+        InitEsts.N1 = mivo::CheckedDiv(objMultReg->Parameter(1), q);
+        InitEsts.Lambda = mivo::CheckedDiv(objMultReg->Parameter(3), q);
+        WorkEsts = InitEsts;
+        CalcPopTraj();
+        // The gamma fit starts its shape search from the residual sum of
+        // squares at the regression's own estimates.
+        InitSSQ_ = SumOfSquaresAt(q);
+
+        const bool leastSquares = FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares;
+        if (V(InitEsts.N1) < 0.0 || V(InitEsts.Lambda) < 0.0) {
+            if (leastSquares) {
+                Excuse_ = ecPopUnderflow;
+                return false;
+            }
+            // Any positive stock will do for the minimiser: the catches taken.
+            InitEsts.N1 = static_cast<double>(SumC_);
+            InitEsts.Lambda = std::fabs(V(InitEsts.Lambda));
+            StartStatus_ = 3;
+            WorkEsts = InitEsts;
+        }
+
+        // The log and gamma fits start from Lambda = N1 / mean index; the
+        // least-squares fits keep the regression's Lambda/N1 while doubling.
+        double meanIndex = 0.0;
+        if (!leastSquares) {
+            double sum = 0.0;
+            for (int32_t t = 1; t <= na; ++t) sum += Index(t);
+            meanIndex = mivo::CheckedSingle(mivo::CheckedDiv(sum, na));
+            // No positive recruitment to scale Lambda by.
+            if (!(meanIndex > 0.0)) return false;
+            WorkEsts.Lambda = V(WorkEsts.N1) / meanIndex;
+        }
+        CalcPopTraj();
+        const bool survives = DoubleUntilSurvives([&] {
+            WorkEsts.N1 = 2.0 * V(WorkEsts.N1);
+            WorkEsts.Lambda = leastSquares ? 2.0 * V(WorkEsts.Lambda) : V(WorkEsts.N1) / meanIndex;
+        });
+        if (!survives) return false;
+        if (V(WorkEsts.q) < 0.0) WorkEsts.q = LnFitComputeQ();
+        // The contour ranges below need a positive N1 and Lambda.
+        if (!(V(WorkEsts.N1) > 0.0) || !(V(WorkEsts.Lambda) > 0.0)) return false;
+        InitEsts = WorkEsts;
+        CalcMinPop();
+
+        // Default contour ranges: the decade of each starting value.
+        ContP1Lo = Power(10.0, OrderOfMagnitude(V(InitEsts.N1)));
+        ContP1Hi = 10.0 * ContP1Lo;
+        ContP2Lo = Power(10.0, OrderOfMagnitude(V(InitEsts.Lambda)));
+        ContP2Hi = 10.0 * ContP2Lo;
+        return true;
+    } catch (...) {
+        // Shown and logged under the error's own source.
+        mivo::AppError e = mivo::CurrentError();
+        const int32_t number = e.Number();
+        objError.HandleError(e, std::nullopt, true, true);
+        mivo::Raise(number, "RIM - Calc Initial Estimates");
+    }
+}
+
 bool clsRecruitINdex::InputStartingEsts() {
-    NotAvailable("_IMethod_InputStartingEsts");
+    mivo::StartValsRequest request;
+    request.param1Name = "N1";
+    request.param2Name = "Lambda";
+    request.fixed1 = Fixed1_;
+    request.fixed2 = Fixed2_;
+    request.param1 = V(InitEsts.N1);
+    request.param2 = V(InitEsts.Lambda);
+    // The dialog accepts only numbers >= 0; nothing is tested here.
+    const std::optional<mivo::StartValsAnswer> answer =
+        mivo::Services::ModelDialogs().StartVals(request);
+    if (!answer) return false;
+    Fixed1_ = answer->fixed1;
+    Fixed2_ = answer->fixed2;
+    InitEsts.N1 = answer->param1;
+    InitEsts.Lambda = answer->param2;
+    return true;
 }
+
 bool clsRecruitINdex::SetContourRanges() {
     NotAvailable("_IMethod_SetContourRanges");
 }
 bool clsRecruitINdex::PlotInitContours() {
     NotAvailable("_IMethod_PlotInitContours");
 }
+
+// --- objectives ---
+
 double clsRecruitINdex::MinLSQFunction(double, double) {
-    NotAvailable("_MinLSQFunction");
+    // Least squares needs no minimiser here: the starting regression is the fit.
+    return 0.0;
 }
-double clsRecruitINdex::MinLogFunction(double, double) {
-    NotAvailable("_MinLogFunction");
+
+double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
+    if (!(N1 > 0.0 && N1 <= kMaxStock && Lambda > 0.0)) return kPenaltyInfeasible;
+    WorkEsts.N1 = N1;
+    WorkEsts.Lambda = Lambda;
+    CalcPopTraj();
+    if (PopCrashed_) return kPenaltyInfeasible;
+    const float v = LnVarForMinimisation();
+    ValidEvalSeen_ = true;
+    return v;
 }
-double clsRecruitINdex::MinGammaFunction(double, double) {
-    NotAvailable("_MinGammaFunction");
+
+double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
+    if (N1 > kMaxStock) return kPenaltyOutOfRange;
+    WorkEsts.N1 = N1;
+    WorkEsts.Lambda = Lambda;
+    CalcPopTraj();
+    if (PopCrashed_) return kPenaltyInfeasible;
+    // On failure the value stays the search's own 1E+10.
+    const float v = GammaMinimisation();
+    if (!GammaFailed_) ValidEvalSeen_ = true;
+    return v;
 }
 
 // --- final estimation ---

@@ -8,9 +8,10 @@
 //   Nmid(t)  = e^(-M/2) × (N(t) + Lambda × RI(t)) - C(t)/2
 //   Y(t)     ≈ q × E(t) × Nmid(t)
 //
-// This release carries the class's defaults, estimate sets, fitted columns
-// and final estimation; its dynamics, starting estimates, objectives and
-// contour plot are not available yet.
+// A stock that falls to 0 or below has crashed: it is held at 0 and the
+// recursion goes on from there with the recruits, the trajectory staying
+// infeasible. Parameters: N1, q and Lambda; q is never minimised, each
+// error model profiles it out in closed form.
 #include <optional>
 
 #include "clsModelBase.h"
@@ -47,6 +48,9 @@ class clsRecruitINdex : public clsModelBase {
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& FinalEstimates() const { return FinalEstRec; }
+    const EstimateSet& WorkEstimates() const { return WorkEsts; }
+    // The parameters of the next trajectory (projections, tests).
+    void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
     void InitDefaults() override;
@@ -59,7 +63,7 @@ class clsRecruitINdex : public clsModelBase {
     void CalcClassCPUEVectors() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;
     int16_t BootstrapRegressors() const override { return 3; }
-    void BuildBootstrapColumns() override;
+    void FillRegressionColumns() override;
     bool LogPseudoToggledOnly() const override { return true; }
     // Warns when more than a tenth of the attempts failed.
     void AfterBootstrapReplicates(int32_t failures) override;
@@ -72,4 +76,12 @@ class clsRecruitINdex : public clsModelBase {
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     int16_t Z_ = 0;
     int16_t ContEvals = 0;
+
+  private:
+    // The regression start: Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t),
+    // with X1 = E·e^(-M(t-½)), X2 = E·(A(t) - C(t)/2), X3 = E·e^(-M/2)·B(t),
+    // A and B the catches and the index discounted to the end of period t.
+    bool RegressionEstimates();
+    // RI(t), 0 for a period without a value.
+    float Index(int32_t t) const;
 };

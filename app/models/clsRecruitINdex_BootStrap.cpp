@@ -22,35 +22,6 @@ void clsRecruitINdex::CopyBStrapsToWorkEsts(int16_t b) {
     WorkEsts.Lambda = StoredBS(kRowLambda, b);
 }
 
-void clsRecruitINdex::BuildBootstrapColumns() {
-    // Nmid(t) = N1·e^(-M(t-½)) + Lambda·e^(-M/2)·B(t) - (A(t) - C(t)/2), so
-    // Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t) with
-    //   X1(t) = E(t)·e^(-M(t-½)),  X2(t) = E(t)·(A(t) - C(t)/2),  X3(t) = E(t)·e^(-M/2)·B(t),
-    // A and B the catches and the recruitment index discounted to the end of t.
-    // Rebuilt from the data set, so a reloaded fit has them as well.
-    const clsMIVOData& d = *objDataSet;
-    const int32_t na = d.NAPoints();
-    const double M = Mort_, eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-    int32_t m = 0;
-    for (int32_t t = 1; t <= na; ++t)
-        if (d.Included(t) && d.ToggledIn(t)) ++m;
-    for (auto* v : {&PtsX1, &PtsX2, &PtsX3, &PtsWt}) v->Resize(m);
-    float B = 0.0f;
-    double A = 0.0;
-    for (int32_t t = 1, k = 0; t <= na; ++t) {
-        const double C = d.TotCatchNums(t);
-        B = mivo::CheckedSingle(d.RecruitIndex(t) + eM * B);
-        A = eM * A + C;
-        if (!d.Included(t) || !d.ToggledIn(t)) continue;
-        ++k;
-        const double E = d.Effort(t);
-        PtsX1(k) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
-        PtsX2(k) = E * A - E * C / 2.0;
-        PtsX3(k) = E * mivo::CheckedSingle(B * eM2);
-        PtsWt(k) = BootstrapWeight(t);
-    }
-}
-
 bool clsRecruitINdex::BootstrapRefit(BootKind kind, int16_t b) {
     switch (kind) {
         case BootKind::LeastSquares: {

@@ -11,14 +11,7 @@
 
 namespace {
 
-constexpr int32_t kMinPopSteps = 50;       // bisection steps of CalcMinPop
-constexpr double kMinPopPrecision = 0.01;  // relative width at which it stops
-
-// String-table texts of the starting-value box.
-constexpr int32_t kStartTitleText = 1601;    // "Parameter Estimation Starting Values"
-constexpr int32_t kN1PromptText = 1602;      // "Initial Population (N1) "
-constexpr int32_t kUnderflowText = 1923;     // "This value has caused a population underflow, ..."
-constexpr int32_t kInvalidValueText = 1924;  // "Invalid Value Entered!"
+constexpr int32_t kN1PromptText = 1602;  // "Initial Population (N1) "
 
 }  // namespace
 
@@ -111,18 +104,8 @@ void clsSingleCohort::CalcPopTraj() {
 void clsSingleCohort::CalcMinPop() {
     try {
         // The smallest N1 (to within 1%) whose trajectory survives the catches.
-        double hi = InitEsts.N1, lo = 0.0;
         WorkEsts = InitEsts;
-        for (int32_t steps = 0; steps < kMinPopSteps && hi - lo > kMinPopPrecision * hi; ++steps) {
-            const double mid = (lo + hi) / 2.0;
-            WorkEsts.N1 = mid;
-            CalcPopTraj();
-            if (PopCrashed_)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        MinPop_ = mivo::CheckedSingle(hi);
+        MinPop_ = BisectMinPop(InitEsts.N1, kMinPopSteps, [&](double N1) { WorkEsts.N1 = N1; });
         WorkEsts = InitEsts;
         CalcPopTraj();
     } catch (...) {
@@ -142,17 +125,9 @@ bool clsSingleCohort::CalcInitEstimates() {
 
 bool clsSingleCohort::RegressionEstimates() {
     try {
+        FillRegressionColumns();
         CalcDiscCatches();
-        const int32_t n = FillRegressionColumns();
-
-        objMultReg = std::make_unique<clsMultReg>();
-        objMultReg->Create(false, 2, mivo::CInt(n));
-        objMultReg->AddX(PtsX1);
-        objMultReg->AddX(PtsX2);
-        objMultReg->ObsY(PtsY);
-        objMultReg->Weights(PtsWt);
-        objMultReg->Regress();
-        if (!objMultReg->Success()) {
+        if (!RegressStart(2)) {
             Excuse_ = ecNoStartingEstimates;
             return false;
         }
@@ -164,23 +139,20 @@ bool clsSingleCohort::RegressionEstimates() {
     }
 }
 
-int32_t clsSingleCohort::FillRegressionColumns() {
+void clsSingleCohort::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
     const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
                           FitOp_ != emGamma && FitOp_ != emLogTransform;
     const int32_t na = d.NAPoints();
-    for (auto* v : {&RegX1, &RegX2, &RegY, &RegWt}) v->Resize(na, std::nullopt);
-    RegWtIsInteger = !weighted;
+    ResizeRegressionVectors(2, weighted);
 
     // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
     const double M = Mort_;
     const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
     float A = 0.0f;
-    int32_t n = 0;
     for (int32_t t = 1; t <= na; ++t) {
         A = mivo::CheckedSingle(d.TotCatchNums(t) + eM * A);
         if (!d.Included(t)) continue;
-        if (d.ToggledIn(t)) ++n;
         const double E = d.Effort(t);
         const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
         RegX1(t) = E * eM2 * decay;
@@ -188,41 +160,15 @@ int32_t clsSingleCohort::FillRegressionColumns() {
         RegY(t) = CatchVector_(t);
         RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
-    for (auto* v : {&PtsX1, &PtsX2, &PtsY, &PtsWt}) v->Resize(n);
-    for (int32_t t = 1, k = 0; t <= na; ++t) {
-        if (!d.Included(t) || !d.ToggledIn(t)) continue;
-        ++k;
-        PtsX1(k) = *RegX1(t);
-        PtsX2(k) = *RegX2(t);
-        PtsY(k) = *RegY(t);
-        PtsWt(k) = *RegWt(t);
-    }
-    return n;
 }
 
 bool clsSingleCohort::InputStartingEsts() {
     try {
-        for (;;) {
-            const std::optional<std::string> answer = mivo::Services::InputBox().Ask(
-                ResText(kN1PromptText), ResText(kStartTitleText), mivo::NumText(InitEsts.N1));
-            const std::string text = answer.value_or("");
-            const std::optional<double> value = mivo::ParseNumber(text);
-            if (!value) {
-                // An empty answer is the Cancel button: no message.
-                if (!text.empty())
-                    mivo::Services::MessageBox().Show(ResText(kInvalidValueText),
-                                                      mivo::vbExclamation, "MIVO 3.0", "", 0);
-                return false;
-            }
-            WorkEsts.N1 = *value;
-            CalcPopTraj();
-            if (!PopCrashed_) {
-                InitEsts = WorkEsts;
-                return true;
-            }
-            mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation,
-                                              "MIVO 3.0", "", 0);
-        }
+        if (!InputStartingStock(kN1PromptText, InitEsts.N1, false,
+                                [&](double N1) { WorkEsts.N1 = N1; }))
+            return false;
+        InitEsts = WorkEsts;
+        return true;
     } catch (...) {
         RaiseAgain("IMethod_InputStartingEsts");
     }

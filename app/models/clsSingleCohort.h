@@ -56,7 +56,7 @@ class clsSingleCohort : public clsModelBase {
     void CalcClassCPUEVectors() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;
     int16_t BootstrapRegressors() const override { return 2; }
-    void BuildBootstrapColumns() override { FillRegressionColumns(); }
+    void FillRegressionColumns() override;
     bool ShowRefitErrors(BootKind kind) const override { return kind != BootKind::Gamma; }
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
@@ -66,10 +66,6 @@ class clsSingleCohort : public clsModelBase {
     // X1 = E·e^(-M(t-½)) and X2 = E·(A(t) - C(t)/2), A the catches
     // discounted to the end of period t.
     bool RegressionEstimates();
-    // The regression columns of every included period (RegX1, RegX2, RegY,
-    // RegWt) and their copies over the n periods also toggled in (Pts*);
-    // returns n.
-    int32_t FillRegressionColumns();
     float MinLogFunc(float N1);
     float MinGammaFunc(float N1);
 };

@@ -1,0 +1,111 @@
+// The pieces the regression starts of the numbers models share: the work
+// vectors and their regression, the doubling of a crashing start, the
+// smallest surviving stock and the starting-value box of one stock.
+#include <cmath>
+
+#include "Checked.h"
+#include "Convert.h"
+#include "clsMIVOData.h"
+#include "clsModelBase.h"
+#include "clsMultReg.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int32_t kMaxDoublings = 99;
+constexpr double kMinPopPrecision = 0.01;  // relative width at which the bisection stops
+
+// String-table texts of the starting-value box.
+constexpr int32_t kStartTitleText = 1601;    // "Parameter Estimation Starting Values"
+constexpr int32_t kUnderflowText = 1923;     // "This value has caused a population underflow, ..."
+constexpr int32_t kInvalidValueText = 1924;  // "Invalid Value Entered!"
+
+}  // namespace
+
+void clsModelBase::ResizeRegressionVectors(int16_t nColumns, bool weighted) {
+    const int32_t na = objDataSet->NAPoints();
+    for (auto* v : {&RegX1, &RegX2, &RegY, &RegWt}) v->Resize(na, std::nullopt);
+    if (nColumns >= 3) RegX3.Resize(na, std::nullopt);
+    RegWtIsInteger = !weighted;
+}
+
+bool clsModelBase::RegressStart(int16_t nColumns) {
+    const int32_t n = CompactRegressionColumns(nColumns);
+    objMultReg = std::make_unique<clsMultReg>();
+    objMultReg->Create(false, nColumns, mivo::CInt(n));
+    objMultReg->AddX(PtsX1);
+    objMultReg->AddX(PtsX2);
+    if (nColumns >= 3) objMultReg->AddX(PtsX3);
+    objMultReg->ObsY(PtsY);
+    objMultReg->Weights(PtsWt);
+    objMultReg->Regress();
+    return objMultReg->Success();
+}
+
+int32_t clsModelBase::CompactRegressionColumns(int16_t nColumns) {
+    const clsMIVOData& d = *objDataSet;
+    const int32_t na = d.NAPoints();
+    int32_t n = 0;
+    for (int32_t t = 1; t <= na; ++t)
+        if (d.Included(t) && d.ToggledIn(t)) ++n;
+    for (auto* v : {&PtsX1, &PtsX2, &PtsY, &PtsWt}) v->Resize(n);
+    if (nColumns >= 3) PtsX3.Resize(n);
+    for (int32_t t = 1, k = 0; t <= na; ++t) {
+        if (!d.Included(t) || !d.ToggledIn(t)) continue;
+        ++k;
+        PtsX1(k) = *RegX1(t);
+        PtsX2(k) = *RegX2(t);
+        if (nColumns >= 3) PtsX3(k) = *RegX3(t);
+        PtsY(k) = *RegY(t);
+        PtsWt(k) = *RegWt(t);
+    }
+    return n;
+}
+
+bool clsModelBase::DoubleUntilSurvives(const std::function<void()>& doubleStock) {
+    // The last doubling counts: the start fails only when the stock still
+    // crashes after it.
+    for (int32_t k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
+        doubleStock();
+        StartStatus_ = 3;
+        CalcPopTraj();
+    }
+    return !PopCrashed_;
+}
+
+float clsModelBase::BisectMinPop(double hi, int32_t maxSteps,
+                                 const std::function<void(double)>& setStock) {
+    double lo = 0.0;
+    for (int32_t steps = 0; steps < maxSteps && hi - lo > kMinPopPrecision * hi; ++steps) {
+        const double mid = (lo + hi) / 2.0;
+        setStock(mid);
+        CalcPopTraj();
+        if (PopCrashed_)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return mivo::CheckedSingle(hi);
+}
+
+bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
+                                      const std::function<void(double)>& setStock) {
+    for (;;) {
+        const std::optional<std::string> answer = mivo::Services::InputBox().Ask(
+            ResText(promptText), ResText(kStartTitleText), mivo::NumText(shown));
+        const std::string text = answer.value_or("");
+        const std::optional<double> value = mivo::ParseNumber(text);
+        if (!value) {
+            // An empty answer is also the Cancel button.
+            if (!text.empty() || warnOnEmpty)
+                mivo::Services::MessageBox().Show(ResText(kInvalidValueText), mivo::vbExclamation,
+                                                  "MIVO 3.0", "", 0);
+            return false;
+        }
+        setStock(*value);
+        CalcPopTraj();
+        if (!PopCrashed_) return true;
+        mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation, "MIVO 3.0",
+                                          "", 0);
+    }
+}

@@ -1,0 +1,458 @@
+// The surplus-production models: production and MSY of each form, the
+// biomass recursion, the starting estimates and the starting-values dialog,
+// the three objectives, and the final estimation on data made from a chosen
+// stock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "ConvergeType.h"
+#include "ErrorNumbers.h"
+#include "ProductionTestSupport.h"
+#include "clsProduction.h"
+#include "modMIVOGlobals.h"
+#include "modMaths.h"
+
+namespace {
+
+using prodtest::FillWeightData;
+using prodtest::Simulate;
+using prodtest::Stock;
+
+// Biomass is stored in Singles: relative 6E-08 per step, a few steps deep.
+constexpr double kSingleTol = 1e-6;
+
+// Exposes the protected members the tests read.
+class ProductionProbe : public clsProduction {
+  public:
+    using clsProduction::CalcMSY;
+    using clsProduction::FinalProductionFunction;
+    void SetFinalEstimates(const EstimateSet& e) { FinalEstRec = e; }
+    double ContourK(int i) const { return i == 0 ? ContP1Lo : ContP1Hi; }
+    double ContourR(int i) const { return i == 0 ? ContP2Lo : ContP2Hi; }
+    void StartShape(double v) { GammaShape_ = v; }
+    double Objective(double K, double r) {
+        mivo::Array1<double> x(2);
+        x(1) = K;
+        x(2) = r;
+        return MinFunc(x, 2);
+    }
+};
+
+class ProductionTest : public mivo::test::LoggedTest {
+  protected:
+    // A model of the given form bound to data_, prepared as the fit manager
+    // prepares it up to the starting estimates.
+    std::unique_ptr<ProductionProbe> Bound(int32_t form, int32_t fitOp, float Z = 1.0f) {
+        auto m = std::make_unique<ProductionProbe>();
+        m->Create(data_);
+        m->WhichMeth(form);
+        m->Z(Z);
+        m->FitOp(fitOp);
+        m->SetColumnRefs();
+        m->CalcDiscCatches();
+        return m;
+    }
+    clsMIVOData data_;
+};
+
+// --- production and MSY ---
+
+TEST_F(ProductionTest, ProductionAndMSYMatchTheTextbookForms) {
+    // K = 1000, r = 0.5. The biomass at MSY and MSY itself:
+    //   Fox        B = K/e,            MSY = r·K/e            = 183.9397
+    //   Schaefer   B = K/2,            MSY = r·K/4            = 125
+    //   P-T, Z = 1 the Schaefer curve
+    //   P-T, Z = 2 B = K·3^(-1/2),     MSY = r·K·3^(-1/2)·2/3 = 192.4501
+    // and P at that biomass is MSY. Off the peak, P at B = 200 by hand:
+    //   Fox 0.5·200·ln 5 = 160.9438; Schaefer 0.5·200·0.8 = 80;
+    //   P-T Z = 2: 0.5·200·(1 - 0.04) = 96.
+    struct Case {
+        const char* name;
+        int32_t form;
+        float Z;
+        double Bmsy, msy, P200;
+    };
+    const double e = std::exp(1.0), x2 = 1.0 / std::sqrt(3.0);
+    const Case cases[] = {
+        {"Fox", 4, 1.0f, 1000.0 / e, 500.0 / e, 160.9437912},
+        {"Schaefer", 5, 1.0f, 500.0, 125.0, 80.0},
+        {"PT Z=1", 6, 1.0f, 500.0, 125.0, 80.0},
+        {"PT Z=2", 6, 2.0f, 1000.0 * x2, 500.0 * x2 * 2.0 / 3.0, 96.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = Bound(c.form, 1, c.Z);
+        const clsProduction::EstimateSet est{1000.0, 0.01, 0.5, 0.0};
+        m->SetWorkEstimates(est);
+        EXPECT_NEAR(m->CalcMSY(est), c.msy, kSingleTol * c.msy);
+        EXPECT_NEAR(m->ProductionFunction(static_cast<float>(c.Bmsy)), c.msy, kSingleTol * c.msy);
+        EXPECT_NEAR(m->ProductionFunction(200.0f), c.P200, kSingleTol * c.P200);
+        // The peak: 1% either side of B at MSY produces less.
+        EXPECT_LT(m->ProductionFunction(static_cast<float>(c.Bmsy * 0.99)), c.msy);
+        EXPECT_LT(m->ProductionFunction(static_cast<float>(c.Bmsy * 1.01)), c.msy);
+        // The final-estimate twin reads the final K and r.
+        m->SetFinalEstimates({2000.0, 0.01, 0.25, 0.0});
+        EXPECT_NEAR(m->FinalProductionFunction(static_cast<float>(2.0 * c.Bmsy)), c.msy,
+                    kSingleTol * c.msy);
+        // Without biomass nothing is produced.
+        EXPECT_EQ(m->ProductionFunction(0.0f), 0.0f);
+        EXPECT_EQ(m->ProductionFunction(-50.0f), 0.0f);
+        EXPECT_EQ(m->FinalProductionFunction(0.0f), 0.0f);
+    }
+}
+
+TEST_F(ProductionTest, OtherModelTypesProduceNothingAndFoxNeedsAPositiveK) {
+    auto m = Bound(5, 1);
+    m->WhichMeth(3);  // a production model may be switched to any type
+    ASSERT_EQ(m->WhichMeth(), 3);
+    const clsProduction::EstimateSet est{1000.0, 0.01, 0.5, 0.0};
+    m->SetWorkEstimates(est);
+    EXPECT_EQ(m->ProductionFunction(500.0f), 0.0f);
+    EXPECT_EQ(m->CalcMSY(est), 0.0f);
+
+    // ln K of K = 0 fails: an error for the caller of P, 0 from its twin.
+    auto fox = Bound(4, 1);
+    fox->SetWorkEstimates({0.0, 0.01, 0.5, 0.0});
+    EXPECT_NE(mivo::test::ErrorOf([&] { fox->ProductionFunction(10.0f); }), 0);
+    fox->SetFinalEstimates({0.0, 0.01, 0.5, 0.0});
+    EXPECT_EQ(fox->FinalProductionFunction(10.0f), 0.0f);
+}
+
+// --- biomass recursion ---
+
+TEST_F(ProductionTest, ThreePeriodTrajectoryMatchesHandComputation) {
+    // Schaefer, K = 1000, r = 0.5, q = 0.01, B(1) = K; C = 100, 150, 80,
+    // E = 10, 20, 10. By hand, P = 0.5·B·(1 - B/1000):
+    //   B(2) = 1000 + 0       - 100 = 900
+    //   B(3) = 900  + 45      - 150 = 795
+    //   B(4) = 795  + 81.4875 - 80  = 796.4875
+    //   X(t) = E·(B(t) + B(t+1))/2 = 9500, 16950, 7957.4375; ΣX = 34407.4375
+    //   Bend = (B(t)·(2 - qE) + 2P)/(2 + qE) = 904.7619048, 777.2727273,
+    //   796.8928571; Bmid = (B(t) + Bend)/2 = 952.3809524, 838.6363636,
+    //   795.9464286
+    FillWeightData(data_, {100, 150, 80}, {100, 150, 80}, {10, 20, 10});
+    auto m = Bound(5, 1);
+    m->SetWorkEstimates({1000.0, 0.01, 0.5, 0.0});
+    m->CalcPopTraj();
+    const double B[] = {1000.0, 900.0, 795.0, 796.4875};
+    const double X[] = {9500.0, 16950.0, 7957.4375};
+    const double Bmid[] = {952.3809524, 838.6363636, 795.9464286};
+    for (int16_t t = 1; t <= 4; ++t) EXPECT_NEAR(m->Nt(t), B[t - 1], kSingleTol * B[t - 1]) << t;
+    for (int16_t t = 1; t <= 3; ++t) {
+        EXPECT_NEAR(m->XVec(t), X[t - 1], kSingleTol * X[t - 1]) << t;
+        EXPECT_NEAR(m->Nmid(t), Bmid[t - 1], kSingleTol * Bmid[t - 1]) << t;
+    }
+    EXPECT_NEAR(m->SumX(), 34407.4375, kSingleTol * 34407.4375);
+    EXPECT_FALSE(m->PopCrashed());
+}
+
+TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
+    // Schaefer, K = 1000, r = 0.5, B(1) = 0.5·K = 500, every catch 100. With
+    // Lag 2 the steps from periods 1, 2 and 3 all use B(1) (P = 125), the
+    // step from 4 uses B(2) and the step from 5 uses B(3):
+    //   B = 500, 525, 550, 575, 575 + 124.6875 - 100 = 599.6875,
+    //       599.6875 + 123.75 - 100 = 623.4375
+    // (P(525) = 0.5·525·0.475, P(550) = 0.5·550·0.45). Without a lag the
+    // second step already uses P(525): B(3) = 549.6875. All exact in Singles.
+    FillWeightData(data_, {100, 100, 100, 100, 100}, {100, 100, 100, 100, 100}, {1, 1, 1, 1, 1});
+    auto m = Bound(5, 1);
+    m->InitDep(0.5f);
+    m->SetWorkEstimates({1000.0, 0.001, 0.5, 0.0});
+    m->LAG(2);
+    m->CalcPopTraj();
+    const float lagged[] = {500.0f, 525.0f, 550.0f, 575.0f, 599.6875f, 623.4375f};
+    for (int16_t t = 1; t <= 6; ++t) EXPECT_EQ(m->Nt(t), lagged[t - 1]) << t;
+    m->LAG(0);
+    m->CalcPopTraj();
+    EXPECT_EQ(m->Nt(3), 549.6875f);
+}
+
+TEST_F(ProductionTest, BiomassBelowZeroCrashesButZeroDoesNot) {
+    // Schaefer, K = 1000, r = 0.5, B(1) = 1000 (P = 0 at K).
+    struct Case {
+        const char* name;
+        std::vector<double> C;
+        bool crashed;
+        std::vector<float> B;  // B(1) .. B(4)
+    };
+    const Case cases[] = {
+        // 1000 - 100 = 900; 900 + 45 - 1200 < 0: held at 0, and so on.
+        {"below zero", {100, 1200, 10}, true, {1000, 900, 0, 0}},
+        // 1000 - 1000 = 0 exactly; P(0) = 0, so nothing grows back.
+        {"exactly zero", {1000, 0, 0}, false, {1000, 0, 0, 0}},
+        // From exactly 0 any catch crashes.
+        {"catch after zero", {1000, 0, 1}, true, {1000, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsMIVOData d;
+        FillWeightData(d, c.C, {100, 100, 100}, {1, 1, 1});
+        auto m = std::make_unique<ProductionProbe>();
+        m->Create(d);
+        m->SetColumnRefs();
+        m->SetWorkEstimates({1000.0, 0.001, 0.5, 0.0});
+        m->CalcPopTraj();
+        EXPECT_EQ(m->PopCrashed(), c.crashed);
+        for (int16_t t = 1; t <= 4; ++t) EXPECT_EQ(m->Nt(t), c.B[t - 1]) << t;
+    }
+
+    // A negative K has crashed before the first period.
+    FillWeightData(data_, {10, 10}, {10, 10}, {1, 1});
+    auto m = Bound(5, 3);
+    m->SetWorkEstimates({-5.0, 0.001, 0.5, 0.0});
+    m->CalcPopTraj();
+    EXPECT_TRUE(m->PopCrashed());
+    for (int16_t t = 1; t <= 3; ++t) EXPECT_EQ(m->Nt(t), 0.0f) << t;
+    EXPECT_EQ(m->SumX(), 0.0);
+}
+
+// --- starting estimates ---
+
+// 30 periods of a Schaefer stock with K = 10000, r = 0.4, q = 0.0005: the
+// effort rises to a fishing mortality of about 0.35 (above r/2) and falls
+// again, so the biomass is fished down to about 40% of K and recovers.
+std::vector<double> ContrastEffort(int n) {
+    std::vector<double> E;
+    for (int t = 0; t < n; ++t) E.push_back(100.0 + 600.0 * std::sin(M_PI * t / (n - 1)));
+    return E;
+}
+
+// The smallest K (relative 1E-12) whose trajectory survives, from the
+// trajectory written out in the test: the doubling and bisection again.
+double SmallestSurvivingK(Stock s, const std::vector<double>& C, const std::vector<double>& E) {
+    double hi = 1.0, lo = 0.0;
+    s.K = hi;
+    while (Simulate(s, C, E).crashed) s.K = hi *= 2.0;
+    while (hi - lo > 1e-12 * hi) {
+        s.K = (hi + lo) / 2.0;
+        (Simulate(s, C, E).crashed ? lo : hi) = s.K;
+    }
+    return hi;
+}
+
+// The decimal exponent with the upper test x > 9: (0.9, 9] gives 0.
+double DecadeOf(double x) { return std::pow(10.0, std::ceil(std::log10(x / 9.0))); }
+
+TEST_F(ProductionTest, StartIsTheSmallestSurvivingKAtAModerateGrowthRate) {
+    const Stock truth{5, 10000.0, 0.4, 0.0005};
+    const std::vector<double> E = ContrastEffort(30);
+    const std::vector<double> C = modeltest::AsStored(prodtest::TrueCatches(truth, E));
+    const std::vector<double> Y = modeltest::AsStored(modeltest::WithNoise(C, 0.1, 5));
+    FillWeightData(data_, C, Y, E);
+    auto m = Bound(5, 2);
+    ASSERT_TRUE(m->CalcInitEstimates());
+
+    // K within 1% above the smallest surviving K at r = 0.1.
+    Stock s = truth;
+    s.r = 0.1;
+    const double kMin = SmallestSurvivingK(s, C, E);
+    const auto& init = m->InitEstimates();
+    EXPECT_EQ(init.r, 0.1);
+    EXPECT_GE(init.K, kMin * (1.0 - kSingleTol));
+    EXPECT_LE(init.K, kMin * 1.01);
+    EXPECT_GE(m->MinPop(), kMin * (1.0 - kSingleTol));
+    EXPECT_LE(m->MinPop(), init.K);
+
+    // q is the geometric mean of Y/X on that trajectory; InitSSQ the sum of
+    // squares about q·X there.
+    s.K = init.K;
+    const std::vector<double> X = Simulate(s, C, E).X;
+    double lnSum = 0.0;
+    for (size_t t = 0; t < X.size(); ++t) lnSum += std::log(Y[t] / X[t]);
+    const double q = std::exp(lnSum / static_cast<double>(X.size()));
+    EXPECT_NEAR(init.q, q, 1e-5 * q);
+    double ssq = 0.0;
+    for (size_t t = 0; t < X.size(); ++t) ssq += std::pow(Y[t] - init.q * X[t], 2);
+    EXPECT_NEAR(m->InitSSQ(), ssq, 1e-4 * ssq);
+    EXPECT_EQ(m->WorkEstimates(), init);
+
+    // Contour ranges: K from the decade of the smallest K at r = 1.5 to the
+    // decade above that at r = 0.05; r from 0.05 to 1.5.
+    s.r = 1.5;
+    const double kFast = SmallestSurvivingK(s, C, E);
+    s.r = 0.05;
+    const double kSlow = SmallestSurvivingK(s, C, E);
+    EXPECT_EQ(m->ContourK(0), DecadeOf(kFast));
+    EXPECT_EQ(m->ContourK(1), 10.0 * DecadeOf(kSlow));
+    EXPECT_EQ(m->ContourR(0), 0.05);
+    EXPECT_EQ(m->ContourR(1), 1.5);
+    EXPECT_EQ(m->Excuse(), 0);
+}
+
+TEST_F(ProductionTest, StartFailsOnlyWhenNoKSurvivesWithin99Doublings) {
+    // One period, C = 100, r = 0.1, B(1) = d·K with d tiny: B(2) ≈ 1.1·d·K
+    // - 100 survives from K = 100/(1.1·d) on. The search starts at K = ΣC =
+    // 100 and doubles: with 1/(1.1·d) = 2^98.5 the 99th doubling is the
+    // first to survive; with 2^99.5 none of the 99 does.
+    struct Case {
+        const char* name;
+        double log2Need;
+        bool ok;
+    };
+    const Case cases[] = {{"last doubling survives", 98.5, true},
+                          {"no doubling survives", 99.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsMIVOData d;
+        FillWeightData(d, {100}, {100}, {1});
+        auto m = std::make_unique<ProductionProbe>();
+        m->Create(d);
+        m->SetColumnRefs();
+        m->FitOp(2);
+        const float dep = static_cast<float>(std::pow(2.0, -c.log2Need) / 1.1);
+        m->InitDep(dep);
+        EXPECT_EQ(m->CalcInitEstimates(), c.ok);
+        EXPECT_EQ(m->Excuse(), c.ok ? 0 : 4);
+        if (c.ok) {
+            const double kMin = 100.0 / (1.1 * static_cast<double>(dep));
+            EXPECT_GE(m->InitEstimates().K, kMin * (1.0 - 1e-5));
+            EXPECT_LE(m->InitEstimates().K, kMin * 1.01);
+        }
+    }
+}
+
+TEST_F(ProductionTest, StartWithoutCatchesOrWithoutBiomassHasNoEstimates) {
+    // No catch: every K survives, down to none, and no q can be formed.
+    // No initial biomass: every catch crashes, whatever K.
+    struct Case {
+        const char* name;
+        std::vector<double> C;
+        float initDep;
+    };
+    const Case cases[] = {{"all catches zero", {0, 0, 0}, 1.0f},
+                          {"no initial biomass", {10, 10, 10}, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsMIVOData d;
+        FillWeightData(d, c.C, c.C, {5, 5, 5});
+        auto m = std::make_unique<ProductionProbe>();
+        m->Create(d);
+        m->SetColumnRefs();
+        m->FitOp(1);
+        m->InitDep(c.initDep);
+        EXPECT_FALSE(m->CalcInitEstimates());
+        EXPECT_EQ(m->Excuse(), 4);
+    }
+    // A result, not an error: nothing logged, nothing shown.
+    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(services_.messages.empty());
+}
+
+TEST_F(ProductionTest, StartingValuesDialogSetsKAndRAndTheFixedFlags) {
+    FillWeightData(data_, {10, 10}, {10, 10}, {1, 1});
+    auto m = Bound(5, 2);
+    m->SetInitEstimates({1234.0, 0.002, 0.1, 0.0});
+    services_.startValsAnswers.push_back(mivo::StartValsAnswer{true, false, 5000.0, 0.3});
+    services_.startValsAnswers.push_back(std::nullopt);
+
+    ASSERT_TRUE(m->InputStartingEsts());
+    ASSERT_EQ(services_.startValsRequests.size(), 1u);
+    const mivo::StartValsRequest& req = services_.startValsRequests[0];
+    EXPECT_EQ(req.param1Name, std::optional<std::string>("K"));
+    EXPECT_EQ(req.param2Name, std::optional<std::string>("r"));
+    EXPECT_EQ(req.param1, 1234.0);
+    EXPECT_EQ(req.param2, 0.1);
+    EXPECT_FALSE(req.fixed1);
+    // q stays; no trajectory is needed.
+    EXPECT_EQ(m->InitEstimates(), (clsProduction::EstimateSet{5000.0, 0.002, 0.3, 0.0}));
+    EXPECT_TRUE(m->Fixed1());
+    EXPECT_FALSE(m->Fixed2());
+
+    // Cancel changes nothing; the dialog shows the flags it was left with.
+    EXPECT_FALSE(m->InputStartingEsts());
+    EXPECT_TRUE(services_.startValsRequests[1].fixed1);
+    EXPECT_EQ(m->InitEstimates().K, 5000.0);
+    EXPECT_TRUE(m->Fixed1());
+}
+
+// --- objectives ---
+
+class ProductionObjectives : public ProductionTest {
+  protected:
+    void SetUp() override {
+        E_ = ContrastEffort(20);
+        C_ = modeltest::AsStored(prodtest::TrueCatches(truth_, E_));
+        Y_ = modeltest::AsStored(modeltest::WithNoise(C_, 0.1, 11));
+        for (size_t t = 0; t < C_.size(); ++t) var_.push_back(static_cast<float>(1.0 + 0.1 * t));
+        FillWeightData(data_, C_, Y_, E_, &var_);
+    }
+    // The model prepared for the objective of fitOp, with the least-squares
+    // weights in place.
+    std::unique_ptr<ProductionProbe> Prepared(int32_t fitOp) {
+        auto m = Bound(5, fitOp);
+        m->FitOp(fitOp == 4 ? 4 : 1);
+        m->CalcFinalEstimates();  // fills the weights of the objective
+        m->FitOp(fitOp);
+        return m;
+    }
+    const Stock truth_{5, 10000.0, 0.4, 0.0005};
+    std::vector<double> E_, C_, Y_, var_;
+};
+
+TEST_F(ProductionObjectives, EachErrorModelProfilesQOutOfItsCriterion) {
+    // A trial away from the stock the data came from, exact in Singles.
+    const double K = 10500.0, r = 0.375;
+    Stock s = truth_;
+    s.K = K;
+    s.r = r;
+    const prodtest::Path path = Simulate(s, C_, E_);
+    ASSERT_FALSE(path.crashed);
+    const std::vector<double>& X = path.X;
+    for (int32_t fitOp : {1, 2, 3, 4}) {
+        SCOPED_TRACE(fitOp);
+        std::vector<double> w(X.size(), 1.0);
+        if (fitOp == 4)
+            for (size_t t = 0; t < w.size(); ++t) w[t] = 1.0 / var_[t];
+        auto m = Prepared(fitOp);
+        m->StartShape(1.0);
+        const double v = m->Objective(K, r);
+        const double want = prodtest::Criterion(fitOp, Y_, X, w);
+        // X carries the Single biomass: 1E-7 of a catch against residuals of
+        // 10% of it.
+        EXPECT_NEAR(v, want, 2e-5 * std::fabs(want));
+        EXPECT_TRUE(m->ValidEvalSeen());
+        if (fitOp == 1 || fitOp == 4) {
+            const double q = prodtest::ProfiledQ(fitOp, Y_, X, w);
+            EXPECT_NEAR(*m->Q(), q, 1e-6 * q);
+        }
+        if (fitOp == 3) {
+            const double nu = modeltest::GammaProfileShape(Y_, X);
+            EXPECT_NEAR(m->GammaShape(), nu, 1e-4 * nu);
+        }
+    }
+}
+
+TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
+    // r <= 0 and a crashed trajectory are rejected after the trajectory; a
+    // K above 1E+20 before it (the trajectory of the last trial stays). The
+    // log and gamma objectives answer in Single.
+    const double big = 3.4e38, infeasible = 1e20;
+    struct Case {
+        const char* name;
+        double K, r;
+        double lsq, log, gamma;
+        bool trajectory;
+    };
+    const Case cases[] = {
+        {"r = 0", 10000.0, 0.0, infeasible, static_cast<float>(big), static_cast<float>(infeasible), true},
+        {"crash", 100.0, 0.4, infeasible, static_cast<float>(big), static_cast<float>(infeasible), true},
+        {"K above 1E+20", 2e20, 0.4, big, static_cast<float>(big), static_cast<float>(big), false},
+    };
+    for (const Case& c : cases) {
+        for (int32_t fitOp : {1, 2, 3, 4}) {
+            SCOPED_TRACE(std::string(c.name) + " FitOp " + std::to_string(fitOp));
+            auto m = Bound(5, fitOp);
+            m->SetWorkEstimates({7000.0, 0.0005, 0.4, 0.0});
+            m->CalcPopTraj();
+            const double want = fitOp == 2 ? c.log : fitOp == 3 ? c.gamma : c.lsq;
+            EXPECT_EQ(m->Objective(c.K, c.r), want);
+            EXPECT_FALSE(m->ValidEvalSeen());
+            EXPECT_EQ(m->Nt(1), c.trajectory ? static_cast<float>(c.K) : 7000.0f);
+        }
+    }
+}
+
+}  // namespace
