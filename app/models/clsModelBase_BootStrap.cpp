@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <tuple>
 
 #include "Checked.h"
 #include "ConvergeType.h"
@@ -65,17 +66,20 @@ void clsModelBase::CalcBootStraps() {
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
     // The refits overwrite the fitted catches, the catch sums, the gamma
-    // pair, q and the working estimates; the fit is put back afterwards so
-    // that a second run, the graphs and projections start from the fit.
+    // pair, q, the regression work vectors and the working estimates; the
+    // fit is put back afterwards so that a second run, the graphs, a saved
+    // fit and projections start from the fit.
     const mivo::Array1<float> fittedCatches = CatchVector_;
     const double shape = GammaShape_, rate = GammaRate_;
     const std::optional<double> q = Q_;
+    const auto regVectors = std::make_tuple(RegWt, RegX1, RegX2, RegX3, RegY);
     bool started = false;
     auto restoreFit = [&] {
         CatchVector_ = fittedCatches;
         GammaShape_ = shape;
         GammaRate_ = rate;
         Q_ = q;
+        std::tie(RegWt, RegX1, RegX2, RegX3, RegY) = regVectors;
         CalcDiscCatches();
         CopyFinalToWorkEsts();
         CalcPopTraj();

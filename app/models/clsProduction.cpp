@@ -541,6 +541,10 @@ void clsProduction::CalcLnFinalEstimates() {
     RunStarts(ErrorKind::Log, "_CalcLnFinalEstimates");
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
+    // The mid-period biomass of the fitted values is the one implied by the
+    // effort at this q, not at the q the trajectory was last computed with.
+    WorkEsts.q = FinalEstRec.q;
+    CalcPopTraj();
     FinalEstRec.Var = LnVarForMinimisation();
     ReDimFitArrays();
     LogFittedValues(FinalEstRec.q, &RegX1);
