@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchCohort.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 #include "clsSingleCohort.h"
@@ -15,39 +16,12 @@
 
 namespace {
 
-constexpr int kPeriods = 199;
 constexpr int32_t kReplicates = 1000;
-
-// A cohort of N1 = 500000 fished with q·E about 0.01 per period and M =
-// 0.005: the stock falls to about 5% of N1; 2% lognormal noise on the
-// fitted catches.
-void FillCohortData(clsMIVOData& d) {
-    const double N1 = 500000.0, q = 0.0001, M = 0.005;
-    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-    std::mt19937 engine(7);
-    std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_Nums);
-    d.AddColumn(Catch_Nums);
-    d.AddColumn(Effort_);
-    double N = N1;
-    for (int32_t t = 1; t <= kPeriods; ++t) {
-        const double E = 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
-        const double C = q * E * eM2 * N / (1.0 + q * E / 2.0);
-        N = eM * N - eM2 * C;
-        d.TotCatchNums(t, C);
-        d.CatchNums(t, C * std::exp(0.02 * z(engine) - 0.0002));
-        d.Effort(t, E);
-    }
-    d.DoColumnConversions();
-}
 
 // A Schaefer stock, K = 1E+6, r = 0.3, q = 1E-4, starting unexploited:
 //   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·B(t),
-// with effort rising and falling so the biomass moves between about 40%
-// and 90% of K; 5% lognormal noise on the catches.
+// with effort rising and falling so that the biomass moves up and down;
+// 5% lognormal noise on the catches.
 void FillSchaeferData(clsMIVOData& d) {
     const double K = 1e6, r = 0.3, q = 1e-4;
     std::mt19937 engine(11);
@@ -83,13 +57,25 @@ std::unique_ptr<Model> Fitted(clsMIVOData& d, int32_t meth, int32_t fitOp, float
     return m;
 }
 
+// 1000 refits of the fit of Model on the data FillData makes.
 template <class Model>
-void RunBootstraps(benchmark::State& state, Model& m) {
+void RunBootstraps(benchmark::State& state, void (*FillData)(clsMIVOData&), int32_t meth, float M) {
+    clsMIVOData d;
+    FillData(d);
+    std::unique_ptr<Model> m;
+    try {
+        m = Fitted<Model>(d, meth, static_cast<int32_t>(state.range(0)), M);
+    } catch (...) {
+    }
+    if (!m) {
+        state.SkipWithError("fit failed");
+        return;
+    }
     InitGlobals();
     gNumBootStraps = kReplicates;
     for (auto _ : state) {
-        m.CalcBootStraps();
-        if (!m.IsBSDone()) state.SkipWithError("bootstrap incomplete");
+        m->CalcBootStraps();
+        if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
     }
     state.counters["replicates/s"] = benchmark::Counter(
         static_cast<double>(kReplicates) * static_cast<double>(state.iterations()),
@@ -97,18 +83,7 @@ void RunBootstraps(benchmark::State& state, Model& m) {
 }
 
 void BM_NoRecruitmentBootstrap(benchmark::State& state) {
-    clsMIVOData d;
-    FillCohortData(d);
-    std::unique_ptr<clsSingleCohort> m;
-    try {
-        m = Fitted<clsSingleCohort>(d, 1, static_cast<int32_t>(state.range(0)), 0.005f);
-    } catch (...) {
-    }
-    if (!m) {
-        state.SkipWithError("fit failed");
-        return;
-    }
-    RunBootstraps(state, *m);
+    RunBootstraps<clsSingleCohort>(state, FillCohortData, 1, 0.005f);
 }
 BENCHMARK(BM_NoRecruitmentBootstrap)
     ->ArgName("FitOp")
@@ -119,18 +94,7 @@ BENCHMARK(BM_NoRecruitmentBootstrap)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SchaeferBootstrap(benchmark::State& state) {
-    clsMIVOData d;
-    FillSchaeferData(d);
-    std::unique_ptr<clsProduction> m;
-    try {
-        m = Fitted<clsProduction>(d, 5, static_cast<int32_t>(state.range(0)), 0.0f);
-    } catch (...) {
-    }
-    if (!m) {
-        state.SkipWithError("Schaefer fit not available");
-        return;
-    }
-    RunBootstraps(state, *m);
+    RunBootstraps<clsProduction>(state, FillSchaeferData, 5, 0.0f);
 }
 BENCHMARK(BM_SchaeferBootstrap)
     ->ArgName("FitOp")

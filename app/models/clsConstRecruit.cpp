@@ -155,16 +155,8 @@ void clsConstRecruit::FillRegressionColumns() {
 
 bool clsConstRecruit::RegressionEstimates() {
     try {
-        FillRegressionColumns();
-        CalcDiscCatches();
-        if (!RegressStart(2)) {
-            Excuse_ = ecNoStartingEstimates;
-            return false;
-        }
         // Y(t) = (q·K)·X1(t) + (-q)·X2(t)
-        InitEsts.q = -objMultReg->Parameter(2);
-        InitEsts.K = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
-        return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::K);
+        return TwoColumnRegressionStart(InitEsts, WorkEsts, &EstimateSet::K);
     } catch (...) {
         RaiseUnexpected("_CalcInitEstimates", true);
     }

@@ -264,6 +264,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // False leaves Excuse set.
     template <class Est>
     bool CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+    // The whole start of the two-column models: Y(t) = (q·S)·X1(t) + (-q)·X2(t)
+    // on the columns FillRegressionColumns makes, then the completion above.
+    template <class Est>
+    bool TwoColumnRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+    // Its regression: q = -P2 and S = P1 / q; False (Excuse 4) when the
+    // regression fails.
+    bool TwoColumnRegression(double& q, double& S);
 
     // The shared pieces of the regression starts.
     // Resizes RegX1, RegX2 (RegX3 with three columns), RegY and RegWt to
@@ -404,6 +411,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
 
     std::vector<int16_t> toggled_;  // scratch of ToggledPeriods
 };
+
+template <class Est>
+bool clsModelBase::TwoColumnRegressionStart(Est& initEsts, Est& workEsts, double Est::*S) {
+    if (!TwoColumnRegression(initEsts.q, initEsts.*S)) return false;
+    return CompleteRegressionStart(initEsts, workEsts, S);
+}
 
 template <class Est>
 bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S) {

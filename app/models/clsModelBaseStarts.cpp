@@ -42,6 +42,18 @@ bool clsModelBase::RegressStart(int16_t nColumns) {
     return objMultReg->Success();
 }
 
+bool clsModelBase::TwoColumnRegression(double& q, double& S) {
+    FillRegressionColumns();
+    CalcDiscCatches();
+    if (!RegressStart(2)) {
+        Excuse_ = ecNoStartingEstimates;
+        return false;
+    }
+    q = -objMultReg->Parameter(2);
+    S = mivo::CheckedDiv(objMultReg->Parameter(1), q);
+    return true;
+}
+
 int32_t clsModelBase::CompactRegressionColumns(int16_t nColumns) {
     const clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();

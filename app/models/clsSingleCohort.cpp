@@ -125,15 +125,7 @@ bool clsSingleCohort::CalcInitEstimates() {
 
 bool clsSingleCohort::RegressionEstimates() {
     try {
-        FillRegressionColumns();
-        CalcDiscCatches();
-        if (!RegressStart(2)) {
-            Excuse_ = ecNoStartingEstimates;
-            return false;
-        }
-        InitEsts.q = -objMultReg->Parameter(2);
-        InitEsts.N1 = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
-        return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
+        return TwoColumnRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
     } catch (...) {
         RaiseAgain("_CalcInitEstimates");
     }

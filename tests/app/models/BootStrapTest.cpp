@@ -24,7 +24,9 @@ namespace {
 using mivo::test::ErrorOf;
 using modeltest::BoundModel;
 using modeltest::Cohort;
+using modeltest::Design;
 using modeltest::FillDataSet;
+using modeltest::ShortDesign;
 
 // Rows of the bootstrap store that the no-recruitment model fills.
 constexpr int32_t kRowq = 2, kRowN = 4;
@@ -49,23 +51,6 @@ class Probe : public clsSingleCohort {
     void SetResid(int16_t t, float v) { ResidVec_(t) = v; }
     void SetFitted(int16_t t, float v) { FittedVec_(t) = v; }
 };
-
-struct Design {
-    Cohort cohort;
-    std::vector<double> C, Y, var;
-};
-
-// 20 periods, q·E about 0.1 per period and M = 0.05: the stock falls to
-// about 5% of N1. Variances of the abundance index from 0.5 to 1.45 give
-// the weighted fit weights far from 1.
-Design ShortDesign(double sigma) {
-    Design d;
-    d.cohort = {10000.0, 0.0005, 0.05, modeltest::VaryingEffort(20, 200.0)};
-    d.C = modeltest::AsStored(modeltest::TrueCatches(d.cohort));
-    d.Y = sigma > 0 ? modeltest::AsStored(modeltest::WithNoise(d.C, sigma, 2024)) : d.C;
-    for (size_t t = 0; t < d.C.size(); ++t) d.var.push_back(static_cast<float>(0.5 + 0.05 * t));
-    return d;
-}
 
 class BootStrapTest : public mivo::test::LoggedTest {
   protected:

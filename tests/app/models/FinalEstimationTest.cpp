@@ -16,8 +16,10 @@ namespace {
 
 using modeltest::BoundModel;
 using modeltest::Cohort;
+using modeltest::Design;
 using modeltest::FillDataSet;
 using modeltest::Project;
+using modeltest::ShortDesign;
 
 // Noise-free data are the cohort's catches rounded to Single: the fit must
 // return N1 and q to this relative precision.
@@ -25,23 +27,6 @@ constexpr double kNoiseFreeTol = 1e-4;
 // The simplex stops when its vertices lie within XTOL = 1E-4 of each other,
 // so its N1 may sit that far from the criterion's own minimum.
 constexpr double kSimplexTol = 3e-4;
-
-// Error models 2 and 4 add their options to the same data.
-struct Design {
-    Cohort cohort;
-    std::vector<double> C, Y, var;
-};
-
-// 20 periods, q·E about 0.1 per period and M = 0.05: the stock falls to
-// about 5% of N1.
-Design ShortDesign(double sigma) {
-    Design d;
-    d.cohort = {10000.0, 0.0005, 0.05, modeltest::VaryingEffort(20, 200.0)};
-    d.C = modeltest::AsStored(modeltest::TrueCatches(d.cohort));
-    d.Y = sigma > 0 ? modeltest::AsStored(modeltest::WithNoise(d.C, sigma, 2024)) : d.C;
-    for (size_t t = 0; t < d.C.size(); ++t) d.var.push_back(static_cast<float>(0.5 + 0.05 * t));
-    return d;
-}
 
 // The most periods a fit can use, with q small enough that the product of
 // 199 ratios C/X = q (about 1E-796) lies far below the smallest Double.
