@@ -7,7 +7,6 @@
 #include "Checked.h"
 #include "clsConstRecruit.h"
 #include "clsMIVOData.h"
-#include "clsNelMead.h"
 
 void clsConstRecruit::CopyBStrapsToWorkEsts(int16_t b) {
     WorkEsts.K = StoredBS(kRowK, b);
@@ -45,23 +44,13 @@ bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
         }
         case BootKind::Log:
         case BootKind::Gamma: {
-            std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(1);
-            nm->SetParameter(1, K0, K0 * kSimplexSpread, 0.0, kMaxStock);
-            ValidEvalSeen_ = false;
-            nm->Minimise();
-            if (!nm->MinOK() || !ValidEvalSeen_) return false;
-            // q and the trajectory must belong to the returned K, not to the
-            // simplex's last trial.
-            const float K = mivo::CheckedSingle(nm->Parameter(1));
-            double q = 0.0;
-            if (kind == BootKind::Log) {
-                if (MinLogFunction(K, 0.0) >= kPenaltyInfeasible) return false;
-                q = LnFitComputeQ();
-            } else {
-                if (MinGammaFunction(K, 0.0) >= kPenaltyInfeasible) return false;
-                WorkEsts.K = K;
-                q = mivo::CheckedSingle(mivo::CheckedDiv(GammaShape_, GammaRate_));
-            }
+            double p[2] = {0.0, 0.0};
+            if (!RefitByMinimiser(1, {K0, 0.0}, {K0 * kSimplexSpread, 0.0}, true, p)) return false;
+            const double K = p[0];
+            WorkEsts.K = K;
+            const double q = kind == BootKind::Log
+                                 ? LnFitComputeQ()
+                                 : mivo::CheckedSingle(mivo::CheckedDiv(GammaShape_, GammaRate_));
             StoreBS(kRowK, b, K);
             StoreBS(kRowq, b, q);
             StoreBS(kRowReplacementYield, b, ReplacementYield(K));

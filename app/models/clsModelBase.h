@@ -206,9 +206,15 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // The no-constant regression of BootY on the PtsX columns weighted by
     // PtsWt; the BootstrapRegressors() parameters go into P(1..).
     void RegressPseudoData(mivo::Array1<double>& P);
-    // A minimiser for a refit: the final estimation's settings with the
-    // bootstrap's convergence test.
-    std::unique_ptr<clsNelMead> NewRefitMinimiser(int32_t nParams);
+    // A refit by the minimiser: the objective of FitOp over nParams
+    // parameters from the simplex start(k), second(k), with the final
+    // estimation's settings and the bootstrap's convergence test; then the
+    // objective again at the returned point p (rounded to Single with
+    // toSingle), so that q, the gamma pair and the trajectory belong to it.
+    // False when the minimiser did not converge, met no feasible point, or
+    // rejects the returned one.
+    bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
+                          bool toSingle, double (&p)[2]);
     // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
     void StoreBS(int32_t p, int16_t b, double v);
     double StoredBS(int32_t p, int16_t b) const;

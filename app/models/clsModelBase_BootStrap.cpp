@@ -264,10 +264,22 @@ void clsModelBase::RegressPseudoData(mivo::Array1<double>& P) {
     for (int16_t k = 1; k <= nx; ++k) P(k) = reg.Parameter(k);
 }
 
-std::unique_ptr<clsNelMead> clsModelBase::NewRefitMinimiser(int32_t nParams) {
+bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
+                                    const double (&second)[2], bool toSingle, double (&p)[2]) {
     std::unique_ptr<clsNelMead> nm = NewMinimiser(nParams);
     nm->ConvergeOn(static_cast<ConvergeType>(gBSConvergeOn));
-    return nm;
+    for (int32_t k = 1; k <= nParams; ++k)
+        nm->SetParameter(k, start[k - 1], second[k - 1], 0.0, kMaxStock);
+    ValidEvalSeen_ = false;
+    nm->Minimise();
+    if (!nm->MinOK() || !ValidEvalSeen_) return false;
+    mivo::Array1<double> x(nParams);
+    for (int32_t k = 1; k <= nParams; ++k) {
+        p[k - 1] = toSingle ? mivo::CheckedSingle(nm->Parameter(k)) : nm->Parameter(k);
+        x(k) = p[k - 1];
+    }
+    if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
+    return FitOp_ != emGamma || !GammaFailed_;
 }
 
 void clsModelBase::StoreBS(int32_t p, int16_t b, double v) {

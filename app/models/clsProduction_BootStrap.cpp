@@ -4,7 +4,6 @@
 // K = 3.4E+38, q = 0, r = 0.
 #include "Checked.h"
 #include "clsMIVOData.h"
-#include "clsNelMead.h"
 #include "clsProduction.h"
 
 namespace {
@@ -46,32 +45,21 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     const double K0 = FinalEstRec.K, r0 = FinalEstRec.r;
     const double rSecond =
         kind == BootKind::LeastSquares ? r0 * kSimplexSpread : r0 + kRefitRSpread;
-    std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(2);
     // A parameter held fixed keeps its start in every vertex.
-    nm->SetParameter(1, K0, Fixed1_ ? K0 : K0 * kSimplexSpread, 0.0, kMaxStock);
-    nm->SetParameter(2, r0, Fixed2_ ? r0 : rSecond, 0.0, kMaxStock);
-    ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) return false;
-
-    // q, the gamma pair and the trajectory must belong to the returned
-    // point, not to the simplex's last trial.
-    const double K = nm->Parameter(1), r = nm->Parameter(2);
+    double p[2] = {0.0, 0.0};
+    if (!RefitByMinimiser(2, {K0, r0}, {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond},
+                          false, p))
+        return false;
+    const double K = p[0], r = p[1];
     double q = 0.0;
     switch (kind) {
         case BootKind::LeastSquares:
-            if (MinLSQFunction(K, r) >= kPenaltyInfeasible) return false;
             q = Q_.value_or(0.0);
             break;
         case BootKind::Log:
-            if (MinLogFunction(K, r) >= kPenaltyInfeasible) return false;
-            WorkEsts.K = K;
-            WorkEsts.r = r;
-            CalcPopTraj();
             q = LnFitComputeQ();
             break;
         case BootKind::Gamma:
-            if (MinGammaFunction(K, r) >= kPenaltyInfeasible) return false;
             q = mivo::CheckedDiv(GammaShape_, GammaRate_);
             break;
     }

@@ -7,7 +7,6 @@
 
 #include "Checked.h"
 #include "clsMIVOData.h"
-#include "clsNelMead.h"
 #include "clsRecruitINdex.h"
 #include "modMIVOGlobals.h"
 
@@ -47,23 +46,19 @@ bool clsRecruitINdex::BootstrapRefit(BootKind kind, int16_t b) {
             }
             const double N10 = FinalEstRec.N1.value_or(0.0);
             const double L0 = FinalEstRec.Lambda.value_or(0.0);
-            std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(2);
             // A parameter held fixed keeps its start in every vertex.
-            nm->SetParameter(1, N10, Fixed1_ ? N10 : N10 * kSimplexSpread, 0.0, kMaxStock);
-            nm->SetParameter(2, L0, Fixed2_ ? L0 : L0 * kSimplexSpread, 0.0, kMaxStock);
-            ValidEvalSeen_ = false;
-            nm->Minimise();
-            if (!nm->MinOK() || !ValidEvalSeen_) return false;
-            // q must belong to the returned point, not to the simplex's last trial.
-            const float N1 = mivo::CheckedSingle(nm->Parameter(1));
-            const float Lambda = mivo::CheckedSingle(nm->Parameter(2));
+            double p[2] = {0.0, 0.0};
+            if (!RefitByMinimiser(
+                    2, {N10, L0},
+                    {Fixed1_ ? N10 : N10 * kSimplexSpread, Fixed2_ ? L0 : L0 * kSimplexSpread},
+                    true, p))
+                return false;
+            const double N1 = p[0], Lambda = p[1];
             double q = 0.0;
             if (kind == BootKind::Log) {
-                if (MinLogFunction(N1, Lambda) >= kPenaltyInfeasible) return false;
                 q = LnFitComputeQ();
                 WorkEsts.q = q;
             } else {
-                if (MinGammaFunction(N1, Lambda) >= kPenaltyInfeasible) return false;
                 q = mivo::CheckedSingle(mivo::CheckedDiv(GammaShape_, GammaRate_));
             }
             if (q < 0.0) return false;

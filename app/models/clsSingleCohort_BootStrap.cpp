@@ -3,7 +3,6 @@
 // and gamma refits minimise over N1 and profile q out as the fit does.
 #include "Checked.h"
 #include "clsBootStrap.h"
-#include "clsNelMead.h"
 #include "clsSingleCohort.h"
 
 namespace {
@@ -32,30 +31,16 @@ bool clsSingleCohort::BootstrapRefit(BootKind kind, int16_t b) {
             }
             return true;
         }
-        case BootKind::Log: {
-            std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(1);
-            nm->SetParameter(1, N10, N10 * kLogRefitSpread, 0.0, kMaxStock);
-            ValidEvalSeen_ = false;
-            nm->Minimise();
-            if (!nm->MinOK() || !ValidEvalSeen_) return false;
-            // q must belong to the returned N1, not to the simplex's last trial.
-            const double N1 = nm->Parameter(1);
-            if (MinLogFunction(N1, 0.0) >= kPenaltyInfeasible) return false;
-            StoreBS(kRowN, b, N1);
-            StoreBS(kRowq, b, LnFitComputeQ());
-            return true;
-        }
+        case BootKind::Log:
         case BootKind::Gamma: {
-            std::unique_ptr<clsNelMead> nm = NewRefitMinimiser(1);
-            nm->SetParameter(1, N10, N10 * kSimplexSpread, 0.0, kMaxStock);
-            ValidEvalSeen_ = false;
-            nm->Minimise();
-            if (!nm->MinOK() || !ValidEvalSeen_) return false;
-            const double N1 = nm->Parameter(1);
-            if (MinGammaFunction(N1, 0.0) >= kPenaltyInfeasible) return false;
-            WorkEsts.N1 = N1;
-            StoreBS(kRowN, b, N1);
-            StoreBS(kRowq, b, mivo::CheckedDiv(GammaShape_, GammaRate_));
+            const double spread = kind == BootKind::Log ? kLogRefitSpread : kSimplexSpread;
+            double p[2] = {0.0, 0.0};
+            if (!RefitByMinimiser(1, {N10, 0.0}, {N10 * spread, 0.0}, false, p)) return false;
+            WorkEsts.N1 = p[0];
+            StoreBS(kRowN, b, p[0]);
+            StoreBS(kRowq, b,
+                    kind == BootKind::Log ? LnFitComputeQ()
+                                          : mivo::CheckedDiv(GammaShape_, GammaRate_));
             return true;
         }
     }
