@@ -262,6 +262,33 @@ TEST_F(BootStrapModelsTest, ConstantRecruitmentRegressionWithoutPositiveQIsStore
     EXPECT_EQ(polls, kReplicates + 3);  // no redo; three rows sorted
 }
 
+TEST_F(BootStrapModelsTest, SchaeferRefitWithNegativeQIsStoredWithMarkers) {
+    // Negative fitted catches and no residuals make pseudo-catches whose
+    // slope through the origin is negative at every K and r: each replicate
+    // is stored as K = 3.4E+38, q = 0, r = 0 with MSY and replacement yield
+    // 0 (those of r = 0), and nothing is redone.
+    SchaeferData(true);
+    auto m = Fit<clsProduction>(mtSchaefer, emLeastSquares, 0.0f);
+    for (int16_t t = 1; t <= 20; ++t) {
+        m->SetFitted(t, -static_cast<float>(C_[t - 1]));
+        m->SetResid(t, 0.0f);
+    }
+    m->CalcBootStraps();
+    ASSERT_TRUE(m->IsBSDone());
+    for (int32_t b = 1; b <= kReplicates; ++b) {
+        EXPECT_EQ(m->BootStrap(kRowK, b), 3.4e38f);
+        EXPECT_EQ(m->BootStrap(kRowq, b), 0.0f);
+        EXPECT_EQ(m->BootStrap(kRowr, b), 0.0f);
+        EXPECT_EQ(m->BootStrap(kRowMSY, b), 0.0f);
+        EXPECT_EQ(m->BootStrap(kRowRY, b), 0.0f);
+    }
+    const auto polls = std::count(services_.progressLog.begin(), services_.progressLog.end(),
+                                  std::string("CancelPressed"));
+    EXPECT_EQ(polls, kReplicates + 5);  // no redo; five rows sorted
+    // The fit stands as it was.
+    EXPECT_EQ(m->WorkEstimates(), m->FinalEstimates());
+}
+
 TEST_F(BootStrapModelsTest, RecruitmentIndexInvalidRegressionsAreRedoneUntilTheAttemptsRunOut) {
     // Fitted values that rise with X2 = E·(A - C/2) give every replicate
     // q = -P2 < 0: each attempt is redone, and the run ends with the message
