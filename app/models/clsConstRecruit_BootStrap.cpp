@@ -25,9 +25,11 @@ bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
         case BootKind::LeastSquares: {
             mivo::Array1<double> P;
             RegressPseudoData(P);
-            // A slope of 0, a negative q or a K <= 0 is kept with markers.
+            // A slope of 0, a negative q or a K <= 0 is kept with markers, as
+            // is a K beyond the Single range (a slope near 0).
             const float q = mivo::CheckedSingle(-P(2));
-            const float K = q != 0.0f ? mivo::CheckedSingle(P(1) / q) : 0.0f;
+            const double Kd = q != 0.0f ? P(1) / q : 0.0;
+            const float K = StorableEstimate(Kd) ? static_cast<float>(Kd) : 0.0f;
             if (q <= 0.0f || K <= 0.0f) {
                 StoreBS(kRowK, b, kPenaltyInfeasible);
                 StoreBS(kRowq, b, 0.0);

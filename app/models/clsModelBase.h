@@ -215,6 +215,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // rejects the returned one.
     bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
                           bool toSingle, double (&p)[2]);
+    // Whether a regression refit's derived value can be stored: finite and
+    // within the Single range. A slope near 0 makes quotients beyond it.
+    static bool StorableEstimate(double v);
     // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
     void StoreBS(int32_t p, int16_t b, double v);
     double StoredBS(int32_t p, int16_t b) const;

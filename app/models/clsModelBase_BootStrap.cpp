@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "Checked.h"
@@ -280,6 +281,10 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
     }
     if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
     return FitOp_ != emGamma || !GammaFailed_;
+}
+
+bool clsModelBase::StorableEstimate(double v) {
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
 void clsModelBase::StoreBS(int32_t p, int16_t b, double v) {

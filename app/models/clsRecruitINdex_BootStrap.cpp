@@ -26,11 +26,13 @@ bool clsRecruitINdex::BootstrapRefit(BootKind kind, int16_t b) {
         case BootKind::LeastSquares: {
             mivo::Array1<double> P;
             RegressPseudoData(P);
-            // A slope of 0 leaves N1 and Lambda undefined: an invalid replicate.
+            // A slope of 0 leaves N1 and Lambda undefined, and one near 0
+            // puts them beyond the Single range: an invalid replicate.
             const float q = mivo::CheckedSingle(-P(2));
             if (q == 0.0f) return false;
-            const float N1 = mivo::CheckedSingle(P(1) / q);
-            const float Lambda = mivo::CheckedSingle(P(3) / q);
+            const double N1d = P(1) / q, Lambdad = P(3) / q;
+            if (!StorableEstimate(N1d) || !StorableEstimate(Lambdad)) return false;
+            const float N1 = static_cast<float>(N1d), Lambda = static_cast<float>(Lambdad);
             if (q < 0.0f || N1 < 0.0f || Lambda < 0.0f) return false;
             StoreBS(kRowN, b, N1);
             StoreBS(kRowq, b, q);

@@ -21,10 +21,13 @@ bool clsSingleCohort::BootstrapRefit(BootKind kind, int16_t b) {
         case BootKind::LeastSquares: {
             mivo::Array1<double> P;
             RegressPseudoData(P);
-            // q = -P2 must be positive; a replicate without is kept with markers.
-            if (P(2) < 0.0) {
+            // q = -P2 must be positive; a replicate without, or one whose
+            // N1 = -P1/P2 lies beyond the Single range (a slope near 0), is
+            // kept with markers.
+            const double N1 = P(2) < 0.0 ? -P(1) / P(2) : 0.0;
+            if (P(2) < 0.0 && StorableEstimate(N1)) {
                 StoreBS(kRowq, b, -P(2));
-                StoreBS(kRowN, b, -P(1) / P(2));
+                StoreBS(kRowN, b, N1);
             } else {
                 StoreBS(kRowq, b, 0.0);
                 StoreBS(kRowN, b, kPenaltyInfeasible);

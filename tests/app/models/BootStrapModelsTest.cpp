@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,94 @@ TEST_F(BootStrapModelsTest, ConstantRecruitmentRegressionWithoutPositiveQIsStore
                                   std::string("CancelPressed"));
     EXPECT_EQ(polls, kReplicates + 3);  // no redo; three rows sorted
 }
+
+// Pseudo observations of 0 give a regression slope of exactly 0, and ones
+// proportional to X1 a slope within rounding of 0, of either sign, with a
+// quotient N1 or K far above the data. Neither ends the run with an error: the
+// no-recruitment and constant-recruitment models store the markers of a
+// rejected refit, the recruitment-index model redoes the replicate (here
+// until the attempts run out, every replicate being the same).
+struct ZeroSlopeCase {
+    const char* name;
+    int32_t meth;
+    bool exactZero;
+};
+
+class ZeroSlope : public BootStrapModelsTest, public ::testing::WithParamInterface<ZeroSlopeCase> {
+  protected:
+    // Fitted values c·X1(t) (0 when exactZero) and no residuals.
+    template <class Model>
+    void SetPseudoData(Probe<Model>& m, const std::function<double(int)>& x1) {
+        for (int16_t t = 1; t <= 20; ++t) {
+            m.SetFitted(t, GetParam().exactZero ? 0.0f : static_cast<float>(1e-3 * x1(t)));
+            m.SetResid(t, 0.0f);
+        }
+    }
+    // Every replicate holds the markers, or (near 0) a valid refit.
+    template <class Model>
+    void ExpectMarkersOrValid(Probe<Model>& m, int32_t stockRow) {
+        ASSERT_TRUE(m.IsBSDone());
+        for (int32_t b = 1; b <= kReplicates; ++b) {
+            const float q = m.BootStrap(kRowq, b), S = m.BootStrap(stockRow, b);
+            const bool markers = q == 0.0f && S == 1e20f;
+            EXPECT_TRUE(markers || (!GetParam().exactZero && q > 0.0f)) << b;
+        }
+        EXPECT_TRUE(services_.messages.empty());
+    }
+};
+
+TEST_P(ZeroSlope, IsARejectedReplicateNeverAnError) {
+    const ZeroSlopeCase zc = GetParam();
+    switch (zc.meth) {
+        case mtNoRecruitment: {
+            const modeltest::Design des = modeltest::ShortDesign(0.05);
+            E_ = des.cohort.E;
+            FillDataSet(data_, des.C, des.Y, E_, &des.var);
+            auto m = Fit<clsSingleCohort>(zc.meth, emLeastSquares, 0.05f);
+            // X1(t) = E(t)·e^(-M(t-½))
+            SetPseudoData(*m, [&](int t) { return E_[t - 1] * std::exp(-0.05 * (t - 0.5)); });
+            m->CalcBootStraps();
+            ExpectMarkersOrValid(*m, kRowN);
+            break;
+        }
+        case mtConstantRecruitment: {
+            ConstRecruitData(true);
+            auto m = Fit<clsConstRecruit>(zc.meth, emLeastSquares, 0.2f);
+            // X1(t) = E(t)·e^(M/2) with InitDep 1
+            SetPseudoData(*m, [&](int t) { return E_[t - 1] * std::exp(0.1); });
+            m->CalcBootStraps();
+            ExpectMarkersOrValid(*m, kRowK);
+            break;
+        }
+        default: {
+            RecruitIndexData(true);
+            auto m = Fit<clsRecruitINdex>(zc.meth, emLeastSquares, 0.05f);
+            SetPseudoData(*m, [&](int t) { return E_[t - 1] * std::exp(-0.05 * (t - 0.5)); });
+            m->CalcBootStraps();
+            const bool boundReached =
+                services_.messages.size() == 1u &&
+                services_.messages[0].text.find(std::to_string(10 * kReplicates) + " refits") !=
+                    std::string::npos;
+            if (zc.exactZero) {
+                EXPECT_FALSE(m->IsBSDone());
+                EXPECT_TRUE(boundReached);
+            } else {
+                EXPECT_TRUE(m->IsBSDone() || boundReached);
+            }
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DepletionModels, ZeroSlope,
+    ::testing::Values(ZeroSlopeCase{"NoRecruitmentExact", mtNoRecruitment, true},
+                      ZeroSlopeCase{"NoRecruitmentNear", mtNoRecruitment, false},
+                      ZeroSlopeCase{"ConstRecruitExact", mtConstantRecruitment, true},
+                      ZeroSlopeCase{"ConstRecruitNear", mtConstantRecruitment, false},
+                      ZeroSlopeCase{"RecruitIndexExact", mtRecruitIndex, true},
+                      ZeroSlopeCase{"RecruitIndexNear", mtRecruitIndex, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BootStrapModelsTest, SchaeferRefitWithNegativeQIsStoredWithMarkers) {
     // Negative fitted catches and no residuals make pseudo-catches whose
