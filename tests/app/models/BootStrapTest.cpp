@@ -423,6 +423,7 @@ TEST_P(CancelledRun, EndsQuietlyWithWholeReplicatesAndTheFitRestored) {
     EXPECT_EQ(m->GammaRate(), rate);
     EXPECT_EQ(m->WorkEstimates(), m->FinalEstimates());
     EXPECT_EQ(m->Nt(21), nEnd);
+    EXPECT_TRUE(LogLines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoop, CancelledRun,
@@ -433,6 +434,31 @@ INSTANTIATE_TEST_SUITE_P(EveryLoop, CancelledRun,
                                            CancelCase{"DuringGammaRefits", emGamma, 22, 2},
                                            CancelCase{"WhileSorting", emLogTransform, 9, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BootStrapTest, AnErrorInsideTheRunIsShownLoggedAndReachesTheCallerAsUnexpected) {
+    // With every period toggled out after the fit no partner can be drawn:
+    // the draw shows and logs its error, the run logs it under its own
+    // title and raises "Unexpected Error."; the fit stands as it was.
+    auto m = Fit(ShortDesign(0.05), emLogTransform);
+    for (int32_t t = 1; t <= 20; ++t) data_.ToggledIn(t, false);
+    gNumBootStraps = 3;
+    EXPECT_EQ(ErrorOf([&] { m->CalcBootStraps(); }), ERR_UNEXPECTED);
+    EXPECT_FALSE(m->IsBSDone());
+    // The draw shows its error, then the no-recruitment log refit shows what
+    // reached it.
+    ASSERT_EQ(services_.messages.size(), 2u);
+    EXPECT_EQ(services_.messages[0].title.rfind("clsSingleCohort_GetValidPtNo", 0), 0u);
+    EXPECT_EQ(services_.messages[1].title.rfind("clsSingleCohort_CalcLnBootStraps", 0), 0u);
+    const std::vector<std::string> log = LogLines();
+    auto logged = [&](const std::string& title) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(title) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(logged("clsSingleCohort_GetValidPtNo"));
+    EXPECT_TRUE(logged("clsSingleCohort_IMethod_CalcBootStraps"));
+    EXPECT_EQ(m->WorkEstimates(), m->FinalEstimates());
+}
 
 TEST_F(BootStrapTest, RefitsThatNeverConvergeEndTheRunAfterTenAttemptsPerReplicate) {
     auto m = Fit(ShortDesign(0.05), emLogTransform);
