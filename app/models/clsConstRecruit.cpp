@@ -197,7 +197,10 @@ double clsConstRecruit::MinGammaFunction(double p1, double) {
         CalcPopTraj();
         // A crashed trajectory has no gamma likelihood.
         if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
-        const float v = GammaMinimisation();
+        // Not rounded to Single: on a long series the likelihood changes by
+        // less than that rounding over the last digits the simplex must
+        // resolve, and the run would end unconverged.
+        const double v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;

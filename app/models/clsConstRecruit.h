@@ -51,6 +51,10 @@ class clsConstRecruit : public clsModelBase {
 
   protected:
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsConstRecruit_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double, double) override { return 0.0; }
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;

@@ -417,7 +417,7 @@ float clsModelBase::ThetaFunc(float nu) {
     }
 }
 
-float clsModelBase::GammaMinimisation() {
+double clsModelBase::GammaMinimisation() {
     try {
         // C(t) ~ Gamma(shape ν·X(t), rate λ): for a given ν the rate's
         // maximum is λ = ν·ΣX/ΣC, and ν is the root of the profile score.
@@ -475,7 +475,7 @@ float clsModelBase::GammaMinimisation() {
             if (C[t - 1] > 0.0f) LL += (alpha - 1.0) * std::log(static_cast<double>(C[t - 1]));
         }
         GammaFailed_ = false;
-        return mivo::CheckedSingle(-LL);
+        return mivo::Checked(-LL);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_GammaMinimisation");
@@ -502,6 +502,10 @@ void clsModelBase::SetGammaStart(double initQ, bool shapeFromQ) {
             shapeFromQ ? initQ * GammaRate_ : mivo::CheckedDiv(SumCV_ * GammaRate_, SumX_);
         if (GammaShape_ > 0.0) return;
     }
+    SetGammaMomentStart();
+}
+
+void clsModelBase::SetGammaMomentStart() {
     // No usable sum of squares (starting values typed by the user, or a
     // start that fits exactly): a moment start. Var C = q·X/λ = q²·X/ν, so
     // ν ≈ n·q² / Σ (C - q·X)²/X with q = ΣC/ΣX, the gamma fit's own q.
@@ -567,6 +571,10 @@ bool clsModelBase::CalcFinalEstimates() {
                 break;
             case emGamma:
                 CalcGammaFinalEstimates();
+                // The fitted pair: later evaluations (bootstrap refits)
+                // move the working pair, the logged fit keeps this one.
+                GammaShapeFinal = GammaShape_;
+                GammaRateFinal = GammaRate_;
                 break;
             default:
                 break;
@@ -615,6 +623,9 @@ void clsModelBase::MarkPath(int32_t shapeNo, double x, double y, bool setPathSta
     if (!objContour) return;
     double width = 0.02;
     if (!objContour->ShowShape(width, shapeNo, x, y) && stopOnFailure) PlotEvaluations_ = false;
+    // A model that stops drawing on a failure also lets the window repaint,
+    // so that a window the user closed is noticed at the next marker.
+    if (stopOnFailure) mivo::Services::DoEvents();
 }
 
 void clsModelBase::RegressionFittedValues(int16_t nColumns) {
@@ -729,10 +740,4 @@ bool clsModelBase::BuildModelGraphs() {
 }
 void clsModelBase::CalcBootStrapHistos(float, float) {
     NotAvailable("_IMethod_CalcBootStrapHistos");
-}
-void clsModelBase::SaveAsMIVO3(clsFit&) {
-    NotAvailable("_IMethod_SaveAsMIVO3");
-}
-void clsModelBase::OpenAsMIVO3(clsFit&) {
-    NotAvailable("_IMethod_OpenAsMIVO3");
 }

@@ -28,7 +28,9 @@
 #include "Array1.h"
 #include "IMethod.h"
 #include "INelMead.h"
+#include "IObjectIO.h"
 #include "ISolver.h"
+#include "ModelRecord.h"
 #include "PELK_Error.h"
 #include "Seams.h"
 
@@ -37,7 +39,7 @@ class clsMIVOData;
 class clsMultReg;
 class clsNelMead;
 
-class clsModelBase : public IMethod, public INelMead, public ISolver {
+class clsModelBase : public IMethod, public INelMead, public ISolver, public IObjectIO {
   public:
     // Objective values the minimiser compares like any other: a parameter
     // beyond its plausible range, an infeasible or crashed trajectory, and
@@ -50,6 +52,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Per-period vectors have one element more than the periods a fit can
     // use, for the stock after the last period.
     static constexpr int16_t kPeriods = 200;
+    // Contour grid sizes the range dialog accepts: one point per axis has
+    // no spacing to draw, and the grid costs n² trajectories.
+    static constexpr int16_t kMinContEvals = 2, kMaxContEvals = 200;
 
     ~clsModelBase() override;
     clsModelBase(const clsModelBase&) = delete;
@@ -114,8 +119,29 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // an error that names the step.
     bool BuildModelGraphs() override;
     void CalcBootStrapHistos(float low, float high) override;
+
+    // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
+    // The block from fit.Start(): the model record, the data set's
+    // fit-block record (the caller sets LogOrReload; without it nothing is
+    // written and the call fails as "Unexpected Error.") and the bootstrap
+    // record, each behind the previous one; then fit.TheEnd() := the
+    // position after the block and fit.FitOp() := FitOp. A record that
+    // fails stops the block: ERR_WRITE_FAILURE, TheEnd unchanged.
     void SaveAsMIVO3(clsFit& fit) override;
+    // Reads the block from fit.Start() back into the model, the data set
+    // and the bootstrap store; the gamma pair read is also the fitted pair.
+    // A record that fails stops the block: ERR_READ_FAILURE.
     void OpenAsMIVO3(clsFit& fit) override;
+    // The model record alone at Start (1 when below 1) in the shared target
+    // or source file; Start comes back as the position after it.
+    void Save(int32_t& Start);
+    void Read(int32_t& Start);
+
+    // --- IObjectIO ---
+    void FNo(int16_t fno) override { FNo_ = fno; }
+    int16_t FNo() const override { return FNo_; }
+    IOStatus WriteMe() override;
+    IOStatus ReadMe() override;
 
     // --- callbacks ---
     // The objective at x(1) (and x(2) for the two-parameter models), chosen
@@ -247,6 +273,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     virtual void BeforeBootstrapReplicates(BootKind) {}
     virtual void AfterBootstrapReplicates(int32_t /*failures*/) {}
 
+    // The class's part of its model record: how its estimate set, shape
+    // parameter and regression vectors are encoded, and the members of
+    // FinalEstRec in the record's order.
+    virtual ModelRecordForm RecordForm() const = 0;
+    virtual std::vector<std::optional<double>> FinalEstFields() const = 0;
+    virtual void FinalEstFields(const std::vector<std::optional<double>>& v) = 0;
+
     // --- building blocks of the objectives and estimations ---
     // Geometric mean of C(t)/X(t) over T; 0 when a ratio is 0 or their
     // product negative.
@@ -258,13 +291,18 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // d/dν of the gamma profile log-likelihood over T, in Single steps.
     float ThetaFunc(float nu);
     // Finds the gamma shape for the current trajectory and returns the
-    // negative log-likelihood, or 1E+10 with GammaFailed set.
-    float GammaMinimisation();
+    // negative log-likelihood, or 1E+10 with GammaFailed set. In double: a
+    // two-parameter simplex needs its last digits, since along a valley of
+    // the likelihood, values rounded to Single differ only by rounding and
+    // the simplex wanders there until it runs out of steps.
+    double GammaMinimisation();
     // ΣC over the periods T, in double, for the gamma closed forms.
     double SumOfFittedCatches(const std::vector<int16_t>& T) const;
     // The first shape of the gamma search, from the starting estimates:
     // λ = q₀·ΣX / InitSSQ, then ν = ΣC·λ / ΣX (or, with shapeFromQ, ν = q₀·λ).
     void SetGammaStart(double initQ, bool shapeFromQ = false);
+    // The first shape from the moments of the current trajectory.
+    void SetGammaMomentStart();
     // Σ (Y(t) - X(t)·q)² over the periods both included and toggled in.
     double SumOfSquaresAt(double q);
 
@@ -326,8 +364,54 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     // Marker shapeNo of the contour window at (x, y), while the path is
     // drawn. With setPathStart the point also becomes the start of the next
     // path segment; with stopOnFailure a marker that cannot be shown ends
-    // the drawing. Does nothing without a window.
+    // the drawing, and pending window events run after it. Does nothing
+    // without a window.
     void MarkPath(int32_t shapeNo, double x, double y, bool setPathStart, bool stopOnFailure);
+
+    // --- contour plot of the objective over the two main parameters ---
+    struct ContourBox {
+        double p1Lo = 0.0, p1Hi = 0.0, p2Lo = 0.0, p2Hi = 0.0;
+        int16_t n = 0;  // grid points per axis
+    };
+    // How each class dresses its contour window.
+    struct ContourLook {
+        std::string xTitle, yTitle, plotName;
+        GrColor startColor = BLACK, finalColor = BLACK;
+    };
+    // The contour-range dialog on box, named name1 and name2: True and box
+    // replaced when the user accepts sound entries; a bad entry is refused
+    // with a message and asked again. False (box unchanged) on Cancel.
+    static bool AskContourRanges(ContourBox& box, const std::string& name1,
+                                 const std::string& name2);
+    // The dialog on the model's own ranges (ContP1Lo.., contEvals).
+    bool AskModelContourRanges(const std::string& name1, const std::string& name2,
+                               int16_t& contEvals);
+    // z(i, j) = objective(x(i), y(j)) over the n × n grid of box, the first
+    // parameter on x. Cells the objective rejects (1E+20 and above) take the
+    // value a ninth of the range above the highest feasible one. Progress by
+    // rows; Cancel raises ERR_USER_CANCELLED and a grid without a feasible
+    // cell ERR_CONTOURS_FAILED, each with source as the source.
+    struct ContourSurface {
+        mivo::Array1<double> x, y;
+        mivo::Array2<double> z;
+    };
+    static ContourSurface EvaluateContourGrid(
+        const ContourBox& box, const std::function<double(double, double)>& objective,
+        const std::string& source);
+    // Sets up and shows objContour with the surface, then starts the path at
+    // (x0, y0); path points are kept inside box from then on.
+    void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,
+                           double x0, double y0);
+    // The shape search of the grid's gamma evaluations starts from the
+    // starting q and the squared efforts: λ = q·ΣX/ΣE², ν = ΣC·λ/ΣX; the
+    // final estimation's start when those give no positive shape.
+    void ContourGammaWarmStart(double initQ);
+    // One segment of the minimiser's path, from the previous point to (x, y)
+    // kept inside the plotted ranges. The production models stop drawing
+    // when a segment cannot be shown.
+    virtual void PlotEvaluation(double x, double y);
+    // Draws the path segment; the window's answer.
+    bool AddPathSegment(double x, double y);
 
     // Shared result loops of the final estimations, over the included periods.
     // Least squares of the depletion models: the regression's fitted catch
@@ -408,11 +492,23 @@ class clsModelBase : public IMethod, public INelMead, public ISolver {
     int32_t StartStatus_ = 0;
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
+    int16_t FNo_ = 0;                                     // the driver's file number
+    int32_t FilePos = 1;                                  // the model record's position
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
     // Contour axis ranges; defaults from the starting estimates.
     double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
+    ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
+    ModelRecord MakeRecord();
+    void TakeRecord(const ModelRecord& r);
+    // Error 5 unless the data set's LogOrReload is set.
+    void CheckFitBlockForm() const;
+    // Handler of the block and record procedures: a failed record passes on
+    // as ERR_READ_FAILURE or ERR_WRITE_FAILURE, anything else as
+    // "Unexpected Error."; logged either way.
+    [[noreturn]] void RaiseRecordFailure(const std::string& proc);
+
     // Refuses a catch series the per-period vectors cannot hold or that
     // has a gap, naming the period.
     void CheckCatchSeries() const;

@@ -19,10 +19,8 @@ constexpr int16_t kDefaultContEvals = 20;
 constexpr double kRSpread = 0.5;
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
-// Growth rate of the starting estimates, and the default r axis of the
-// contour plot.
+// Growth rate of the starting estimates.
 constexpr double kStartR = 0.1;
-constexpr double kContourRLo = 0.05, kContourRHi = 1.5;
 
 }  // namespace
 
@@ -267,18 +265,7 @@ bool clsProduction::ProductionStart() {
         InitEsts = WorkEsts;
         CalcMinPop();
 
-        // Default contour ranges: K from the smallest surviving K at the
-        // fastest growth rate of the plot to ten times that at the slowest.
-        EstimateSet work = InitEsts;
-        work.r = kContourRHi;
-        FindMinFeasibleK(work);
-        ContP1Lo = std::pow(10.0, OrderOfMagnitude(work.K));
-        work.r = kContourRLo;
-        FindMinFeasibleK(work);
-        ContP1Hi = std::pow(10.0, OrderOfMagnitude(work.K) + 1);
-        if (ContP1Hi < ContP1Lo) std::swap(ContP1Lo, ContP1Hi);
-        ContP2Lo = kContourRLo;
-        ContP2Hi = kContourRHi;
+        SetDefaultContourRanges();
 
         // The gamma fit starts its shape search from the residual sum of
         // squares at the starting estimates.
@@ -311,25 +298,6 @@ bool clsProduction::InputStartingEsts() {
     } catch (...) {
         RaiseUnexpected("_IMethod_InputStartingEsts", true);
     }
-}
-
-bool clsProduction::SetContourRanges() {
-    NotAvailable("_IMethod_SetContourRanges");
-}
-bool clsProduction::PlotInitContours() {
-    NotAvailable("_IMethod_PlotInitContours");
-}
-
-void clsProduction::PlotEvaluation(double K, double r) {
-    PathX[1] = PathX[0];
-    PathY[1] = PathY[0];
-    PathX[0] = K;
-    PathY[0] = r;
-    // The window clamps the points into its axes; the clamped point starts
-    // the next segment.
-    if (objContour && !objContour->AddLine(PathX[0], PathY[0], PathX[1], PathY[1]))
-        PlotEvaluations_ = false;
-    ++EvalCount;
 }
 
 // --- objectives ---
@@ -512,16 +480,9 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
 
 void clsProduction::CalcLSQFinalEstimates() {
     ReDimFitArrays();
+    SetLSQWeights();
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
-    // Weights of the least-squares objective; 0 leaves a period out.
-    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
-    for (int32_t t = 1; t <= na; ++t) {
-        if (!d.ToggledIn(t))
-            RegWt(t) = 0.0;
-        else
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
-    }
     RunStarts(ErrorKind::LeastSquares, "_CalcLSQFinalEstimates");
     const double q = Q_.value_or(0.0);
     for (int32_t t = 1; t <= na; ++t) {

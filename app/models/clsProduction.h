@@ -66,6 +66,10 @@ class clsProduction : public clsModelBase {
     static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
 
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsProduction_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double p1, double p2) override;
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;
@@ -80,6 +84,13 @@ class clsProduction : public clsModelBase {
     // Stores replicate b from K, q, r and the working estimates and
     // trajectory as they stand (MSY and replacement yield).
     void StoreProductionReplicate(int16_t b, double K, double q, double r);
+    // The default contour ranges for the starting estimates.
+    void SetDefaultContourRanges();
+    // RegWt of the least-squares objective: 0 for a period not toggled in,
+    // 1/Var_Abund_Index under the weighted model when the column is present,
+    // else 1.
+    void SetLSQWeights();
+    void PlotEvaluation(double K, double r) override;
 
     // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r
     // and Ests.q by the log-model q of that trajectory; False when none.
@@ -91,8 +102,6 @@ class clsProduction : public clsModelBase {
     float FinalProductionFunction(float B);
     // P(B) of the form of WhichMeth, in double; 0 for another WhichMeth.
     double Production(double K, double r, double B) const;
-    // Extends the minimisation path on the contour plot to (K, r).
-    void PlotEvaluation(double K, double r);
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
@@ -105,9 +114,6 @@ class clsProduction : public clsModelBase {
     float Z_ = 0.0f;
     int16_t ContEvals = 0;
     int32_t EvalCount = 0;
-    // Axis ranges of the contour plot, K and r; the starting estimates set
-    // their defaults.
-    double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
     std::unique_ptr<clsRegression> objRegression;
 
   private:

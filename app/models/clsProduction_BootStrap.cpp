@@ -19,13 +19,12 @@ void clsProduction::CopyBStrapsToWorkEsts(int16_t b) {
 }
 
 void clsProduction::BeforeBootstrapReplicates(BootKind kind) {
+    // The least-squares objective weighs each period by RegWt, as in the fit
+    // (a reloaded fit may not have them).
     if (kind != BootKind::LeastSquares) return;
-    // The least-squares objective weighs each period by RegWt; a period not
-    // toggled in has weight 0, as in the fit.
-    const clsMIVOData& d = *objDataSet;
-    const int32_t na = d.NAPoints();
-    RegWt.Resize(na, 0.0);
-    for (int32_t t = 1; t <= na; ++t) RegWt(t) = d.ToggledIn(t) ? BootstrapWeight(t) : 0.0;
+    const int32_t na = objDataSet->NAPoints();
+    if (RegWt.UBound() != na) RegWt.Resize(na, 0.0);
+    SetLSQWeights();
 }
 
 void clsProduction::StoreProductionReplicate(int16_t b, double K, double q, double r) {

@@ -229,11 +229,7 @@ bool clsRecruitINdex::RegressionEstimates() {
         InitEsts = WorkEsts;
         CalcMinPop();
 
-        // Default contour ranges: the decade of each starting value.
-        ContP1Lo = Power(10.0, OrderOfMagnitude(V(InitEsts.N1)));
-        ContP1Hi = 10.0 * ContP1Lo;
-        ContP2Lo = Power(10.0, OrderOfMagnitude(V(InitEsts.Lambda)));
-        ContP2Hi = 10.0 * ContP2Lo;
+        SetDefaultContourRanges();
         return true;
     } catch (...) {
         // Shown and logged under the error's own source.
@@ -263,13 +259,6 @@ bool clsRecruitINdex::InputStartingEsts() {
     return true;
 }
 
-bool clsRecruitINdex::SetContourRanges() {
-    NotAvailable("_IMethod_SetContourRanges");
-}
-bool clsRecruitINdex::PlotInitContours() {
-    NotAvailable("_IMethod_PlotInitContours");
-}
-
 // --- objectives ---
 
 double clsRecruitINdex::MinLSQFunction(double, double) {
@@ -279,6 +268,7 @@ double clsRecruitINdex::MinLSQFunction(double, double) {
 
 double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
     if (!(N1 > 0.0 && N1 <= kMaxStock && Lambda > 0.0)) return kPenaltyInfeasible;
+    if (PlotEvaluations_) PlotEvaluation(N1, Lambda);
     WorkEsts.N1 = N1;
     WorkEsts.Lambda = Lambda;
     CalcPopTraj();
@@ -290,12 +280,13 @@ double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
 
 double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
     if (N1 > kMaxStock) return kPenaltyOutOfRange;
+    if (PlotEvaluations_) PlotEvaluation(N1, Lambda);
     WorkEsts.N1 = N1;
     WorkEsts.Lambda = Lambda;
     CalcPopTraj();
     if (PopCrashed_) return kPenaltyInfeasible;
     // On failure the value stays the search's own 1E+10.
-    const float v = GammaMinimisation();
+    const double v = GammaMinimisation();
     if (!GammaFailed_) ValidEvalSeen_ = true;
     return v;
 }
@@ -348,6 +339,15 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
     CalcPopTraj();
     CalcDiscCatches();
     SetGammaStart(V(InitEsts.q), true);
+    // The sum of squares belongs to the regression's own estimates, but the
+    // start may have moved Lambda away from them: when the regression fits
+    // (almost) exactly, the shape that sum gives is too large by orders of
+    // magnitude to be bracketed at the start, and then at any later trial.
+    // Start from the moments of the start's own trajectory then.
+    if (!PopCrashed_) {
+        GammaMinimisation();
+        if (GammaFailed_) SetGammaMomentStart();
+    }
     const auto [N1, Lambda] = MinimiseN1Lambda(0.0, kMaxStock, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned point.

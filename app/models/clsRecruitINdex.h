@@ -54,6 +54,10 @@ class clsRecruitINdex : public clsModelBase {
 
   protected:
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsRecruitINdex_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     double MinLSQFunction(double p1, double p2) override;
     double MinLogFunction(double p1, double p2) override;
     double MinGammaFunction(double p1, double p2) override;
@@ -67,6 +71,8 @@ class clsRecruitINdex : public clsModelBase {
     bool LogPseudoToggledOnly() const override { return true; }
     // Warns when more than a tenth of the attempts failed.
     void AfterBootstrapReplicates(int32_t failures) override;
+    // The default contour ranges for the starting estimates.
+    void SetDefaultContourRanges();
 
     // Runs the minimiser over N1 and Lambda within [lo, hi] and marks the
     // start and end on the contour plot; returns (N1, Lambda).

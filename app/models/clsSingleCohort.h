@@ -46,6 +46,10 @@ class clsSingleCohort : public clsModelBase {
 
   protected:
     void InitDefaults() override;
+    // The model record's encodings and estimate set (clsSingleCohort_Record.cpp).
+    ModelRecordForm RecordForm() const override;
+    std::vector<std::optional<double>> FinalEstFields() const override;
+    void FinalEstFields(const std::vector<std::optional<double>>& v) override;
     // Least squares needs no minimiser here: the starting regression is the fit.
     double MinLSQFunction(double, double) override { return 0.0; }
     double MinLogFunction(double p1, double p2) override;

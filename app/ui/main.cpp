@@ -4,10 +4,12 @@
 #include <QApplication>
 
 #include "LongRuns.h"
+#include "QtEventPump.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "QtTextPrinter.h"
 #include "Seams.h"
+#include "clsContourFactory.h"
 #include "clsProgress.h"
 #include "frmMIVO3.h"
 
@@ -19,8 +21,10 @@ int main(int argc, char* argv[]) {
     mivo::QtHelp help;
     mivo::QtBusyPointer busy;
     mivo::QtTextPrinter printer;
+    mivo::QtEventPump events;
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
+    clsContourFactory contours;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -28,6 +32,8 @@ int main(int argc, char* argv[]) {
     services.busy = &busy;
     services.printer = &printer;
     services.progress = &trackedProgress;
+    services.events = &events;
+    services.contour = &contours;
     mivo::Services::Install(services);
 
     frmMIVO3 window;

@@ -33,9 +33,12 @@ public:
     void MinimLine(int32_t n, GrColor, GrPenStyle, int32_t) override {
         s_.contourLog.push_back("MinimLine " + std::to_string(n));
     }
-    void AddContourPlot(const Array1<double>& x, const Array1<double>& y, const Array2<double>&,
+    void AddContourPlot(const Array1<double>& x, const Array1<double>& y, const Array2<double>& z,
                         int32_t numContours, int32_t, int32_t, int32_t, GrContFill,
                         const std::string& name) override {
+        s_.contourX = x;
+        s_.contourY = y;
+        s_.contourZ = z;
         s_.contourLog.push_back("AddContourPlot " + std::to_string(x.Count()) + "x" +
                                 std::to_string(y.Count()) + " " + std::to_string(numContours) +
                                 " " + name);
@@ -77,6 +80,7 @@ ScriptedServices::ScriptedServices() {
     t.help = this;
     t.busy = this;
     t.textImport = this;
+    t.events = this;
     previous_ = Services::Install(t);
 }
 

@@ -23,7 +23,8 @@ class ScriptedServices final : public IMessageBox,
                                public IClock,
                                public IHelp,
                                public IBusyPointer,
-                               public ITextImportWizard {
+                               public ITextImportWizard,
+                               public IEventPump {
 public:
     ScriptedServices();
     ~ScriptedServices() override;
@@ -59,6 +60,9 @@ public:
     // clamped-by-caller coordinates it received.
     std::vector<std::string> contourLog;
     bool contourAddLineResult = true;
+    // The grid of the last AddContourPlot.
+    Array1<double> contourX, contourY;
+    Array2<double> contourZ;
 
     std::deque<std::optional<StartValsAnswer>> startValsAnswers;
     std::vector<StartValsRequest> startValsRequests;
@@ -85,6 +89,8 @@ public:
     // Text-import wizard: answers queued; none queued means Cancel.
     std::deque<std::optional<TextImportAnswer>> textImportAnswers;
     std::vector<TextImportRequest> textImportRequests;
+
+    int eventsPumped = 0;  // DoEvents calls
 
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
@@ -120,6 +126,8 @@ public:
     void BusyPointer(bool busy) override { busyCalls.push_back(busy); }
     // ITextImportWizard
     std::optional<TextImportAnswer> Run(const TextImportRequest& r) override;
+    // IEventPump
+    void DoEvents() override { ++eventsPumped; }
 
 private:
     ServiceTable previous_;

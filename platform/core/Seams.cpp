@@ -128,6 +128,11 @@ public:
     void BusyPointer(bool) override {}
 };
 
+class NoEvents final : public IEventPump {
+public:
+    void DoEvents() override {}
+};
+
 struct Defaults {
     HeadlessMessageBox messageBox;
     HeadlessInputBox inputBox;
@@ -141,6 +146,7 @@ struct Defaults {
     NoHelp help;
     NoBusy busy;
     CancelledImport textImport;
+    NoEvents events;
 };
 
 Defaults& TheDefaults() {
@@ -179,6 +185,8 @@ IBusyPointer& Services::Busy() { return Pick<IBusyPointer>(Table().busy, TheDefa
 ITextImportWizard& Services::TextImport() {
     return Pick<ITextImportWizard>(Table().textImport, TheDefaults().textImport);
 }
+
+void Services::DoEvents() { Pick<IEventPump>(Table().events, TheDefaults().events).DoEvents(); }
 
 ServiceTable Services::Install(const ServiceTable& t) {
     ServiceTable old = Table();

@@ -200,6 +200,14 @@ public:
     virtual void BusyPointer(bool busy) = 0;
 };
 
+// Lets pending window events run once, so that a window repaints and the
+// user can act while a long computation holds the thread.
+class IEventPump {
+public:
+    virtual ~IEventPump() = default;
+    virtual void DoEvents() = 0;
+};
+
 // The process-wide seams. An unset entry falls back to the headless default.
 struct ServiceTable {
     IMessageBox* messageBox = nullptr;
@@ -214,6 +222,7 @@ struct ServiceTable {
     IHelp* help = nullptr;
     IBusyPointer* busy = nullptr;
     ITextImportWizard* textImport = nullptr;
+    IEventPump* events = nullptr;
 };
 
 class Services {
@@ -230,6 +239,7 @@ public:
     static IHelp& Help();
     static IBusyPointer& Busy();
     static ITextImportWizard& TextImport();
+    static void DoEvents();
 
     // Installs a table; returns the previous one so a test can restore it.
     static ServiceTable Install(const ServiceTable& t);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "ConvergeType.h"
@@ -23,6 +24,12 @@ using prodtest::Stock;
 
 // Biomass is stored in Singles: relative 6E-08 per step, a few steps deep.
 constexpr double kSingleTol = 1e-6;
+// Noise-free fits return the stock to within these: least squares and the
+// log fit reach the criterion's minimum (the catches are stored in Singles);
+// the gamma likelihood has no finite maximum without noise, so its run ends
+// on the simplex's parameter test, XTOL = 1E-4.
+constexpr double kNoiseFreeTol = 1e-6;
+constexpr double kNoiseFreeGammaTol = 1e-4;
 
 // Exposes the protected members the tests read.
 class ProductionProbe : public clsProduction {
@@ -33,6 +40,10 @@ class ProductionProbe : public clsProduction {
     double ContourK(int i) const { return i == 0 ? ContP1Lo : ContP1Hi; }
     double ContourR(int i) const { return i == 0 ? ContP2Lo : ContP2Hi; }
     void StartShape(double v) { GammaShape_ = v; }
+    void PathStart(double K, double r) {
+        PathX[0] = K;
+        PathY[0] = r;
+    }
     double Objective(double K, double r) {
         mivo::Array1<double> x(2);
         x(1) = K;
@@ -216,7 +227,8 @@ TEST_F(ProductionTest, BiomassBelowZeroCrashesButZeroDoesNot) {
 // again, so the biomass is fished down to about 40% of K and recovers.
 std::vector<double> ContrastEffort(int n) {
     std::vector<double> E;
-    for (int t = 0; t < n; ++t) E.push_back(100.0 + 600.0 * std::sin(M_PI * t / (n - 1)));
+    for (int t = 0; t < n; ++t)
+        E.push_back(100.0 + 600.0 * std::sin(std::numbers::pi * t / (n - 1)));
     return E;
 }
 
@@ -234,7 +246,9 @@ double SmallestSurvivingK(Stock s, const std::vector<double>& C, const std::vect
 }
 
 // The decimal exponent with the upper test x > 9: (0.9, 9] gives 0.
-double DecadeOf(double x) { return std::pow(10.0, std::ceil(std::log10(x / 9.0))); }
+double DecadeOf(double x) {
+    return std::pow(10.0, std::ceil(std::log10(x / 9.0)));
+}
 
 TEST_F(ProductionTest, StartIsTheSmallestSurvivingKAtAModerateGrowthRate) {
     const Stock truth{5, 10000.0, 0.4, 0.0005};
@@ -437,8 +451,10 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
         bool trajectory;
     };
     const Case cases[] = {
-        {"r = 0", 10000.0, 0.0, infeasible, static_cast<float>(big), static_cast<float>(infeasible), true},
-        {"crash", 100.0, 0.4, infeasible, static_cast<float>(big), static_cast<float>(infeasible), true},
+        {"r = 0", 10000.0, 0.0, infeasible, static_cast<float>(big), static_cast<float>(infeasible),
+         true},
+        {"crash", 100.0, 0.4, infeasible, static_cast<float>(big), static_cast<float>(infeasible),
+         true},
         {"K above 1E+20", 2e20, 0.4, big, static_cast<float>(big), static_cast<float>(big), false},
     };
     for (const Case& c : cases) {
@@ -454,5 +470,187 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
         }
     }
 }
+
+TEST_F(ProductionObjectives, EachEvaluationExtendsThePathUntilTheWindowRefuses) {
+    auto m = Bound(5, 2);
+    m->PlotEvaluations(true);
+    m->PathStart(8000.0, 0.5);
+    services_.contourLog.clear();
+    m->Objective(9000.0, 0.25);
+    m->Objective(2e20, 0.25);  // rejected before it is drawn
+    m->Objective(10000.0, 0.375);
+    services_.contourAddLineResult = false;
+    m->Objective(11000.0, 0.5);
+    EXPECT_FALSE(m->PlotEvaluations());
+    m->Objective(12000.0, 0.5);
+    const std::vector<std::string> want = {"AddLine 9000 0.25 8000 0.5",
+                                           "AddLine 10000 0.375 9000 0.25",
+                                           "AddLine 11000 0.5 10000 0.375"};
+    EXPECT_EQ(services_.contourLog, want);
+}
+
+// --- final estimation ---
+
+// The stock of each form; r is chosen so that the peak fishing mortality of
+// the contrast effort (about 0.35) lies above the rate at MSY (Fox r,
+// Schaefer r/2, Pella-Tomlinson r·Z/(Z + 1)), so the data show depletion and
+// recovery.
+Stock FormStock(int32_t form) {
+    switch (form) {
+        case 4:
+            return {4, 10000.0, 0.3, 0.0005};
+        case 6:
+            return {6, 10000.0, 0.4, 0.0005, 2.0};
+        default:
+            return {5, 10000.0, 0.4, 0.0005};
+    }
+}
+
+struct FitCase {
+    int32_t form;
+    int32_t fitOp;
+};
+std::string FitCaseName(const ::testing::TestParamInfo<FitCase>& info) {
+    static const char* const forms[] = {"Fox", "Schaefer", "PellaTomlinson"};
+    static const char* const errs[] = {"LeastSquares", "LogTransform", "Gamma",
+                                       "WeightedLeastSquares"};
+    return std::string(forms[info.param.form - 4]) + errs[info.param.fitOp - 1];
+}
+std::vector<FitCase> EveryFormAndErrorModel() {
+    std::vector<FitCase> v;
+    for (int32_t form : {4, 5, 6})
+        for (int32_t fitOp : {1, 2, 3, 4}) v.push_back({form, fitOp});
+    return v;
+}
+
+class ProductionFit : public ProductionTest, public ::testing::WithParamInterface<FitCase> {
+  protected:
+    // 30 periods of the form's stock; Y the catches with lognormal noise of
+    // CV sigma (none when 0).
+    std::unique_ptr<ProductionProbe> Fit(double sigma, uint32_t seed) {
+        truth_ = FormStock(GetParam().form);
+        E_ = ContrastEffort(30);
+        C_ = modeltest::AsStored(prodtest::TrueCatches(truth_, E_));
+        Y_ = sigma > 0 ? modeltest::AsStored(modeltest::WithNoise(C_, sigma, seed)) : C_;
+        var_.clear();
+        for (size_t t = 0; t < C_.size(); ++t) var_.push_back(static_cast<float>(0.5 + 0.05 * t));
+        FillWeightData(data_, C_, Y_, E_, &var_);
+        auto m = Bound(truth_.form, GetParam().fitOp, static_cast<float>(truth_.Z));
+        EXPECT_TRUE(m->CalcInitEstimates());
+        EXPECT_TRUE(m->CalcFinalEstimates());
+        return m;
+    }
+    Stock truth_;
+    std::vector<double> E_, C_, Y_, var_;
+};
+
+class NoiseFreeProductionFit : public ProductionFit {};
+
+TEST_P(NoiseFreeProductionFit, ReturnsTheStockTheDataCameFrom) {
+    // Without noise the gamma likelihood grows without bound towards the
+    // stock, so only the parameter test can end that run.
+    const bool gamma = GetParam().fitOp == 3;
+    const int32_t saved = gConvergeOn;
+    if (gamma) gConvergeOn = COParameter;
+    auto m = Fit(0.0, 0);
+    gConvergeOn = saved;
+    const double tol = gamma ? kNoiseFreeGammaTol : kNoiseFreeTol;
+    // K, q, r, MSY, the replacement yield and the biomass after the data.
+    const mivo::Array1<double> est = m->FinalEsts();
+    EXPECT_NEAR(est(1), truth_.K, tol * truth_.K);
+    EXPECT_NEAR(est(2), truth_.q, tol * truth_.q);
+    EXPECT_NEAR(est(3), truth_.r, tol * truth_.r);
+    EXPECT_EQ(*m->Q(), est(2));
+    EXPECT_EQ(m->Excuse(), 0);
+
+    // MSY by the textbook forms of the fitted K and r; the replacement
+    // yield is the production of the final biomass, which is the stock's.
+    Stock fitted = truth_;
+    fitted.K = est(1);
+    fitted.r = est(3);
+    const double x = 1.0 / std::pow(truth_.Z + 1.0, 1.0 / truth_.Z);
+    const double msy = truth_.form == 4   ? fitted.r * fitted.K / std::exp(1.0)
+                       : truth_.form == 5 ? fitted.r * fitted.K / 4.0
+                                          : fitted.r * fitted.K * x * (1.0 - std::pow(x, truth_.Z));
+    EXPECT_NEAR(est(4), msy, kSingleTol * msy);
+    const double Bend = Simulate(truth_, C_, E_).B.back();
+    EXPECT_NEAR(est(6), Bend, 10.0 * tol * Bend);
+    const double replacement = prodtest::Production(fitted, est(6));
+    EXPECT_NEAR(est(5), replacement, kSingleTol * replacement);
+}
+
+// With 5% lognormal noise on the 30 catches, fits of 150 simulated sets per
+// form and error model (12 for gamma), each the criterion minimised as in
+// ExpectedFit, gave standard errors of at most 4.5% (K), 5.2% (r) and 6.1%
+// (q) for Fox, 5.3%, 7.4%, 6.8% for Schaefer and 7.1%, 7.8%, 7.8% for
+// Pella-Tomlinson, and biases below 1%. The criterion's own minimum must
+// lie within four standard errors of the stock.
+struct NoisyTolerance {
+    double K, r, q;
+};
+NoisyTolerance FormTolerance(int32_t form) {
+    switch (form) {
+        case 4:
+            return {0.18, 0.21, 0.25};
+        case 5:
+            return {0.21, 0.30, 0.27};
+        default:
+            return {0.28, 0.31, 0.31};
+    }
+}
+// The simplex stops when its vertices lie within XTOL = 1E-4 of each other;
+// along the narrow valley of K and r its point may sit further from the
+// criterion's own minimum.
+constexpr double kSimplexTol = 5e-4;
+
+class NoisyProductionFit : public ProductionFit {};
+
+TEST_P(NoisyProductionFit, MatchesTheCriterionMinimisedIndependently) {
+    const int32_t fitOp = GetParam().fitOp;
+    auto m = Fit(0.05, 77);
+    std::vector<double> w(C_.size(), 1.0);
+    if (fitOp == 4)
+        for (size_t t = 0; t < w.size(); ++t) w[t] = 1.0 / var_[t];
+    auto criterion = [&](double K, double r) {
+        Stock s = truth_;
+        s.K = K;
+        s.r = r;
+        const prodtest::Path p = Simulate(s, C_, E_);
+        return p.crashed ? std::numeric_limits<double>::max()
+                         : prodtest::Criterion(fitOp, Y_, p.X, w);
+    };
+    const prodtest::KR best =
+        prodtest::MinimiseKR(criterion, 0.3 * truth_.K, 5.0 * truth_.K, 0.02, 1.5);
+    Stock s = truth_;
+    s.K = best.K;
+    s.r = best.r;
+    const std::vector<double> X = Simulate(s, C_, E_).X;
+    const double q = prodtest::ProfiledQ(fitOp, Y_, X, w);
+
+    const auto& f = m->FinalEstimates();
+    EXPECT_NEAR(f.K, best.K, kSimplexTol * best.K);
+    EXPECT_NEAR(f.r, best.r, kSimplexTol * best.r);
+    EXPECT_NEAR(f.q, q, kSimplexTol * q);
+    // Var: the residual variance (least squares), the variance of the log
+    // ratios, or 1/λ = ΣY/(ν·ΣX) of the gamma fit.
+    double sy = 0.0, sx = 0.0;
+    for (size_t t = 0; t < X.size(); ++t) {
+        sy += Y_[t];
+        sx += X[t];
+    }
+    const double var = fitOp == 3 ? sy / (sx * modeltest::GammaProfileShape(Y_, X)) : best.value;
+    EXPECT_NEAR(f.Var, var, kSimplexTol * var);
+
+    const NoisyTolerance tol = FormTolerance(truth_.form);
+    EXPECT_NEAR(best.K, truth_.K, tol.K * truth_.K);
+    EXPECT_NEAR(best.r, truth_.r, tol.r * truth_.r);
+    EXPECT_NEAR(q, truth_.q, tol.q * truth_.q);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, NoisyProductionFit,
+                         ::testing::ValuesIn(EveryFormAndErrorModel()), FitCaseName);
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, NoiseFreeProductionFit,
+                         ::testing::ValuesIn(EveryFormAndErrorModel()), FitCaseName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The surplus-production dynamics written out again in double precision
 // from the model equations, data sets in weight made from a chosen stock,
 // and a minimiser over K and r that shares no code with the model.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -140,8 +141,12 @@ inline double ProfiledQ(int32_t fitOp, const std::vector<double>& Y, const std::
     return fitOp == 2 ? std::exp(a / b) : a / b;
 }
 
-// Minimum of f(K, r) by golden sections nested over ln K (outer) and r
-// (inner), within the given brackets.
+// Minimum of f(K, r): the profile over ln K, min over r of f(K, r), on a
+// grid, then a golden section within a grid cell either side of its best
+// point. The inner minimum over r likewise: a fine scan, then a section
+// within a cell of its best point. Sections alone are led astray: for a
+// fixed K the criterion need not have a single valley in r, and the valley
+// in (K, r) is narrow and curved.
 struct KR {
     double K = 0.0, r = 0.0, value = 0.0;
 };
@@ -166,17 +171,36 @@ inline double Golden(const std::function<double(double)>& f, double a, double b,
     }
     return (a + b) / 2.0;
 }
-inline KR MinimiseKR(const std::function<double(double, double)>& f, double kLo, double kHi,
-                     double rLo, double rHi) {
+inline double ScanThenGolden(const std::function<double(double)>& f, double lo, double hi,
+                             int points) {
     // 60 steps shrink a bracket by 0.618^60, about 3E-13.
     constexpr int kIts = 60;
-    auto bestR = [&](double K) { return Golden([&](double r) { return f(K, r); }, rLo, rHi, kIts); };
-    const double lnK = Golden([&](double lk) {
-        const double K = std::exp(lk);
-        return f(K, bestR(K));
-    }, std::log(kLo), std::log(kHi), kIts);
+    const double step = (hi - lo) / points;
+    int best = 0;
+    double bestValue = std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= points; ++i) {
+        const double v = f(lo + i * step);
+        if (v < bestValue) {
+            bestValue = v;
+            best = i;
+        }
+    }
+    return Golden(f, std::max(lo, lo + (best - 1) * step), std::min(hi, lo + (best + 1) * step),
+                  kIts);
+}
+inline KR MinimiseKR(const std::function<double(double, double)>& f, double kLo, double kHi,
+                     double rLo, double rHi) {
+    constexpr int kPointsK = 40, kPointsR = 150;
+    auto bestR = [&](double K) {
+        return ScanThenGolden([&](double r) { return f(K, r); }, rLo, rHi, kPointsR);
+    };
     KR m;
-    m.K = std::exp(lnK);
+    m.K = std::exp(ScanThenGolden(
+        [&](double lk) {
+            const double K = std::exp(lk);
+            return f(K, bestR(K));
+        },
+        std::log(kLo), std::log(kHi), kPointsK));
     m.r = bestR(m.K);
     m.value = f(m.K, m.r);
     return m;
