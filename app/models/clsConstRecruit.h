@@ -64,6 +64,7 @@ class clsConstRecruit : public clsModelBase {
     void CalcClassCPUEVectors() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;
     int16_t BootstrapRegressors() const override { return 2; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
     void FillRegressionColumns() override;
     // The catch that keeps the stock at N(NDPoints) of the current
     // trajectory under the recruitment (e^M - 1)·K.

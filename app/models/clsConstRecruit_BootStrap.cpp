@@ -19,6 +19,16 @@ double clsConstRecruit::ReplacementYield(double K) const {
     return std::exp(M / 2.0) * (1.0 - std::exp(-M)) * (K - Nend);
 }
 
+void clsConstRecruit::BeforeBootstrapReplicates(BootKind kind) {
+    // The refit objectives reject a K below the smallest surviving stock,
+    // which a reloaded fit has not computed: it is found below the fitted K.
+    if (kind == BootKind::LeastSquares || MinPop_ > 0.0f) return;
+    MinPop_ =
+        BisectMinPop(FinalEstRec.K, kMinPopStepsUntilPrecise, [&](double K) { WorkEsts.K = K; });
+    WorkEsts = FinalEstRec;
+    CalcPopTraj();
+}
+
 bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
     const double K0 = FinalEstRec.K;
     switch (kind) {

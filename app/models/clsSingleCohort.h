@@ -60,6 +60,7 @@ class clsSingleCohort : public clsModelBase {
     void CalcClassCPUEVectors() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;
     int16_t BootstrapRegressors() const override { return 2; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
     void FillRegressionColumns() override;
     bool ShowRefitErrors(BootKind kind) const override { return kind != BootKind::Gamma; }
 

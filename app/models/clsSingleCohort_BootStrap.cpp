@@ -15,6 +15,15 @@ void clsSingleCohort::CopyBStrapsToWorkEsts(int16_t b) {
     WorkEsts.q = StoredBS(kRowq, b);
 }
 
+void clsSingleCohort::BeforeBootstrapReplicates(BootKind kind) {
+    // The refit objectives reject an N1 below the smallest surviving stock,
+    // which a reloaded fit has not computed: it is found below the fitted N1.
+    if (kind == BootKind::LeastSquares || MinPop_ > 0.0f) return;
+    MinPop_ = BisectMinPop(FinalEstRec.N1, kMinPopSteps, [&](double N1) { WorkEsts.N1 = N1; });
+    WorkEsts = FinalEstRec;
+    CalcPopTraj();
+}
+
 bool clsSingleCohort::BootstrapRefit(BootKind kind, int16_t b) {
     const double N10 = FinalEstRec.N1;
     switch (kind) {
