@@ -48,17 +48,6 @@ constexpr float kBracketStep = 10.0f;
 // rounded to 1 takes the quantile at this probability, which is finite.
 constexpr float kMaxCellProbability = 1.0f - 1.0f / 16777216.0f;
 
-const char* RefitProc(int kind) {
-    switch (kind) {
-        case 0:
-            return "_CalcLSQBootStraps";
-        case 1:
-            return "_CalcLnBootStraps";
-        default:
-            return "_CalcGammaBootStraps";
-    }
-}
-
 }  // namespace
 
 // --- the run ---
@@ -133,7 +122,9 @@ void clsModelBase::CalcBootStraps() {
 }
 
 bool clsModelBase::BootstrapReplicates(BootKind kind) {
-    const std::string proc = RefitProc(static_cast<int>(kind));
+    const std::string proc = kind == BootKind::LeastSquares ? "_CalcLSQBootStraps"
+                             : kind == BootKind::Log        ? "_CalcLnBootStraps"
+                                                            : "_CalcGammaBootStraps";
     try {
         std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
         progress->Value(0);
