@@ -18,32 +18,6 @@ namespace {
 
 constexpr int32_t kReplicates = 1000;
 
-// A Schaefer stock, K = 1E+6, r = 0.3, q = 1E-4, starting unexploited:
-//   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·B(t),
-// with effort rising and falling so that the biomass moves up and down;
-// 5% lognormal noise on the catches.
-void FillSchaeferData(clsMIVOData& d) {
-    const double K = 1e6, r = 0.3, q = 1e-4;
-    std::mt19937 engine(11);
-    std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_wt);
-    d.AddColumn(Catch_Wt);
-    d.AddColumn(Effort_);
-    double B = K;
-    for (int32_t t = 1; t <= kPeriods; ++t) {
-        const double E = 1000.0 * (1.0 + 0.8 * std::sin(0.05 * (t - 1)));
-        const double C = q * E * B;
-        d.TotCatchWt(t, C);
-        d.CatchWt(t, C * std::exp(0.05 * z(engine) - 0.00125));
-        d.Effort(t, E);
-        B = B + r * B * (1.0 - B / K) - C;
-    }
-    d.DoColumnConversions();
-}
-
 template <class Model>
 std::unique_ptr<Model> Fitted(clsMIVOData& d, int32_t meth, int32_t fitOp, float M) {
     auto m = std::make_unique<Model>();
