@@ -227,8 +227,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Makes the pseudo data of one replicate: BootY for the regression
     // refits, else the pseudo-catches in CatchVector.
     void MakePseudoData(BootKind kind);
-    // Weight of period t in the weighted least-squares fit (1 otherwise).
-    double BootstrapWeight(int32_t t) const;
     // The no-constant regression of BootY on the PtsX columns weighted by
     // PtsWt; the BootstrapRegressors() parameters go into P(1..).
     void RegressPseudoData(mivo::Array1<double>& P);
@@ -268,8 +266,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     }
     // Whether errors of a refit procedure are shown as well as logged.
     virtual bool ShowRefitErrors(BootKind) const { return false; }
-    // Before the replicate loop of a kind, and after it with the count of
-    // failed attempts.
+    // Before the replicate loop of a kind (a class whose least-squares
+    // refits use the minimiser puts the weights of its objective into RegWt
+    // here), and after it with the count of failed attempts.
     virtual void BeforeBootstrapReplicates(BootKind) {}
     virtual void AfterBootstrapReplicates(int32_t /*failures*/) {}
 

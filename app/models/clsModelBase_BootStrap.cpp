@@ -189,11 +189,12 @@ void clsModelBase::MakePseudoData(BootKind kind) {
                     BootY(k) = FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(PtsWt(k));
                 }
             } else {
+                // RegWt holds the weights of the least-squares objective.
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.ToggledIn(t)) continue;
                     const int16_t j = GetValidPtNo();
                     CatchVector_(t) = mivo::CheckedSingle(
-                        FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(BootstrapWeight(t)));
+                        FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(RegWt(t).value()));
                 }
             }
             break;
@@ -233,13 +234,6 @@ int16_t clsModelBase::GetValidPtNo() {
     } catch (...) {
         RaiseUnexpected("_GetValidPtNo", true);
     }
-}
-
-double clsModelBase::BootstrapWeight(int32_t t) const {
-    const clsMIVOData& d = *objDataSet;
-    if (FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index))
-        return mivo::CheckedDiv(1.0, d.VarAbundIndex(t));
-    return 1.0;
 }
 
 void clsModelBase::RegressPseudoData(mivo::Array1<double>& P) {
