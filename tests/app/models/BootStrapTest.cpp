@@ -285,7 +285,7 @@ double MeasureCoverage(int nSets, int nReps, int32_t fitOp, mivo::ScriptedServic
 }
 
 // Over 400 data sets of 999 replicates (the disabled measurement below) the
-// share was 0.927 under least squares and 0.926 under the log model:
+// share was 0.930 under least squares and 0.931 under the log model:
 // intervals from the raw residuals of 20 points fall a little short of 0.95.
 // The quick check takes 40 sets of 199 replicates; its lower bound allows
 // for that shortfall and three binomial standard deviations of 40 trials.
