@@ -11,6 +11,7 @@
 #include "clsNelMead.h"
 #include "clsSolver.h"
 #include "modGammLn.h"
+#include "modGcf.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
 
@@ -559,7 +560,14 @@ float clsModelBase::Fn(float x) {
 
 // --- final estimation ---
 
+void clsModelBase::ResetFailureDisplays() {
+    clsNelMead::ResetFailureBoxes();
+    clsSolver::ResetFailureBoxes();
+    ResetGCFErrorDisplay();
+}
+
 bool clsModelBase::CalcFinalEstimates() {
+    ResetFailureDisplays();
     try {
         switch (FitOp_) {
             case emLeastSquares:

@@ -348,6 +348,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
                             const std::function<void(double)>& setStock);
 
+    // A failure of the minimiser, the solver or the incomplete gamma shows
+    // its box once per fit or bootstrap run, however often it recurs there.
+    static void ResetFailureDisplays();
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.

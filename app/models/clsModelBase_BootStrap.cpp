@@ -53,6 +53,7 @@ constexpr float kMaxCellProbability = 1.0f - 1.0f / 16777216.0f;
 // --- the run ---
 
 void clsModelBase::CalcBootStraps() {
+    ResetFailureDisplays();
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
     // The refits overwrite the fitted catches, the catch sums, the gamma
