@@ -388,6 +388,15 @@ TEST_F(FinalEstimationTest, FinalEstimatesRecomputeTheTrajectoryOfTheFit) {
     // ... reading the final estimates puts the fit's trajectory back.
     EXPECT_EQ(m->FinalEsts(), first);
     EXPECT_EQ(m->WorkEstimates(), m->FinalEstimates());
+
+    // The bands of a projection restore N1 and q after the replicates, not
+    // the variance.
+    m->SetWorkEstimates({1.0, 1.0, 7.0});
+    m->CopyQANDFinalToWorkEsts();
+    EXPECT_EQ(m->WorkEstimates().N1, m->FinalEstimates().N1);
+    EXPECT_EQ(m->WorkEstimates().q, m->FinalEstimates().q);
+    EXPECT_EQ(m->WorkEstimates().Var, 7.0);
+    EXPECT_EQ(*m->Q(), m->FinalEstimates().q);
 }
 
 }  // namespace
