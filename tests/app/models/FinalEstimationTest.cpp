@@ -240,17 +240,11 @@ TEST_F(FinalEstimationTest, GammaFitWithoutASumOfSquaresStartsFromMoments) {
     auto reference = Fit(d, 3);
     clsMIVOData data;
     FillDataSet(data, d.C, d.Y, d.cohort.E);
-    Probe m;
-    m.Create(data);
-    m.WhichMeth(1);
-    m.SetColumnRefs();
-    m.FitOp(3);
-    m.Mort(static_cast<float>(d.cohort.M));
-    m.CalcDiscCatches();
-    ASSERT_TRUE(m.CalcInitEstimates());
-    m.ForgetSumOfSquares();
-    ASSERT_TRUE(m.CalcFinalEstimates());
-    EXPECT_NEAR(m.FinalEstimates().N1, reference->FinalEstimates().N1,
+    auto m = BoundModel<Probe>(data, 3, static_cast<float>(d.cohort.M));
+    ASSERT_TRUE(m->CalcInitEstimates());
+    m->ForgetSumOfSquares();
+    ASSERT_TRUE(m->CalcFinalEstimates());
+    EXPECT_NEAR(m->FinalEstimates().N1, reference->FinalEstimates().N1,
                 kSimplexTol * reference->FinalEstimates().N1);
     EXPECT_TRUE(services_.messages.empty());
 }
@@ -347,19 +341,13 @@ TEST_F(FinalEstimationTest, RunWithoutAnyValidEvaluationIsAFailure) {
     FillDataSet(data_, d.C, d.Y, d.cohort.E);
     for (int32_t fitOp : {2, 3}) {
         SCOPED_TRACE(fitOp);
-        Probe m;
-        m.Create(data_);
-        m.WhichMeth(1);
-        m.SetColumnRefs();
-        m.FitOp(fitOp);
-        m.Mort(static_cast<float>(d.cohort.M));
-        m.CalcDiscCatches();
-        ASSERT_TRUE(m.CalcInitEstimates());
-        m.SetMinPop(1e19f);
+        auto m = BoundModel<Probe>(data_, fitOp, static_cast<float>(d.cohort.M));
+        ASSERT_TRUE(m->CalcInitEstimates());
+        m->SetMinPop(1e19f);
         services_.messages.clear();
-        EXPECT_FALSE(m.CalcFinalEstimates());
-        EXPECT_FALSE(m.ValidEvalSeen());
-        EXPECT_EQ(m.Excuse(), 3);
+        EXPECT_FALSE(m->CalcFinalEstimates());
+        EXPECT_FALSE(m->ValidEvalSeen());
+        EXPECT_EQ(m->Excuse(), 3);
         ASSERT_EQ(services_.messages.size(), 1u);
         EXPECT_EQ(services_.messages[0].text.rfind("Minimisation Failed.\r\n", 0), 0u);
     }

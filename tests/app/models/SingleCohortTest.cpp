@@ -250,21 +250,15 @@ TEST_F(SingleCohortTest, DoublingFailsOnlyWhenTheStockStillCrashes) {
     // 100·1.5/2^99, the 99th and last doubling reaches 150 and survives; from
     // 100·0.9/2^99 it reaches 90 and the start fails.
     FillDataSet(data_, {40, 30, 30}, {40, 30, 30}, {4, 3, 3});
-    CohortProbe m;
-    m.Create(data_);
-    m.WhichMeth(1);
-    m.SetColumnRefs();
-    m.FitOp(2);
-    m.Mort(0.0f);
-    m.CalcDiscCatches();
+    auto m = BoundModel<CohortProbe>(data_, 2, 0.0f);
     const double scale = std::ldexp(1.0, -99);
 
-    EXPECT_TRUE(m.CompleteFrom(100.0 * 1.5 * scale, 0.01));
-    EXPECT_DOUBLE_EQ(m.InitEstimates().N1, 150.0);
-    EXPECT_EQ(m.StartStatus(), 3);
+    EXPECT_TRUE(m->CompleteFrom(100.0 * 1.5 * scale, 0.01));
+    EXPECT_DOUBLE_EQ(m->InitEstimates().N1, 150.0);
+    EXPECT_EQ(m->StartStatus(), 3);
 
-    EXPECT_FALSE(m.CompleteFrom(100.0 * 0.9 * scale, 0.01));
-    EXPECT_EQ(m.Excuse(), 4);
+    EXPECT_FALSE(m->CompleteFrom(100.0 * 0.9 * scale, 0.01));
+    EXPECT_EQ(m->Excuse(), 4);
 }
 
 TEST_F(SingleCohortTest, StartingValueBoxAcceptsOnlyASurvivingStock) {
@@ -350,20 +344,13 @@ TEST_F(SingleCohortTest, CrashedTrialIsPenalisedWhereTheSmallestStockDoesNotGuar
     FillDataSet(data_, {400, 300, 200}, {400, 300, 200}, {1, 1, 1});
     for (int32_t fitOp : {2, 3}) {
         SCOPED_TRACE(fitOp);
-        CohortProbe m;
-        m.Create(data_);
-        m.WhichMeth(1);
-        m.SetColumnRefs();
-        m.FitOp(fitOp);
-        m.Mort(0.0f);
-        m.CalcDiscCatches();
-        m.SetWorkEstimates({1000.0, 0.3, 0.0});
-        m.SetMinPop(0.0f);
+        auto m = BoundModel<CohortProbe>(data_, fitOp, 0.0f);
+        m->SetMinPop(0.0f);
         mivo::Array1<double> x(1);
         x(1) = 450.0;
-        EXPECT_EQ(m.MinFunc(x, 1), 1e20f);
-        EXPECT_TRUE(m.PopCrashed());
-        EXPECT_FALSE(m.ValidEvalSeen());
+        EXPECT_EQ(m->MinFunc(x, 1), 1e20f);
+        EXPECT_TRUE(m->PopCrashed());
+        EXPECT_FALSE(m->ValidEvalSeen());
     }
 }
 
@@ -420,19 +407,15 @@ TEST_F(SingleCohortTest, GeometricMeanCatchabilityOverTheToggledInPeriods) {
         clsMIVOData d;
         FillDataSet(d, {100, 100, 100}, c.Y, {1, 2, 4});
         for (int16_t t : c.toggledOut) d.Toggle(t);
-        CohortProbe m;
-        m.Create(d);
-        m.WhichMeth(1);
-        m.SetColumnRefs();
-        m.Mort(0.0f);
-        m.SetWorkEstimates({1000.0, 0.0, 0.0});
-        m.CalcPopTraj();
+        auto m = BoundModel<CohortProbe>(d, 2, 0.0f);
+        m->SetWorkEstimates({1000.0, 0.0, 0.0});
+        m->CalcPopTraj();
         services_.messages.clear();
         if (c.q < 0.0) {
-            EXPECT_EQ(ErrorOf([&] { m.GeometricMeanQ(); }), ERR_UNEXPECTED);
+            EXPECT_EQ(ErrorOf([&] { m->GeometricMeanQ(); }), ERR_UNEXPECTED);
             EXPECT_TRUE(services_.messages.empty());  // logged, not shown
         } else {
-            EXPECT_NEAR(m.GeometricMeanQ(), c.q, 1e-12);
+            EXPECT_NEAR(m->GeometricMeanQ(), c.q, 1e-12);
         }
     }
 }
