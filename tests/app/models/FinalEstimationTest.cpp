@@ -4,6 +4,7 @@
 // report its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -300,6 +301,33 @@ TEST_F(FinalEstimationTest, GammaResidualsAreTheFittedDistributionAtTheCatch) {
         EXPECT_NEAR(m->ResidVec(t), sum, 1e-5) << t;
     }
     EXPECT_EQ(m->ResidVec(5), 1.0f);
+}
+
+TEST_F(FinalEstimationTest, ShapeSearchFailureInsideAnObjectiveIsLoggedNotShown) {
+    // The minimiser calls the objective hundreds of times; a failure of the
+    // shape search there must not open a box each time. A shape of 1E+36
+    // makes ν·X overflow a Single in the first score.
+    class Probe : public clsSingleCohort {
+      public:
+        void SetShape(double v) { GammaShape_ = v; }
+    };
+    const Design d = ShortDesign(0.05);
+    FillDataSet(data_, d.C, d.Y, d.cohort.E);
+    auto m = BoundModel<Probe>(data_, 3, static_cast<float>(d.cohort.M));
+    ASSERT_TRUE(m->CalcInitEstimates());
+    m->SetShape(1e36);
+    mivo::Array1<double> x(1);
+    x(1) = d.cohort.N1;
+    EXPECT_EQ(mivo::test::ErrorOf([&] { m->MinFunc(x, 1); }), ERR_UNEXPECTED);
+    EXPECT_TRUE(services_.messages.empty());
+    const auto lines = LogLines();
+    auto logged = [&](const std::string& title) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(title) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(logged("clsSingleCohort_ThetaFunc"));
+    EXPECT_TRUE(logged("clsSingleCohort_GammaMinimisation"));
 }
 
 TEST_F(FinalEstimationTest, MinimiserFailureIsReportedOnceAndKeepsThePreviousEstimates) {
