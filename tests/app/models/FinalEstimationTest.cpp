@@ -224,10 +224,10 @@ TEST_F(FinalEstimationTest, GammaFitReportsTheShapeAndRateOfItsOwnTrajectory) {
     X.clear();
     for (int16_t t = 1; t <= 20; ++t) X.push_back(m->XVec(t));
     const double ll = modeltest::GammaLogLik(d.Y, X, m->GammaShape(), m->GammaRate());
-    // The model's closed-form term ΣC·λ uses ΣC summed in Single, within
-    // 20·2^-24 of the exact sum, and the value is returned as a Single.
-    const double sumTol = 20.0 * std::ldexp(1.0, -24) * m->GammaShape() * m->SumX();
-    EXPECT_NEAR(value, -ll, sumTol + 1e-6 * std::fabs(ll));
+    // The objective returns the value rounded to a Single: half a unit in
+    // its last place, 2^-24 relative.
+    const double singleTol = std::ldexp(1.0, -24) * std::fabs(ll);
+    EXPECT_NEAR(value, -ll, singleTol + 1e-9 * std::fabs(ll));
 }
 
 TEST_F(FinalEstimationTest, GammaFitWithoutASumOfSquaresStartsFromMoments) {
