@@ -290,8 +290,10 @@ TEST_F(SingleCohortTest, StartingValueBoxCancelledOrInvalidChangesNothing) {
         std::optional<std::string> answer;
         bool message;
     };
-    const Case cases[] = {
-        {std::nullopt, false}, {std::string(""), false}, {std::string("abc"), true}};
+    const Case cases[] = {{std::nullopt, false},
+                          {std::string(""), false},
+                          {std::string("abc"), true},
+                          {std::string("1e39"), true}};  // beyond the Single range
     FillDataSet(data_, {400, 300, 200}, {400, 300, 200}, {10, 10, 10});
     for (const Case& c : cases) {
         auto m = BoundModel(data_, 2, 0.0f);
