@@ -56,8 +56,22 @@ Design LongDesign(double sigma) {
     return d;
 }
 
+// Sets what the tests of the failure paths and the gamma start change.
+class CohortProbe : public clsSingleCohort {
+  public:
+    void SetShape(double v) { GammaShape_ = v; }
+    void SetMinPop(float v) { MinPop_ = v; }
+    void ForgetSumOfSquares() { InitSSQ_ = 0.0; }
+};
+
 class FinalEstimationTest : public mivo::test::LoggedTest {
   protected:
+    // A probe on data (already filled from d) with its starting estimates.
+    std::unique_ptr<CohortProbe> Started(clsMIVOData& data, const Design& d, int32_t fitOp) {
+        auto m = modeltest::BoundModel<CohortProbe>(data, fitOp, static_cast<float>(d.cohort.M));
+        EXPECT_TRUE(m->CalcInitEstimates());
+        return m;
+    }
     std::unique_ptr<clsSingleCohort> Fit(const Design& d, int32_t fitOp) {
         FillDataSet(data_, d.C, d.Y, d.cohort.E, &d.var);
         auto m = BoundModel(data_, fitOp, static_cast<float>(d.cohort.M));
@@ -233,16 +247,11 @@ TEST_F(FinalEstimationTest, GammaFitReportsTheShapeAndRateOfItsOwnTrajectory) {
 TEST_F(FinalEstimationTest, GammaFitWithoutASumOfSquaresStartsFromMoments) {
     // Starting values typed by the user after a failed regression leave no
     // residual sum of squares to start the shape search from.
-    class Probe : public clsSingleCohort {
-      public:
-        void ForgetSumOfSquares() { InitSSQ_ = 0.0; }
-    };
     const Design d = ShortDesign(0.05);
     auto reference = Fit(d, 3);
     clsMIVOData data;
     FillDataSet(data, d.C, d.Y, d.cohort.E);
-    auto m = BoundModel<Probe>(data, 3, static_cast<float>(d.cohort.M));
-    ASSERT_TRUE(m->CalcInitEstimates());
+    auto m = Started(data, d, 3);
     m->ForgetSumOfSquares();
     ASSERT_TRUE(m->CalcFinalEstimates());
     EXPECT_NEAR(m->FinalEstimates().N1, reference->FinalEstimates().N1,
@@ -307,14 +316,9 @@ TEST_F(FinalEstimationTest, ShapeSearchFailureInsideAnObjectiveIsLoggedNotShown)
     // The minimiser calls the objective hundreds of times; a failure of the
     // shape search there must not open a box each time. A shape of 1E+36
     // makes ν·X overflow a Single in the first score.
-    class Probe : public clsSingleCohort {
-      public:
-        void SetShape(double v) { GammaShape_ = v; }
-    };
     const Design d = ShortDesign(0.05);
     FillDataSet(data_, d.C, d.Y, d.cohort.E);
-    auto m = BoundModel<Probe>(data_, 3, static_cast<float>(d.cohort.M));
-    ASSERT_TRUE(m->CalcInitEstimates());
+    auto m = Started(data_, d, 3);
     m->SetShape(1e36);
     mivo::Array1<double> x(1);
     x(1) = d.cohort.N1;
@@ -361,16 +365,11 @@ TEST_F(FinalEstimationTest, MinimiserFailureIsReportedOnceAndKeepsThePreviousEst
 TEST_F(FinalEstimationTest, RunWithoutAnyValidEvaluationIsAFailure) {
     // Every trial below the smallest surviving stock is a penalty; the simplex
     // then sees equal values everywhere and reports convergence.
-    class Probe : public clsSingleCohort {
-      public:
-        void SetMinPop(float v) { MinPop_ = v; }
-    };
     const Design d = ShortDesign(0.05);
     FillDataSet(data_, d.C, d.Y, d.cohort.E);
     for (int32_t fitOp : {2, 3}) {
         SCOPED_TRACE(fitOp);
-        auto m = BoundModel<Probe>(data_, fitOp, static_cast<float>(d.cohort.M));
-        ASSERT_TRUE(m->CalcInitEstimates());
+        auto m = Started(data_, d, fitOp);
         m->SetMinPop(1e19f);
         services_.messages.clear();
         EXPECT_FALSE(m->CalcFinalEstimates());
