@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "ModelBench.h"
 #include "clsMIVOData.h"
 #include "clsSingleCohort.h"
 
@@ -43,15 +44,7 @@ void FillCohortData(clsMIVOData& d) {
     d.DoColumnConversions();
 }
 
-// Counts the minimiser's calls.
-class CountingCohort : public clsSingleCohort {
-  public:
-    int64_t evaluations = 0;
-    double MinFunc(mivo::Array1<double>& x, int32_t n) override {
-        ++evaluations;
-        return clsSingleCohort::MinFunc(x, n);
-    }
-};
+using CountingCohort = Counting<clsSingleCohort>;
 
 std::unique_ptr<CountingCohort> Prepared(clsMIVOData& d, int32_t fitOp) {
     auto m = std::make_unique<CountingCohort>();
@@ -69,18 +62,7 @@ void BM_NoRecruitmentFit(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(0));
     clsMIVOData d;
     FillCohortData(d);
-    int64_t evaluations = 0, fits = 0;
-    for (auto _ : state) {
-        auto m = Prepared(d, fitOp);
-        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) state.SkipWithError("fit failed");
-        m->CalcCPUEVectors();
-        m->SetRSquared();
-        benchmark::DoNotOptimize(m->RSqr());
-        evaluations += m->evaluations;
-        ++fits;
-    }
-    state.counters["evaluations/fit"] =
-        static_cast<double>(evaluations) / static_cast<double>(fits);
+    TimeFits<clsSingleCohort>(state, [&] { return Prepared(d, fitOp); });
 }
 BENCHMARK(BM_NoRecruitmentFit)
     ->ArgName("FitOp")

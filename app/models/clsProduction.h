@@ -93,6 +93,11 @@ class clsProduction : public clsModelBase {
     float FinalProductionFunction(float B);
     // P(B) of the form of WhichMeth, in double; 0 for another WhichMeth.
     double Production(double K, double r, double B) const;
+    // The first steps of every objective: a K above maxK is rejected before
+    // anything else; otherwise the path is extended and the trajectory
+    // computed, and an r of 0 or less or a crash rejects the trial.
+    enum class Trial { Evaluated, KTooLarge, Infeasible };
+    Trial TrialAt(double K, double r, double maxK);
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
