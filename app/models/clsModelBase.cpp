@@ -153,8 +153,8 @@ void clsModelBase::CheckCatchSeries() const {
     if (last >= kPeriods)
         mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),
                     "The data set has catches in all " + std::to_string(kPeriods) +
-                        " periods; a fit can use at most " + std::to_string(kPeriods - 1) +
-                        ". Remove a period before fitting.");
+                        " periods, up to period " + label(last) + "; a fit can use at most " +
+                        std::to_string(kPeriods - 1) + ". Remove a period before fitting.");
     for (int32_t t = 1; t <= last; ++t) {
         if (d.Included(t) && CatchVector_(t) == MissingValue)
             mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),

@@ -2,6 +2,7 @@
 // vectors and their regression, the doubling of a crashing start, the
 // smallest surviving stock and the starting-value box of one stock.
 #include <cmath>
+#include <limits>
 
 #include "Checked.h"
 #include "Convert.h"
@@ -106,7 +107,10 @@ bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool war
         const std::optional<std::string> answer = mivo::Services::InputBox().Ask(
             ResText(promptText), ResText(kStartTitleText), mivo::NumText(shown));
         const std::string text = answer.value_or("");
-        const std::optional<double> value = mivo::ParseNumber(text);
+        std::optional<double> value = mivo::ParseNumber(text);
+        // A stock beyond the Single range cannot start a trajectory: it is
+        // refused like any other bad entry.
+        if (value && std::fabs(*value) > std::numeric_limits<float>::max()) value.reset();
         if (!value) {
             // An empty answer is also the Cancel button.
             if (!text.empty() || warnOnEmpty)

@@ -48,7 +48,7 @@ void clsProduction::InitDefaults() {
     Lag = 0;
     Z_ = 1.0f;
     ContEvals = kDefaultContEvals;
-    PlotEvaluations_ = false;
+    PlotEvaluations_ = true;
 }
 
 float clsProduction::ProductionFunction(float B) {

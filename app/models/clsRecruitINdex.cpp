@@ -369,11 +369,9 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
 void clsRecruitINdex::CalcClassCPUEVectors() {
     // Mid-period stock: e^(-M/2)·(N(t) + Lambda·RI(t)) - C(t)/2.
     const double eM2 = std::exp(-static_cast<double>(Mort_) / 2.0);
+    // A missing index brings no recruits here either, as in the trajectory.
     const double Lambda = V(FinalEstRec.Lambda);
-    const clsMIVOData& d = *objDataSet;
     FillCPUEColumns(
-        [&](int32_t t) {
-            return eM2 * (Nt_(t) + Lambda * d.RecruitIndex(t)) - ObsTCatchRef_(t) / 2.0;
-        },
+        [&](int32_t t) { return eM2 * (Nt_(t) + Lambda * Index(t)) - ObsTCatchRef_(t) / 2.0; },
         true);
 }

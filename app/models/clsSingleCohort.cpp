@@ -183,6 +183,9 @@ float clsSingleCohort::MinLogFunc(float N1) {
         if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
         WorkEsts.N1 = N1;
         CalcPopTraj();
+        // A stock that crashed has no expected catch in its later periods;
+        // the criterion over the periods before the crash would reward it.
+        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
         const float v = LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
@@ -197,6 +200,9 @@ float clsSingleCohort::MinGammaFunc(float N1) {
         if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
         WorkEsts.N1 = N1;
         CalcPopTraj();
+        // A stock that crashed has no expected catch in its later periods;
+        // the criterion over the periods before the crash would reward it.
+        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
         const float v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
@@ -253,7 +259,7 @@ void clsSingleCohort::CalcGammaFinalEstimates() {
     // trial the minimiser happened to make.
     const double N1 = nm->Parameter(1);
     MinGammaFunction(N1, 0.0);
-    if (GammaFailed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    if (GammaFailed_ || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
 
     WorkEsts.N1 = N1;
     WorkEsts.q = mivo::CheckedDiv(GammaShape_, GammaRate_);

@@ -128,10 +128,11 @@ inline Design ShortDesign(double sigma) {
     return d;
 }
 
-// A no-recruitment model bound to d, prepared as the fit manager does up to
-// the starting estimates.
-inline std::unique_ptr<clsSingleCohort> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
-    auto m = std::make_unique<clsSingleCohort>();
+// A no-recruitment model (or a test's subclass of it) bound to d, prepared
+// as the fit manager does up to the starting estimates.
+template <class Model = clsSingleCohort>
+std::unique_ptr<Model> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
+    auto m = std::make_unique<Model>();
     m->Create(d);
     m->WhichMeth(1);
     m->SetColumnRefs();
