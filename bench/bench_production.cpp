@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "ModelBench.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 
@@ -55,15 +56,7 @@ void FillStockData(clsMIVOData& d, int32_t form) {
     d.DoColumnConversions();
 }
 
-// Counts the minimiser's calls.
-class CountingProduction : public clsProduction {
-  public:
-    int64_t evaluations = 0;
-    double MinFunc(mivo::Array1<double>& x, int32_t n) override {
-        ++evaluations;
-        return clsProduction::MinFunc(x, n);
-    }
-};
+using CountingProduction = Counting<clsProduction>;
 
 std::unique_ptr<CountingProduction> Prepared(clsMIVOData& d, int32_t form, int32_t fitOp) {
     auto m = std::make_unique<CountingProduction>();
@@ -82,24 +75,12 @@ void BM_ProductionFit(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(1));
     clsMIVOData d;
     FillStockData(d, form);
-    int64_t evaluations = 0, fits = 0;
-    double K = 0.0, r = 0.0;
-    for (auto _ : state) {
-        auto m = Prepared(d, form, fitOp);
-        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) state.SkipWithError("fit failed");
-        m->CalcCPUEVectors();
-        m->SetRSquared();
-        benchmark::DoNotOptimize(m->RSqr());
-        evaluations += m->evaluations;
-        ++fits;
-        K = m->FinalEstimates().K;
-        r = m->FinalEstimates().r;
-    }
-    state.counters["evaluations/fit"] =
-        static_cast<double>(evaluations) / static_cast<double>(fits);
+    auto m = TimeFits<clsProduction>(state, [&] { return Prepared(d, form, fitOp); });
     // The fitted stock, to be compared with the one the data came from.
-    state.counters["K"] = K;
-    state.counters["r"] = r;
+    if (m) {
+        state.counters["K"] = m->FinalEstimates().K;
+        state.counters["r"] = m->FinalEstimates().r;
+    }
 }
 BENCHMARK(BM_ProductionFit)
     ->ArgNames({"Form", "FitOp"})

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "ModelBench.h"
 #include "clsConstRecruit.h"
 #include "clsMIVOData.h"
 #include "clsRecruitINdex.h"
@@ -84,17 +85,6 @@ void FillRecruitIndexData(clsMIVOData& d) {
     d.DoColumnConversions();
 }
 
-// Counts the minimiser's calls.
-template <class Model>
-class Counting : public Model {
-  public:
-    int64_t evaluations = 0;
-    double MinFunc(mivo::Array1<double>& x, int32_t n) override {
-        ++evaluations;
-        return Model::MinFunc(x, n);
-    }
-};
-
 template <class Model>
 std::unique_ptr<Counting<Model>> Prepared(clsMIVOData& d, int32_t fitOp, float M) {
     auto m = std::make_unique<Counting<Model>>();
@@ -112,22 +102,7 @@ void Fit(benchmark::State& state, void (*fill)(clsMIVOData&), float M) {
     const auto fitOp = static_cast<int32_t>(state.range(0));
     clsMIVOData d;
     fill(d);
-    int64_t evaluations = 0, fits = 0;
-    for (auto _ : state) {
-        auto m = Prepared<Model>(d, fitOp, M);
-        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) {
-            state.SkipWithError("fit failed");
-            break;
-        }
-        m->CalcCPUEVectors();
-        m->SetRSquared();
-        benchmark::DoNotOptimize(m->RSqr());
-        evaluations += m->evaluations;
-        ++fits;
-    }
-    if (fits > 0)
-        state.counters["evaluations/fit"] =
-            static_cast<double>(evaluations) / static_cast<double>(fits);
+    TimeFits<Model>(state, [&] { return Prepared<Model>(d, fitOp, M); });
 }
 
 void BM_ConstRecruitFit(benchmark::State& state) {

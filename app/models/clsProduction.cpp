@@ -1,6 +1,7 @@
 #include "clsProduction.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -47,7 +48,7 @@ void clsProduction::InitDefaults() {
     Lag = 0;
     Z_ = 1.0f;
     ContEvals = kDefaultContEvals;
-    PlotEvaluations_ = false;
+    PlotEvaluations_ = true;
 }
 
 float clsProduction::ProductionFunction(float B) {
@@ -106,8 +107,9 @@ mivo::Array1<double> clsProduction::FinalEsts() {
     out(2) = FinalEstRec.q;
     out(3) = FinalEstRec.r;
     out(4) = CalcMSY(FinalEstRec);
-    // The replacement yield: the production of the (lagged) final biomass.
-    out(5) = ProductionFunction(Nt_(nd - Lag));
+    // The replacement yield: the production of the (lagged) final biomass,
+    // B(1) for a lag reaching back before the data, as in the recursion.
+    out(5) = ProductionFunction(Nt_(nd - Lag >= 1 ? nd - Lag : 1));
     out(6) = Nt_(nd);
     return out;
 }
@@ -214,7 +216,10 @@ void clsProduction::CalcMinPop() {
 bool clsProduction::FindMinFeasibleK(EstimateSet& Ests) {
     WorkEsts = Ests;
     CalcPopTraj();
-    for (int32_t k = 0; k < kMaxDoublings && PopCrashed_; ++k) {
+    // K is kept as a Single: doubling stops where it would no longer fit.
+    for (int32_t k = 0; k < kMaxDoublings && PopCrashed_ &&
+                        std::fabs(2.0 * WorkEsts.K) <= std::numeric_limits<float>::max();
+         ++k) {
         WorkEsts.K = 2.0 * WorkEsts.K;
         CalcPopTraj();
     }
@@ -303,15 +308,25 @@ bool clsProduction::InputStartingEsts() {
 // --- objectives ---
 // K and r are the minimiser's parameters; q is profiled out of each.
 
+clsProduction::Trial clsProduction::TrialAt(double K, double r, double maxK) {
+    if (K > maxK) return Trial::KTooLarge;
+    if (PlotEvaluations_) PlotEvaluation(K, r);
+    WorkEsts.K = K;
+    WorkEsts.r = r;
+    CalcPopTraj();
+    return r <= 0.0 || PopCrashed_ ? Trial::Infeasible : Trial::Evaluated;
+}
+
 double clsProduction::MinLSQFunction(double K, double r) {
     try {
-        if (K > kMaxStock) return kPenaltyOutOfRange;
-        if (PlotEvaluations_) PlotEvaluation(K, r);
-        WorkEsts.K = K;
-        WorkEsts.r = r;
-        CalcPopTraj();
-        if (r <= 0.0 || PopCrashed_) return kPenaltyInfeasible;
-
+        switch (TrialAt(K, r, kMaxStock)) {
+            case Trial::KTooLarge:
+                return kPenaltyOutOfRange;
+            case Trial::Infeasible:
+                return kPenaltyInfeasible;
+            case Trial::Evaluated:
+                break;
+        }
         // Y(t) = q·X(t) through the origin, weighted; X from the Single
         // biomass sum, as the trajectory stores it.
         clsMIVOData& d = *objDataSet;
@@ -344,17 +359,19 @@ double clsProduction::MinLSQFunction(double K, double r) {
     }
 }
 
-// The log and gamma objectives see K and r rounded to Single.
+// The log and gamma objectives see K and r rounded to Single and answer in
+// Single; the limit of K is compared in Single too.
+constexpr float kMaxStockSingle = static_cast<float>(clsModelBase::kMaxStock);
 
 double clsProduction::MinLogFunction(double p1, double p2) {
     try {
-        const float K = mivo::CheckedSingle(p1), r = mivo::CheckedSingle(p2);
-        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (PlotEvaluations_) PlotEvaluation(K, r);
-        WorkEsts.K = K;
-        WorkEsts.r = r;
-        CalcPopTraj();
-        if (r <= 0.0f || PopCrashed_) return static_cast<float>(kPenaltyOutOfRange);
+        switch (TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle)) {
+            case Trial::KTooLarge:
+            case Trial::Infeasible:
+                return static_cast<float>(kPenaltyOutOfRange);
+            case Trial::Evaluated:
+                break;
+        }
         const float v = LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
@@ -365,13 +382,14 @@ double clsProduction::MinLogFunction(double p1, double p2) {
 
 double clsProduction::MinGammaFunction(double p1, double p2) {
     try {
-        const float K = mivo::CheckedSingle(p1), r = mivo::CheckedSingle(p2);
-        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (PlotEvaluations_) PlotEvaluation(K, r);
-        WorkEsts.K = K;
-        WorkEsts.r = r;
-        CalcPopTraj();
-        if (r <= 0.0f || PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        switch (TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle)) {
+            case Trial::KTooLarge:
+                return static_cast<float>(kPenaltyOutOfRange);
+            case Trial::Infeasible:
+                return static_cast<float>(kPenaltyInfeasible);
+            case Trial::Evaluated:
+                break;
+        }
         const float v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
@@ -502,6 +520,10 @@ void clsProduction::CalcLnFinalEstimates() {
     RunStarts(ErrorKind::Log, "_CalcLnFinalEstimates");
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
+    // The mid-period biomass of the fitted values is the one implied by the
+    // effort at this q, not at the q the trajectory was last computed with.
+    WorkEsts.q = FinalEstRec.q;
+    CalcPopTraj();
     FinalEstRec.Var = LnVarForMinimisation();
     ReDimFitArrays();
     LogFittedValues(FinalEstRec.q, &RegX1);

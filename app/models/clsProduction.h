@@ -45,6 +45,8 @@ class clsProduction : public clsModelBase {
     bool PlotInitContours() override;
     void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
     void CopyQANDFinalToWorkEsts() override;
+    // K, q, r := BS(1, b), BS(2, b), BS(3, b).
+    void CopyBStrapsToWorkEsts(int16_t b) override;
     float Z() override { return Z_; }
     void Z(float v) override { Z_ = v; }
 
@@ -75,6 +77,13 @@ class clsProduction : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    bool BootstrapRefit(BootKind kind, int16_t b) override;
+    bool LogPseudoToggledOnly() const override { return true; }
+    bool PseudoNeedsCatchSums(BootKind kind) const override { return kind == BootKind::Gamma; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
+    // Stores replicate b from K, q, r and the working estimates and
+    // trajectory as they stand (MSY and replacement yield).
+    void StoreProductionReplicate(int16_t b, double K, double q, double r);
     // The default contour ranges for the starting estimates.
     void SetDefaultContourRanges();
     // RegWt of the least-squares objective: 0 for a period not toggled in,
@@ -93,6 +102,11 @@ class clsProduction : public clsModelBase {
     float FinalProductionFunction(float B);
     // P(B) of the form of WhichMeth, in double; 0 for another WhichMeth.
     double Production(double K, double r, double B) const;
+    // The first steps of every objective: a K above maxK is rejected before
+    // anything else; otherwise the path is extended and the trajectory
+    // computed, and an r of 0 or less or a crash rejects the trial.
+    enum class Trial { Evaluated, KTooLarge, Infeasible };
+    Trial TrialAt(double K, double r, double maxK);
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 

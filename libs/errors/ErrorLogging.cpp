@@ -73,14 +73,17 @@ bool MatchesPattern(const std::string& name) {
 
 }  // namespace
 
-fs::path LogFolder() {
-    if (FolderOverride()) return *FolderOverride();
-    const fs::path prog = ProgramFolder();
-    if (!prog.empty() && IsWritableFolder(prog)) return prog;
+fs::path DefaultLogFolder(const fs::path& programFolder) {
+    if (!programFolder.empty() && IsWritableFolder(programFolder)) return programFolder;
     const fs::path user = UserDataFolder();
     std::error_code ec;
     fs::create_directories(user, ec);
     return user;
+}
+
+fs::path LogFolder() {
+    if (FolderOverride()) return *FolderOverride();
+    return DefaultLogFolder(ProgramFolder());
 }
 
 void SetLogFolder(const fs::path& folder) { FolderOverride() = folder; }
@@ -116,6 +119,9 @@ void LogError(int32_t number, const std::string& description, const std::string&
             const std::string name = it->path().filename().string();
             if (!MatchesPattern(name)) continue;
             std::error_code tec;
+            // A read-only log is kept, as its owner asked.
+            const fs::perms p = fs::status(it->path(), tec).permissions();
+            if (tec || (p & fs::perms::owner_write) == fs::perms::none) continue;
             auto ft = fs::last_write_time(it->path(), tec);
             if (tec) continue;
             auto mod = std::chrono::file_clock::to_sys(ft);

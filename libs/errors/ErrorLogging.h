@@ -13,6 +13,10 @@ void LogError(int32_t number, const std::string& description, const std::string&
 // The folder of the logs: beside the program when writable, else the user's
 // data folder. Tests point it elsewhere.
 std::filesystem::path LogFolder();
+// The folder without a test's override: programFolder when it is a folder
+// that can be written, else $XDG_DATA_HOME/mivo or ~/.local/share/mivo
+// (created when missing).
+std::filesystem::path DefaultLogFolder(const std::filesystem::path& programFolder);
 void SetLogFolder(const std::filesystem::path& folder);
 
 // The day's file name, e.g. MIVOERROR1012.TXT for 10 December.

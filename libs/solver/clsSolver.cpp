@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr double kDefaultTol = 0.01;
-constexpr int16_t kMaxIterations = 100;
-constexpr float kLimit = 3.4E+38f;      // walk limits, slightly inside the Single range
 constexpr double kMachineTerm = 6E-08;  // relative part of the convergence tolerance
 constexpr int kMaxWalkSteps = 100;
 

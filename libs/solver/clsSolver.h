@@ -53,11 +53,17 @@ private:
     float F(float x) { return callback_->Fn(x); }
     void KeepBracket(float xa, float fa, float xb, float fb);
 
+    static constexpr double kDefaultTol = 0.01;
+    static constexpr int16_t kMaxIterations = 100;
+    static constexpr float kLimit = 3.4E+38f;  // walk limits, slightly inside the Single range
+
+    // The settings of Create from the start, so a solver used without it
+    // still iterates and evaluates both ends.
     PELK_Error err_;
     ISolver* callback_ = nullptr;
-    float lowerBound_ = 0.0f;
-    float upperBound_ = 0.0f;
-    double tol_ = 0.0;
-    int16_t maxIts_ = 0;
+    float lowerBound_ = -kLimit;
+    float upperBound_ = kLimit;
+    double tol_ = kDefaultTol;
+    int16_t maxIts_ = kMaxIterations;
     std::optional<float> cachedLo_, cachedHi_;  // F at the bounds, from BracketRoot
 };

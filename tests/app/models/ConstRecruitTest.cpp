@@ -9,6 +9,7 @@
 
 #include "ConvergeType.h"
 #include "ErrorNumbers.h"
+#include "HandTrajectory.h"
 #include "ModelTestSupport.h"
 #include "clsConstRecruit.h"
 #include "modMIVOGlobals.h"
@@ -110,20 +111,18 @@ TEST_F(ConstRecruitTest, FourPeriodTrajectoriesMatchHandComputation) {
     //   Nmid(t) = 1055.170918, 273.2978428, 200.3335000, 339.3526974
     struct Case {
         std::vector<double> C;
-        bool crashed;
-        double N[5], Nmid[4];
+        modeltest::HandTrajectory h;
     };
     const Case cases[] = {
         {{100, 200, 150, 50},
-         false,
-         {1000.0, 909.5162582, 744.9506943, 655.4576772, 672.6707337},
-         {1055.170918, 923.2978428, 799.3927629, 768.4161323}},
+         {false,
+          {1000.0, 909.5162582, 744.9506943, 655.4576772, 672.6707337},
+          {1055.170918, 923.2978428, 799.3927629, 768.4161323}}},
         {{100, 1500, 0, 50},
-         true,
-         {1000.0, 909.5162582, 0.0, 181.2692469, 284.4380831},
-         {1055.170918, 273.2978428, 200.3335000, 339.3526974}},
+         {true,
+          {1000.0, 909.5162582, 0.0, 181.2692469, 284.4380831},
+          {1055.170918, 273.2978428, 200.3335000, 339.3526974}}},
     };
-    const double E[] = {10, 12, 8, 5};
     for (const Case& c : cases) {
         clsMIVOData d;
         FillDataSet(d, c.C, c.C, {10, 12, 8, 5});
@@ -138,16 +137,7 @@ TEST_F(ConstRecruitTest, FourPeriodTrajectoriesMatchHandComputation) {
 
         m.SetWorkEstimates({1000.0, 0.001, 0.0});
         m.CalcPopTraj();
-        EXPECT_EQ(m.PopCrashed(), c.crashed);
-        double sumX = 0.0;
-        for (int16_t t = 1; t <= 5; ++t) EXPECT_NEAR(m.Nt(t), c.N[t - 1], kSingleTol * 1000) << t;
-        for (int16_t t = 1; t <= 4; ++t) {
-            EXPECT_NEAR(m.Nmid(t), c.Nmid[t - 1], kSingleTol * c.Nmid[t - 1]) << t;
-            EXPECT_NEAR(m.XVec(t), E[t - 1] * c.Nmid[t - 1], kSingleTol * E[t - 1] * c.Nmid[t - 1])
-                << t;
-            sumX += E[t - 1] * c.Nmid[t - 1];
-        }
-        EXPECT_NEAR(m.SumX(), sumX, kSingleTol * sumX);
+        modeltest::ExpectHandTrajectory(m, c.h, 1000.0, kSingleTol);
     }
 }
 

@@ -74,26 +74,33 @@ inline std::vector<double> WithNoise(const std::vector<double>& y, double sigma,
     return out;
 }
 
-// A data set of periods 1..n labelled from 1990: total catches C drive the
-// stock, the fitted catches Y go into Catch_Nums; optional variances of the
-// abundance index for the weighted fit.
-inline void FillDataSet(clsMIVOData& d, const std::vector<double>& C, const std::vector<double>& Y,
-                        const std::vector<double>& E, const std::vector<double>* var = nullptr) {
-    d.MinTimeP(1990);
-    d.MaxTimeP(1990 + static_cast<int32_t>(C.size()) - 1);
+// A data set of periods 1..n labelled from firstLabel: total catches C
+// (column totCol) drive the stock, the fitted catches Y go into catchCol;
+// optional variances of the abundance index for the weighted fit.
+inline void FillCatchColumns(clsMIVOData& d, int32_t totCol, int32_t catchCol, int32_t firstLabel,
+                             const std::vector<double>& C, const std::vector<double>& Y,
+                             const std::vector<double>& E, const std::vector<double>* var) {
+    d.MinTimeP(firstLabel);
+    d.MaxTimeP(firstLabel + static_cast<int32_t>(C.size()) - 1);
     d.TimeInts(static_cast<int32_t>(C.size()));
-    d.AddColumn(Tot_Catch_Nums);
-    d.AddColumn(Catch_Nums);
+    d.AddColumn(totCol);
+    d.AddColumn(catchCol);
     d.AddColumn(Effort_);
     if (var) d.AddColumn(Var_Abund_Index);
     for (size_t i = 0; i < C.size(); ++i) {
         const auto t = static_cast<int32_t>(i + 1);
-        d.TotCatchNums(t, C[i]);
-        d.CatchNums(t, Y[i]);
+        d.DB(totCol, t, static_cast<float>(C[i]));
+        d.DB(catchCol, t, static_cast<float>(Y[i]));
         d.Effort(t, E[i]);
         if (var) d.VarAbundIndex(t, (*var)[i]);
     }
     d.DoColumnConversions();
+}
+
+// The same in numbers, labelled from 1990.
+inline void FillDataSet(clsMIVOData& d, const std::vector<double>& C, const std::vector<double>& Y,
+                        const std::vector<double>& E, const std::vector<double>* var = nullptr) {
+    FillCatchColumns(d, Tot_Catch_Nums, Catch_Nums, 1990, C, Y, E, var);
 }
 
 // The values stored in the data set's Single cells, as the model sees them.
@@ -103,10 +110,29 @@ inline std::vector<double> AsStored(const std::vector<double>& v) {
     return out;
 }
 
-// A no-recruitment model bound to d, prepared as the fit manager does up to
-// the starting estimates.
-inline std::unique_ptr<clsSingleCohort> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
-    auto m = std::make_unique<clsSingleCohort>();
+// Error models 2 and 4 add their options to the same data.
+struct Design {
+    Cohort cohort;
+    std::vector<double> C, Y, var;
+};
+
+// 20 periods, q·E about 0.1 per period and M = 0.05: the stock falls to
+// about 5% of N1. Variances of the abundance index from 0.5 to 1.45 give
+// the weighted fit weights far from 1.
+inline Design ShortDesign(double sigma) {
+    Design d;
+    d.cohort = {10000.0, 0.0005, 0.05, modeltest::VaryingEffort(20, 200.0)};
+    d.C = modeltest::AsStored(modeltest::TrueCatches(d.cohort));
+    d.Y = sigma > 0 ? modeltest::AsStored(modeltest::WithNoise(d.C, sigma, 2024)) : d.C;
+    for (size_t t = 0; t < d.C.size(); ++t) d.var.push_back(static_cast<float>(0.5 + 0.05 * t));
+    return d;
+}
+
+// A no-recruitment model (or a test's subclass of it) bound to d, prepared
+// as the fit manager does up to the starting estimates.
+template <class Model = clsSingleCohort>
+std::unique_ptr<Model> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
+    auto m = std::make_unique<Model>();
     m->Create(d);
     m->WhichMeth(1);
     m->SetColumnRefs();
@@ -116,13 +142,15 @@ inline std::unique_ptr<clsSingleCohort> BoundModel(clsMIVOData& d, int32_t fitOp
     return m;
 }
 
-// Golden-section search for the minimum of f on [a, b]; iterations enough
-// to shrink the bracket below 1E-12 of its size.
-inline double GoldenMin(const std::function<double(double)>& f, double a, double b) {
+// Golden-section search for the minimum of f on [a, b]; by default
+// iterations enough to shrink the bracket below 1E-12 of its size (each
+// shrinks it by 0.618).
+inline double GoldenMin(const std::function<double(double)>& f, double a, double b,
+                        int iterations = 120) {
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
     double c = b - g * (b - a), d = a + g * (b - a);
     double fc = f(c), fd = f(d);
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < iterations; ++i) {
         if (fc < fd) {
             b = d;
             d = c;

@@ -158,6 +158,16 @@ TEST_F(ProductionTest, ThreePeriodTrajectoryMatchesHandComputation) {
     }
     EXPECT_NEAR(m->SumX(), 34407.4375, kSingleTol * 34407.4375);
     EXPECT_FALSE(m->PopCrashed());
+
+    // In a projection from period 3 on, the catch follows from the effort:
+    // C(3) = E·q·Bmid(3) = 0.1·795.9464286 = 79.59464286, which leaves
+    // B(4) = Bend(3) = 796.8928571.
+    data_.OrigNAPoints(2);
+    m->DIYTCatch(true);
+    m->CalcPopTraj();
+    EXPECT_NEAR(m->ObsTCatchRef(3), 79.59464286, kSingleTol * 79.59464286);
+    EXPECT_NEAR(m->Nt(4), 796.8928571, kSingleTol * 796.8928571);
+    EXPECT_EQ(m->ObsTCatchRef(2), 150.0f);
 }
 
 TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
@@ -176,6 +186,14 @@ TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
     m->CalcPopTraj();
     const float lagged[] = {500.0f, 525.0f, 550.0f, 575.0f, 599.6875f, 623.4375f};
     for (int16_t t = 1; t <= 6; ++t) EXPECT_EQ(m->Nt(t), lagged[t - 1]) << t;
+    // The replacement yield is the production of the biomass Lag periods
+    // before the end: P(B(4)) = P(575) = 0.5·575·0.425 = 122.1875; a lag
+    // reaching before the data takes B(1): P(500) = 125.
+    m->SetFinalEstimates({1000.0, 0.001, 0.5, 0.0});
+    EXPECT_EQ(m->FinalEsts()(5), 122.1875);
+    m->LAG(9);
+    EXPECT_EQ(m->FinalEsts()(5), 125.0);
+
     m->LAG(0);
     m->CalcPopTraj();
     EXPECT_EQ(m->Nt(3), 549.6875f);
@@ -305,13 +323,17 @@ TEST_F(ProductionTest, StartFailsOnlyWhenNoKSurvivesWithin99Doublings) {
         const char* name;
         double log2Need;
         bool ok;
+        double C = 100.0;
     };
+    // With catches of 1E+10 the K needed lies beyond the Single range: the
+    // doubling stops there and the start fails without an overflow.
     const Case cases[] = {{"last doubling survives", 98.5, true},
-                          {"no doubling survives", 99.5, false}};
+                          {"no doubling survives", 99.5, false},
+                          {"K beyond the Single range", 98.5, false, 1e10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clsMIVOData d;
-        FillWeightData(d, {100}, {100}, {1});
+        FillWeightData(d, {c.C}, {c.C}, {1});
         auto m = std::make_unique<ProductionProbe>();
         m->Create(d);
         m->SetColumnRefs();
@@ -398,7 +420,9 @@ class ProductionObjectives : public ProductionTest {
     std::unique_ptr<ProductionProbe> Prepared(int32_t fitOp) {
         auto m = Bound(5, fitOp);
         m->FitOp(fitOp == 4 ? 4 : 1);
-        m->CalcFinalEstimates();  // fills the weights of the objective
+        // The least-squares fit fills the weights of its objective.
+        EXPECT_TRUE(m->CalcInitEstimates());
+        EXPECT_TRUE(m->CalcFinalEstimates());
         m->FitOp(fitOp);
         return m;
     }
@@ -468,6 +492,14 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
             EXPECT_FALSE(m->ValidEvalSeen());
             EXPECT_EQ(m->Nt(1), c.trajectory ? static_cast<float>(c.K) : 7000.0f);
         }
+    }
+    // Only a K above 1E+20 is refused: 1E+20 itself is evaluated.
+    for (int32_t fitOp : {1, 2, 3, 4}) {
+        SCOPED_TRACE(fitOp);
+        auto m = Prepared(fitOp);
+        m->StartShape(1.0);
+        m->Objective(1e20, 0.4);
+        EXPECT_EQ(m->Nt(1), 1e20f);
     }
 }
 

@@ -72,27 +72,11 @@ inline std::vector<double> TrueCatches(const Stock& s, const std::vector<double>
     return C;
 }
 
-// A data set of periods 1..n labelled from 1960: total catches C drive the
-// biomass, the fitted catches Y go into Catch_Wt; optional variances of the
-// abundance index.
+// A data set in weight, labelled from 1960 (see FillCatchColumns).
 inline void FillWeightData(clsMIVOData& d, const std::vector<double>& C,
                            const std::vector<double>& Y, const std::vector<double>& E,
                            const std::vector<double>* var = nullptr) {
-    d.MinTimeP(1960);
-    d.MaxTimeP(1960 + static_cast<int32_t>(C.size()) - 1);
-    d.TimeInts(static_cast<int32_t>(C.size()));
-    d.AddColumn(Tot_Catch_wt);
-    d.AddColumn(Catch_Wt);
-    d.AddColumn(Effort_);
-    if (var) d.AddColumn(Var_Abund_Index);
-    for (size_t i = 0; i < C.size(); ++i) {
-        const auto t = static_cast<int32_t>(i + 1);
-        d.TotCatchWt(t, C[i]);
-        d.CatchWt(t, Y[i]);
-        d.Effort(t, E[i]);
-        if (var) d.VarAbundIndex(t, (*var)[i]);
-    }
-    d.DoColumnConversions();
+    modeltest::FillCatchColumns(d, Tot_Catch_wt, Catch_Wt, 1960, C, Y, E, var);
 }
 
 // The criterion of each error model for the expected-catch bases X, with q
@@ -150,27 +134,6 @@ inline double ProfiledQ(int32_t fitOp, const std::vector<double>& Y, const std::
 struct KR {
     double K = 0.0, r = 0.0, value = 0.0;
 };
-inline double Golden(const std::function<double(double)>& f, double a, double b, int its) {
-    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double c = b - g * (b - a), d = a + g * (b - a);
-    double fc = f(c), fd = f(d);
-    for (int i = 0; i < its; ++i) {
-        if (fc < fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - g * (b - a);
-            fc = f(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + g * (b - a);
-            fd = f(d);
-        }
-    }
-    return (a + b) / 2.0;
-}
 inline double ScanThenGolden(const std::function<double(double)>& f, double lo, double hi,
                              int points) {
     // 60 steps shrink a bracket by 0.618^60, about 3E-13.
@@ -185,8 +148,8 @@ inline double ScanThenGolden(const std::function<double(double)>& f, double lo, 
             best = i;
         }
     }
-    return Golden(f, std::max(lo, lo + (best - 1) * step), std::min(hi, lo + (best + 1) * step),
-                  kIts);
+    return modeltest::GoldenMin(f, std::max(lo, lo + (best - 1) * step),
+                                std::min(hi, lo + (best + 1) * step), kIts);
 }
 inline KR MinimiseKR(const std::function<double(double, double)>& f, double kLo, double kHi,
                      double rLo, double rHi) {

@@ -9,6 +9,7 @@
 
 #include "ConvergeType.h"
 #include "ErrorNumbers.h"
+#include "HandTrajectory.h"
 #include "ModelTestSupport.h"
 #include "clsRecruitINdex.h"
 #include "modMIVOGlobals.h"
@@ -130,20 +131,18 @@ TEST_F(RecruitIndexTest, FourPeriodTrajectoriesMatchHandComputation) {
     //   Nmid(t) = 945.3211598, 313.9944510, 45.24187090, 147.7665237
     struct Case {
         std::vector<double> C;
-        bool crashed;
-        double N[5], Nmid[4];
+        modeltest::HandTrajectory h;
     };
     const Case cases[] = {
         {{100, 200, 150, 50},
-         false,
-         {1000.0, 810.1200866, 646.0488956, 434.1510238, 433.0205367},
-         {945.3211598, 813.9944510, 554.8110855, 503.5617041}},
+         {false,
+          {1000.0, 810.1200866, 646.0488956, 434.1510238, 433.0205367},
+          {945.3211598, 813.9944510, 554.8110855, 503.5617041}}},
         {{100, 1200, 0, 50},
-         true,
-         {1000.0, 810.1200866, 0.0, 40.93653765, 111.0837444},
-         {945.3211598, 313.9944510, 45.24187090, 147.7665237}},
+         {true,
+          {1000.0, 810.1200866, 0.0, 40.93653765, 111.0837444},
+          {945.3211598, 313.9944510, 45.24187090, 147.7665237}}},
     };
-    const double E[] = {10, 12, 8, 5};
     for (const Case& c : cases) {
         clsMIVOData d;
         FillWithIndex(d, c.C, c.C, {10, 12, 8, 5}, {2, 4, 1, 3});
@@ -155,15 +154,7 @@ TEST_F(RecruitIndexTest, FourPeriodTrajectoriesMatchHandComputation) {
 
         m->SetWorkEstimates({1000.0, 0.001, 50.0, std::nullopt});
         m->CalcPopTraj();
-        EXPECT_EQ(m->PopCrashed(), c.crashed);
-        double sumX = 0.0;
-        for (int16_t t = 1; t <= 5; ++t) EXPECT_NEAR(m->Nt(t), c.N[t - 1], kSingleTol * 1000) << t;
-        for (int16_t t = 1; t <= 4; ++t) {
-            EXPECT_NEAR(m->Nmid(t), c.Nmid[t - 1], kSingleTol * 1000) << t;
-            EXPECT_NEAR(m->XVec(t), E[t - 1] * c.Nmid[t - 1], kSingleTol * E[t - 1] * 1000) << t;
-            sumX += E[t - 1] * c.Nmid[t - 1];
-        }
-        EXPECT_NEAR(m->SumX(), sumX, kSingleTol * sumX);
+        modeltest::ExpectHandTrajectory(*m, c.h, 1000.0, kSingleTol);
     }
 }
 
@@ -193,6 +184,19 @@ TEST_F(RecruitIndexTest, PeriodFlagsAndNegativeStart) {
     EXPECT_EQ(m->Nt(1), 0.0f);
     EXPECT_EQ(m->Nmid(1), -5.0f);
     EXPECT_EQ(m->XVec(1), -10.0);
+}
+
+TEST_F(RecruitIndexTest, PeriodWithoutAnIndexValueBringsNoRecruits) {
+    // M = 0, Lambda = 10, C = 20: with RI = 1, missing, 1 the stock goes
+    // 100, 90, 70 and ends at 60, as with an index of 0 in period 2; the
+    // missing value never enters as -1.
+    FillWithIndex(data_, {20, 20, 20}, {20, 20, 20}, {2, 3, 4}, {1, MissingValue, 1});
+    auto m = Bound(data_, 1, 0.0f);
+    m->SetWorkEstimates({100.0, 0.01, 10.0, std::nullopt});
+    m->CalcPopTraj();
+    EXPECT_EQ(m->Nt(3), 70.0f);
+    EXPECT_EQ(m->Nt(4), 60.0f);
+    EXPECT_EQ(m->Nmid(2), 80.0f);
 }
 
 TEST_F(RecruitIndexTest, SmallestSurvivingStockWithinOnePercent) {
@@ -562,6 +566,26 @@ TEST_F(RecruitIndexTest, GammaFitsConvergeAlongTheN1LambdaValley) {
         EXPECT_TRUE(m->CalcFinalEstimates()) << seed;
         EXPECT_NEAR(*m->FinalEstimates().Lambda, d.stock.Lambda, 4 * 0.033 * d.stock.Lambda)
             << seed;
+    }
+}
+
+TEST_F(RecruitIndexTest, ExpectedCPUEOfAPeriodWithoutIndexHasNoRecruits) {
+    // The trajectory gives a period whose index is missing no recruits; the
+    // expected CPUE of that period, q·(e^-M/2·(N(t) + Lambda·0) - C(t)/2),
+    // must not take the missing marker -1 as an index.
+    const Design d = MakeDesign(0.05);
+    FillWithIndex(data_, d.C, d.Y, d.stock.E, d.stock.RI);
+    data_.RecruitIndex(7, MissingValue);
+    auto m = Bound(data_, 1, static_cast<float>(d.stock.M));
+    ASSERT_TRUE(m->CalcInitEstimates());
+    ASSERT_TRUE(m->CalcFinalEstimates());
+    m->CalcCPUEVectors();
+    const double q = *m->Q(), lambda = *m->FinalEstimates().Lambda;
+    const double eM2 = std::exp(-static_cast<double>(static_cast<float>(d.stock.M)) / 2.0);
+    for (int16_t t : {6, 7}) {
+        const double ri = t == 7 ? 0.0 : d.stock.RI[t - 1];
+        const double cpue = q * (eM2 * (m->Nt(t) + lambda * ri) - d.C[t - 1] / 2.0);
+        EXPECT_NEAR(data_.ExpCPUE(t), cpue, 1e-5 * cpue) << t;
     }
 }
 

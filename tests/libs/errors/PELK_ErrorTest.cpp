@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ErrorLogging.h"
 #include "PELK_Error.h"
@@ -178,11 +180,50 @@ TEST_F(PELK_ErrorTest, PurgeDeletesLogsOlderThanSevenDays) {
     const fs::path old8 = touch("MIVOERROR0101.TXT", 8);
     const fs::path old7 = touch("MIVOERROR0201.TXT", 7);
     const fs::path other = touch("OTHER0101.TXT", 30);
+    // A read-only log is kept however old it is.
+    const fs::path readOnly = touch("MIVOERROR0301.TXT", 30);
+    fs::permissions(readOnly,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     ErrorLogging::LogError(53, "File not found", "src");
     EXPECT_FALSE(fs::exists(old8));
     EXPECT_TRUE(fs::exists(old7));
     EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(readOnly));
     EXPECT_TRUE(fs::exists(dir_ / ErrorLogging::LogFileName(services_.now)));
+}
+
+TEST_F(PELK_ErrorTest, LogsLieBesideTheProgramElseInTheUsersDataFolder) {
+    // A folder that can be written is used as it is.
+    EXPECT_EQ(ErrorLogging::DefaultLogFolder(dir_), dir_);
+
+    // A program folder that cannot be written (here: none at all) sends the
+    // log to $XDG_DATA_HOME/mivo, or to ~/.local/share/mivo without it.
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    const fs::path noProgram = dir_ / "no" / "program";
+    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    const fs::path viaXdg = ErrorLogging::DefaultLogFolder(noProgram);
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    const fs::path viaHome = ErrorLogging::DefaultLogFolder(noProgram);
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+
+    EXPECT_EQ(viaXdg, dir_ / "data" / "mivo");
+    EXPECT_TRUE(fs::is_directory(viaXdg));
+    EXPECT_EQ(viaHome, dir_ / "home" / ".local/share/mivo");
+    EXPECT_TRUE(fs::is_directory(viaHome));
+    EXPECT_FALSE(fs::exists(noProgram));
 }
 
 TEST_F(PELK_ErrorTest, AnUnwritableFolderLosesTheLineWithoutRaising) {

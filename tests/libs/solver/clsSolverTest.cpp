@@ -281,6 +281,23 @@ TEST_F(SolverTest, BracketWalkInEachDirection) {
     EXPECT_TRUE(services_.messages.empty());
 }
 
+// A solver used without Create has no cached ends and the settings of
+// Create: both ends are evaluated and Brent iterates to the root.
+TEST_F(SolverTest, WithoutCreateTheEndsAreEvaluatedAndTheRootFound) {
+    Function fn([](float x) { return x * x - 2.0f; });
+    clsSolver s;
+    EXPECT_EQ(s.LowerBound(), -3.4E+38f);
+    EXPECT_EQ(s.UpperBound(), 3.4E+38f);
+    const float x = s.root(fn, 1.0f, 2.0f);
+    ASSERT_GE(fn.xs.size(), 3u);
+    EXPECT_EQ(fn.xs[0], 1.0f);
+    EXPECT_EQ(fn.xs[1], 2.0f);
+    // Default Tol 0.01: within 2 tol1 = 0.01 + 2.4E-7 |x| of √2.
+    EXPECT_NEAR(x, std::sqrt(2.0), 0.01 + 1.2E-6);
+    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(LogLines().empty());
+}
+
 TEST_F(SolverTest, EndValuesAreUsedOnceThenEvaluatedAgain) {
     Function fn([](float x) { return x - 5.0f; });
     clsSolver s;

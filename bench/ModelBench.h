@@ -1,0 +1,46 @@
+#pragma once
+// What the model benchmarks share: a model that counts the minimiser's
+// calls, and whole fits timed as the fit manager runs them.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "Array1.h"
+
+template <class Model>
+class Counting : public Model {
+  public:
+    int64_t evaluations = 0;
+    double MinFunc(mivo::Array1<double>& x, int32_t n) override {
+        ++evaluations;
+        return Model::MinFunc(x, n);
+    }
+};
+
+// Times one fit per iteration, from the model prepare() hands back to the
+// fitted columns, and reports the minimiser's calls per fit. Returns the
+// last model fitted (none when the first fit failed).
+template <class Model, class Prepare>
+std::unique_ptr<Counting<Model>> TimeFits(benchmark::State& state, Prepare prepare) {
+    int64_t evaluations = 0, fits = 0;
+    std::unique_ptr<Counting<Model>> last;
+    for (auto _ : state) {
+        std::unique_ptr<Counting<Model>> m = prepare();
+        if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) {
+            state.SkipWithError("fit failed");
+            break;
+        }
+        m->CalcCPUEVectors();
+        m->SetRSquared();
+        benchmark::DoNotOptimize(m->RSqr());
+        evaluations += m->evaluations;
+        ++fits;
+        last = std::move(m);
+    }
+    if (fits > 0)
+        state.counters["evaluations/fit"] =
+            static_cast<double>(evaluations) / static_cast<double>(fits);
+    return last;
+}
