@@ -16,14 +16,7 @@ namespace {
 
 using namespace uitest;
 
-class FileCommands : public MainWindowTest {
-  protected:
-    // Opens the file through the Open command's dialog.
-    void Open(const fs::path& file) {
-        dialogs.answers.push_back(file.string());
-        Window().mnuOpen_Click();
-    }
-};
+class FileCommands : public MainWindowTest {};
 
 TEST_F(FileCommands, OpeningADataSetFileShowsItThroughAWorkingCopy) {
     const fs::path file = data / "stock.mv3";
