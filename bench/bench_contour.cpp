@@ -7,41 +7,11 @@
 #include <memory>
 #include <random>
 
+#include "BenchCohort.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 
 namespace {
-
-constexpr int kPeriods = 199;
-
-// A Schaefer stock with K = 10000, r = 0.3, q = 0.0005 fished with an effort
-// that rises and falls. Each catch is the one the effort takes at the mean
-// of the start and end biomass,
-//   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·(B(t) + B(t+1))/2,
-// so C(t) = q·E·(B + P/2)/(1 + q·E/2); the fitted catches carry 5% lognormal
-// noise (without noise the gamma likelihood has no finite maximum).
-void FillSchaeferData(clsMIVOData& d) {
-    const double K = 10000.0, r = 0.3, q = 0.0005;
-    std::mt19937 engine(11);
-    std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_wt);
-    d.AddColumn(Catch_Wt);
-    d.AddColumn(Effort_);
-    double B = K;
-    for (int32_t t = 1; t <= kPeriods; ++t) {
-        const double E = 400.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));
-        const double P = r * B * (1.0 - B / K);
-        const double C = q * E * (B + P / 2.0) / (1.0 + q * E / 2.0);
-        B = B + P - C;
-        d.TotCatchWt(t, C);
-        d.CatchWt(t, C * std::exp(0.05 * z(engine) - 0.00125));
-        d.Effort(t, E);
-    }
-    d.DoColumnConversions();
-}
 
 // The whole grid with its default ranges from the starting estimates.
 void BM_SchaeferContourGrid(benchmark::State& state) {

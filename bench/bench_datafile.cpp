@@ -2,11 +2,11 @@
 // the header, the data set's record and a scenario, then one 88-byte index
 // record per fit, each written or read through the object driver.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "clsFit.h"
 #include "clsMIVOData.h"

@@ -8,41 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "BenchCohort.h"
 #include "ModelBench.h"
 #include "clsMIVOData.h"
 #include "clsSingleCohort.h"
 
 namespace {
-
-constexpr int kPeriods = 199;
-
-// A cohort of N1 = 500000 fished with q·E about 0.01 per period and M =
-// 0.005, so the stock falls to about 5% of N1; the fitted catches carry 2%
-// lognormal noise (without noise the gamma likelihood has no finite maximum).
-void FillCohortData(clsMIVOData& d) {
-    const double N1 = 500000.0, q = 0.0001, M = 0.005;
-    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-    std::mt19937 engine(7);
-    std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_Nums);
-    d.AddColumn(Catch_Nums);
-    d.AddColumn(Effort_);
-    d.AddColumn(Var_Abund_Index);
-    double N = N1;
-    for (int32_t t = 1; t <= kPeriods; ++t) {
-        const double E = 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
-        const double C = q * E * eM2 * N / (1.0 + q * E / 2.0);
-        N = eM * N - eM2 * C;
-        d.TotCatchNums(t, C);
-        d.CatchNums(t, C * std::exp(0.02 * z(engine) - 0.0002));
-        d.Effort(t, E);
-        d.VarAbundIndex(t, 1.0 + 0.01 * t);
-    }
-    d.DoColumnConversions();
-}
 
 using CountingCohort = Counting<clsSingleCohort>;
 

@@ -10,7 +10,7 @@
 namespace {
 
 class Rosenbrock : public INelMead {
-public:
+  public:
     double MinFunc(mivo::Array1<double>& x, int32_t) override {
         ++evaluations;
         const double a = x(2) - x(1) * x(1), b = 1.0 - x(1);

@@ -75,6 +75,14 @@ clsMethManager::~clsMethManager() {
     }
 }
 
+void clsMethManager::ImportMIVO2File(const std::string& fileName) {
+    Data().ImportMIVO2File(fileName);
+}
+
+void clsMethManager::ImportASCIIFile(const std::string& fileName) {
+    Data().ImportASCIIFile(fileName);
+}
+
 clsMIVOData& clsMethManager::Data() const {
     if (!data_) mivo::Raise(kObjectNotSet, kClass);
     return *data_;

@@ -34,6 +34,12 @@ class clsMethManager {
     float CILow() const { return ciLow_; }
     float CIHigh() const { return ciHigh_; }
 
+    // The Open command's imports: the data set reads the previous version's
+    // file or the text file itself, reports its own failures and raises
+    // ERR_GENERAL after them.
+    void ImportMIVO2File(const std::string& fileName);
+    void ImportASCIIFile(const std::string& fileName);
+
     // Rebuilds the data-set file (DSFName; ".mv3" is added when its
     // extension is not ".mv3" in any letter case): the data set, its
     // scenarios, the fit index and every logged fit's block go into a new

@@ -127,40 +127,36 @@ bool clsConstRecruit::CalcInitEstimates() {
     }
 }
 
+void clsConstRecruit::FillRegressionColumns() {
+    clsMIVOData& d = *objDataSet;
+    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const int32_t na = d.NAPoints();
+    ResizeRegressionVectors(2, weighted);
+
+    // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
+    const double M = Mort_;
+    const double eM = std::exp(-M), eHalfM = std::exp(M / 2.0);
+    const double depleted = 1.0 - static_cast<double>(InitDep_);
+    float A = 0.0f;
+    for (int32_t t = 1; t <= na; ++t) {
+        // The fitted series is always the catch in numbers.
+        CatchVector_(t) = d.CatchNums(t);
+        const double Ct = d.TotCatchNums(t);
+        A = mivo::CheckedSingle(Ct + eM * A);
+        if (!d.Included(t)) continue;
+        const double E = d.Effort(t);
+        RegY(t) = CatchVector_(t);
+        // Nmid(t) = K·e^(M/2)·(1 - (1 - InitDep)·e^(-Mt)) - (A(t) - C(t)/2)
+        RegX1(t) = mivo::CheckedSingle(E * eHalfM * (1.0 - depleted * std::exp(-M * t)));
+        RegX2(t) = E * A - E * Ct / 2.0;
+        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+    }
+}
+
 bool clsConstRecruit::RegressionEstimates() {
     try {
-        clsMIVOData& d = *objDataSet;
-        const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
-        const int32_t na = d.NAPoints();
-        ResizeRegressionVectors(2, weighted);
-        CalcDiscCatches();
-
-        // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
-        const double M = Mort_;
-        const double eM = std::exp(-M), eHalfM = std::exp(M / 2.0);
-        const double depleted = 1.0 - static_cast<double>(InitDep_);
-        float A = 0.0f;
-        for (int32_t t = 1; t <= na; ++t) {
-            // The fitted series is always the catch in numbers.
-            CatchVector_(t) = d.CatchNums(t);
-            const double Ct = d.TotCatchNums(t);
-            A = mivo::CheckedSingle(Ct + eM * A);
-            if (!d.Included(t)) continue;
-            const double E = d.Effort(t);
-            RegY(t) = CatchVector_(t);
-            // Nmid(t) = K·e^(M/2)·(1 - (1 - InitDep)·e^(-Mt)) - (A(t) - C(t)/2)
-            RegX1(t) = mivo::CheckedSingle(E * eHalfM * (1.0 - depleted * std::exp(-M * t)));
-            RegX2(t) = E * A - E * Ct / 2.0;
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
-        }
-        if (!RegressStart(2)) {
-            Excuse_ = ecNoStartingEstimates;
-            return false;
-        }
         // Y(t) = (q·K)·X1(t) + (-q)·X2(t)
-        InitEsts.q = -objMultReg->Parameter(2);
-        InitEsts.K = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
-        return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::K);
+        return TwoColumnRegressionStart(InitEsts, WorkEsts, &EstimateSet::K);
     } catch (...) {
         RaiseUnexpected("_CalcInitEstimates", true);
     }

@@ -37,6 +37,8 @@ class clsConstRecruit : public clsModelBase {
     bool PlotInitContours() override { return false; }
     void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
     void CopyQANDFinalToWorkEsts() override;
+    // K := BS(1, b), q := BS(2, b).
+    void CopyBStrapsToWorkEsts(int16_t b) override;
     // The time lag does not enter this model: the setter is ignored.
     int16_t LAG() override { return 0; }
     void LAG(int16_t) override {}
@@ -60,6 +62,13 @@ class clsConstRecruit : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    bool BootstrapRefit(BootKind kind, int16_t b) override;
+    int16_t BootstrapRegressors() const override { return 2; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
+    void FillRegressionColumns() override;
+    // The catch that keeps the stock at N(NDPoints) of the current
+    // trajectory under the recruitment (e^M - 1)·K.
+    double ReplacementYield(double K) const;
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
 

@@ -11,6 +11,7 @@
 #include "clsNelMead.h"
 #include "clsSolver.h"
 #include "modGammLn.h"
+#include "modGcf.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
 
@@ -152,8 +153,8 @@ void clsModelBase::CheckCatchSeries() const {
     if (last >= kPeriods)
         mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),
                     "The data set has catches in all " + std::to_string(kPeriods) +
-                        " periods; a fit can use at most " + std::to_string(kPeriods - 1) +
-                        ". Remove a period before fitting.");
+                        " periods, up to period " + label(last) + "; a fit can use at most " +
+                        std::to_string(kPeriods - 1) + ". Remove a period before fitting.");
     for (int32_t t = 1; t <= last; ++t) {
         if (d.Included(t) && CatchVector_(t) == MissingValue)
             mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),
@@ -557,13 +558,16 @@ float clsModelBase::Fn(float x) {
     }
 }
 
-double clsModelBase::GammaCatchFunc(double) {
-    NotAvailable("_GammaCatchFunc");
-}
-
 // --- final estimation ---
 
+void clsModelBase::ResetFailureDisplays() {
+    clsNelMead::ResetFailureBoxes();
+    clsSolver::ResetFailureBoxes();
+    ResetGCFErrorDisplay();
+}
+
 bool clsModelBase::CalcFinalEstimates() {
+    ResetFailureDisplays();
     try {
         switch (FitOp_) {
             case emLeastSquares:
@@ -730,18 +734,4 @@ void clsModelBase::RaiseAgain(const std::string& proc, bool show) {
     const std::string title = Title(proc);
     objError.HandleError(e, title, show, true);
     mivo::Raise(number, title);
-}
-
-void clsModelBase::NotAvailable(const std::string& proc) const {
-    mivo::Raise(ERR_UNEXPECTED, Title(proc),
-                methTitle_ + ": this step is not available in this version.");
-}
-
-// --- steps of later releases ---
-
-void clsModelBase::CalcBootStraps() {
-    NotAvailable("_IMethod_CalcBootStraps");
-}
-void clsModelBase::CopyBStrapsToWorkEsts(int16_t) {
-    NotAvailable("_IMethod_CopyBStrapsToWorkEsts");
 }

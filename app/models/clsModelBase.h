@@ -110,17 +110,17 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool CalcFinalEstimates() override;
     void Create(clsMIVOData& data) override;
 
+    // One bootstrap run: NumBootStraps replicates made from the fit,
+    // refitted and stored, then sorted; IsBSDone on success. A Cancel ends
+    // the run quietly. The working state of the fit is restored afterwards.
+    void CalcBootStraps() override;
+
     // The result graphs of the fit, and the histograms of the bootstrap
     // replicates between the quantile levels low and high, handed to the
     // model-graph sink. Failures are logged (histograms: also shown) and
     // raised as "Unexpected Error.".
     bool BuildModelGraphs() override;
     void CalcBootStrapHistos(float low, float high) override;
-
-    // Steps that later releases of the program add; until then they raise
-    // an error that names the step.
-    void CalcBootStraps() override;
-    void CopyBStrapsToWorkEsts(int16_t b) override;
 
     // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
     // The block from fit.Start(): the model record, the data set's
@@ -178,6 +178,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool Fixed2() const { return Fixed2_; }
     int32_t SolverMode() const { return SolverMode_; }
     clsMIVOData& DataSet() const { return *objDataSet; }
+    // Cell (a, b) of the last gamma pseudo-catch matrix: the catch of period
+    // b at the distribution-function value of period a.
+    float GammaCatchCell(int16_t a, int16_t b) const { return GammaCatchMatrix(a, b); }
 
   protected:
     // Rows of the bootstrap store (ParamIndex).
@@ -221,15 +224,72 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
                                           bool withToggs = false);
     // The residual r(t) that the residual graphs plot for an included period.
     double GraphResidual(int16_t t);
-    // Sorts every bootstrapped row of the store behind a progress window;
-    // Cancel ends it with "Unexpected Error.".
-    void SortBootstraps();
     // The k-th smallest replicate of row p; error 9 when the run left the
     // position empty.
     float SortedReplicate(int32_t p, int16_t k) const;
 
     // The gamma quantile function of the bootstrap pseudo-catch matrix.
     virtual double GammaCatchFunc(double x);
+
+    // --- bootstrap (clsModelBase_BootStrap.cpp) ---
+    // Which refit a bootstrap run makes, from FitOp.
+    enum class BootKind { LeastSquares, Log, Gamma };
+    // The catch of every toggled-in period b at the fitted distribution-
+    // function value of every toggled-in period a, into GammaCatchMatrix.
+    void CalcGammaCatchMatrix();
+    // A partner period drawn uniformly from 1..NAPoints until one is toggled in.
+    int16_t GetValidPtNo();
+    // Sorts the rows the model bootstraps.
+    void SortBootstraps();
+    // The replicate loop; False when the attempts ran out (the user was told).
+    bool BootstrapReplicates(BootKind kind);
+    // Makes the pseudo data of one replicate: BootY for the regression
+    // refits, else the pseudo-catches in CatchVector.
+    void MakePseudoData(BootKind kind);
+    // The no-constant regression of BootY on the PtsX columns weighted by
+    // PtsWt; the BootstrapRegressors() parameters go into P(1..).
+    void RegressPseudoData(mivo::Array1<double>& P);
+    // A refit by the minimiser: the objective of FitOp over nParams
+    // parameters from the simplex start(k), second(k), with the final
+    // estimation's settings and the bootstrap's convergence test; then the
+    // objective again at the returned point p (rounded to Single with
+    // toSingle), so that q, the gamma pair and the trajectory belong to it.
+    // False when the minimiser did not converge, met no feasible point, or
+    // rejects the returned one.
+    bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
+                          bool toSingle, double (&p)[2]);
+    // Whether a regression refit's derived value can be stored: finite and
+    // within the Single range. A slope near 0 makes quotients beyond it.
+    static bool StorableEstimate(double v);
+    // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
+    void StoreBS(int32_t p, int16_t b, double v);
+    double StoredBS(int32_t p, int16_t b) const;
+
+    // Per-class parts of a bootstrap. BootstrapRefit refits the pseudo data
+    // of replicate b and stores its values; False when the replicate must be
+    // made again. Least-squares refits of the depletion models are
+    // regressions on the BootstrapRegressors() columns of their regression
+    // start, which FillRegressionColumns makes anew from the data set, so a
+    // reloaded fit has them too (0 regressors: the class refits
+    // pseudo-catches by the minimiser).
+    virtual bool BootstrapRefit(BootKind kind, int16_t b) = 0;
+    virtual int16_t BootstrapRegressors() const { return 0; }
+    // RegX1.., RegY and RegWt of every included period, as the regression
+    // start makes them.
+    virtual void FillRegressionColumns() {}
+    // Log pseudo-catches only for toggled-in periods (else every period).
+    virtual bool LogPseudoToggledOnly() const { return false; }
+    // Whether the pseudo-catches of this kind need the catch sums anew.
+    virtual bool PseudoNeedsCatchSums(BootKind kind) const {
+        return kind != BootKind::LeastSquares;
+    }
+    // Whether errors of a refit procedure are shown as well as logged.
+    virtual bool ShowRefitErrors(BootKind) const { return false; }
+    // Before the replicate loop of a kind (a class whose least-squares
+    // refits use the minimiser puts the weights of its objective into RegWt
+    // here), and after it with the count of failed attempts.
+    virtual void BeforeBootstrapReplicates(BootKind) {}
+    virtual void AfterBootstrapReplicates(int32_t /*failures*/) {}
 
     // The class's part of its model record: how its estimate set, shape
     // parameter and regression vectors are encoded, and the members of
@@ -269,6 +329,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // False leaves Excuse set.
     template <class Est>
     bool CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+    // The whole start of the two-column models: Y(t) = (q·S)·X1(t) + (-q)·X2(t)
+    // on the columns FillRegressionColumns makes, then the completion above.
+    template <class Est>
+    bool TwoColumnRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
+    // Its regression: q = -P2 and S = P1 / q; False (Excuse 4) when the
+    // regression fails.
+    bool TwoColumnRegression(double& q, double& S);
 
     // The shared pieces of the regression starts.
     // Resizes RegX1, RegX2 (RegX3 with three columns), RegY and RegWt to
@@ -278,6 +345,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // in (PtsX1.., PtsY, PtsWt) and regresses Y on nColumns of them without
     // a constant in a new objMultReg; the regression's Success.
     bool RegressStart(int16_t nColumns);
+    // The compaction alone; returns the number of points.
+    int32_t CompactRegressionColumns(int16_t nColumns);
     // Doubles the stock (doubleStock puts the doubled values into the
     // working estimates) until the trajectory survives, at most 99 times;
     // True when it survives. Sets StartStatus 3 when it doubles.
@@ -298,6 +367,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
                             const std::function<void(double)>& setStock);
 
+    // A failure of the minimiser, the solver or the incomplete gamma shows
+    // its box once per fit or bootstrap run, however often it recurs there.
+    static void ResetFailureDisplays();
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
@@ -385,7 +457,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Logged (and shown when asked), then the same number again with the
     // title as source.
     [[noreturn]] void RaiseAgain(const std::string& proc, bool show = false);
-    [[noreturn]] void NotAvailable(const std::string& proc) const;
     std::string Title(const std::string& proc) const { return sourceName_ + proc; }
 
     // --- state ---
@@ -410,6 +481,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Their compacted copies: the periods both included and toggled in.
     mivo::Array1<double> PtsX1, PtsX2, PtsX3, PtsY, PtsWt;
     mivo::Array1<uint8_t> BSParam_;  // 1 for the rows the model fills
+    // Gamma pseudo-catch matrix (1..n, 1..n) and the pseudo observations of
+    // a least-squares replicate (1..m).
+    mivo::Array2<float> GammaCatchMatrix;
+    mivo::Array1<double> BootY;
 
     bool UsingNumbers_ = true;
     bool PopCrashed_ = false;
@@ -461,6 +536,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
 
     std::vector<int16_t> toggled_;  // scratch of ToggledPeriods
 };
+
+template <class Est>
+bool clsModelBase::TwoColumnRegressionStart(Est& initEsts, Est& workEsts, double Est::*S) {
+    if (!TwoColumnRegression(initEsts.q, initEsts.*S)) return false;
+    return CompleteRegressionStart(initEsts, workEsts, S);
+}
 
 template <class Est>
 bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double Est::*S) {

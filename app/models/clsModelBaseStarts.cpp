@@ -2,6 +2,7 @@
 // vectors and their regression, the doubling of a crashing start, the
 // smallest surviving stock and the starting-value box of one stock.
 #include <cmath>
+#include <limits>
 
 #include "Checked.h"
 #include "Convert.h"
@@ -30,6 +31,31 @@ void clsModelBase::ResizeRegressionVectors(int16_t nColumns, bool weighted) {
 }
 
 bool clsModelBase::RegressStart(int16_t nColumns) {
+    const int32_t n = CompactRegressionColumns(nColumns);
+    objMultReg = std::make_unique<clsMultReg>();
+    objMultReg->Create(false, nColumns, mivo::CInt(n));
+    objMultReg->AddX(PtsX1);
+    objMultReg->AddX(PtsX2);
+    if (nColumns >= 3) objMultReg->AddX(PtsX3);
+    objMultReg->ObsY(PtsY);
+    objMultReg->Weights(PtsWt);
+    objMultReg->Regress();
+    return objMultReg->Success();
+}
+
+bool clsModelBase::TwoColumnRegression(double& q, double& S) {
+    FillRegressionColumns();
+    CalcDiscCatches();
+    if (!RegressStart(2)) {
+        Excuse_ = ecNoStartingEstimates;
+        return false;
+    }
+    q = -objMultReg->Parameter(2);
+    S = mivo::CheckedDiv(objMultReg->Parameter(1), q);
+    return true;
+}
+
+int32_t clsModelBase::CompactRegressionColumns(int16_t nColumns) {
     const clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
     int32_t n = 0;
@@ -46,16 +72,7 @@ bool clsModelBase::RegressStart(int16_t nColumns) {
         PtsY(k) = *RegY(t);
         PtsWt(k) = *RegWt(t);
     }
-
-    objMultReg = std::make_unique<clsMultReg>();
-    objMultReg->Create(false, nColumns, mivo::CInt(n));
-    objMultReg->AddX(PtsX1);
-    objMultReg->AddX(PtsX2);
-    if (nColumns >= 3) objMultReg->AddX(PtsX3);
-    objMultReg->ObsY(PtsY);
-    objMultReg->Weights(PtsWt);
-    objMultReg->Regress();
-    return objMultReg->Success();
+    return n;
 }
 
 bool clsModelBase::DoubleUntilSurvives(const std::function<void()>& doubleStock) {
@@ -90,7 +107,10 @@ bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool war
         const std::optional<std::string> answer = mivo::Services::InputBox().Ask(
             ResText(promptText), ResText(kStartTitleText), mivo::NumText(shown));
         const std::string text = answer.value_or("");
-        const std::optional<double> value = mivo::ParseNumber(text);
+        std::optional<double> value = mivo::ParseNumber(text);
+        // A stock beyond the Single range cannot start a trajectory: it is
+        // refused like any other bad entry.
+        if (value && std::fabs(*value) > std::numeric_limits<float>::max()) value.reset();
         if (!value) {
             // An empty answer is also the Cancel button.
             if (!text.empty() || warnOnEmpty)

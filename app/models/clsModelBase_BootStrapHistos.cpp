@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Convert.h"
-#include "ErrorNumbers.h"
 #include "clsBootStrap.h"
 #include "clsModelBase.h"
 #include "modMIVOGlobals.h"
@@ -19,32 +18,6 @@ constexpr double kBinWidening = 1E-05;
 constexpr double kUnitBinWidth = 1.0;
 
 }  // namespace
-
-void clsModelBase::SortBootstraps() {
-    try {
-        std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
-        progress->Caption(gSortBootstrapsText);
-        progress->Value(0);
-        int16_t rows = 0;
-        for (int32_t p = 1; p <= NumParamRows; ++p)
-            if (BSParam(p)) ++rows;
-        progress->Max(rows);
-        int16_t k = 0;
-        for (int32_t p = 1; p <= NumParamRows; ++p) {
-            if (!BSParam(p)) continue;
-            objBootStrap->SortBS(p);
-            ++k;
-            if (progress->CancelPressed())
-                mivo::Raise(ERR_USER_CANCELLED, Title("_SortBootstraps"), "User Cancelled.");
-            progress->Value(k);
-        }
-    } catch (...) {
-        // Cancel is the user's choice and is not reported as a fault.
-        if (mivo::CurrentError().Number() == ERR_USER_CANCELLED)
-            mivo::Raise(ERR_UNEXPECTED, Title("_SortBootstraps"), "Unexpected Error.");
-        RaiseUnexpected("_SortBootstraps", true);
-    }
-}
 
 float clsModelBase::SortedReplicate(int32_t p, int16_t k) const {
     // A position the run never filled has no value to count.

@@ -48,7 +48,7 @@ void clsProduction::InitDefaults() {
     Lag = 0;
     Z_ = 1.0f;
     ContEvals = kDefaultContEvals;
-    PlotEvaluations_ = false;
+    PlotEvaluations_ = true;
 }
 
 float clsProduction::ProductionFunction(float B) {
@@ -520,6 +520,10 @@ void clsProduction::CalcLnFinalEstimates() {
     RunStarts(ErrorKind::Log, "_CalcLnFinalEstimates");
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
+    // The mid-period biomass of the fitted values is the one implied by the
+    // effort at this q, not at the q the trajectory was last computed with.
+    WorkEsts.q = FinalEstRec.q;
+    CalcPopTraj();
     FinalEstRec.Var = LnVarForMinimisation();
     ReDimFitArrays();
     LogFittedValues(FinalEstRec.q, &RegX1);

@@ -45,6 +45,8 @@ class clsProduction : public clsModelBase {
     bool PlotInitContours() override;
     void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
     void CopyQANDFinalToWorkEsts() override;
+    // K, q, r := BS(1, b), BS(2, b), BS(3, b).
+    void CopyBStrapsToWorkEsts(int16_t b) override;
     float Z() override { return Z_; }
     void Z(float v) override { Z_ = v; }
 
@@ -77,6 +79,13 @@ class clsProduction : public clsModelBase {
     void CalcClassCPUEVectors() override;
     // The equilibrium yield curve of the final estimates, K/50 apart.
     void PlotEquilibriumYieldCurve() override;
+    bool BootstrapRefit(BootKind kind, int16_t b) override;
+    bool LogPseudoToggledOnly() const override { return true; }
+    bool PseudoNeedsCatchSums(BootKind kind) const override { return kind == BootKind::Gamma; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
+    // Stores replicate b from K, q, r and the working estimates and
+    // trajectory as they stand (MSY and replacement yield).
+    void StoreProductionReplicate(int16_t b, double K, double q, double r);
     // The default contour ranges for the starting estimates.
     void SetDefaultContourRanges();
     // RegWt of the least-squares objective: 0 for a period not toggled in,

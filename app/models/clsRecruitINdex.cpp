@@ -144,36 +144,42 @@ bool clsRecruitINdex::CalcInitEstimates() {
     }
 }
 
+void clsRecruitINdex::FillRegressionColumns() {
+    clsMIVOData& d = *objDataSet;
+    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const int32_t na = d.NAPoints();
+    ResizeRegressionVectors(3, weighted);
+
+    // A(t) = C(t) + e^(-M)·A(t-1) and B(t) = RI(t) + e^(-M)·B(t-1): catches
+    // and index discounted to the end of period t.
+    const double M = Mort_;
+    const double eMd = std::exp(-M);
+    const double eM2 = static_cast<float>(std::exp(-M / 2.0));
+    float A = 0.0f, B = 0.0f;
+    for (int32_t t = 1; t <= na; ++t) {
+        const double Ct = ObsTCatchRef_(t);
+        A = t == 1 ? static_cast<float>(Ct) : mivo::CheckedSingle(eMd * A + Ct);
+        B = t == 1 ? Index(1) : mivo::CheckedSingle(Index(t) + eMd * B);
+        if (!d.Included(t)) continue;
+        const double E = d.Effort(t);
+        // Nmid(t) = N1·e^(-M(t-½)) + Lambda·e^(-M/2)·B(t) - (A(t) - C(t)/2)
+        RegY(t) = CatchVector_(t);
+        RegX1(t) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
+        RegX2(t) = E * A - E * Ct / 2.0;
+        RegX3(t) = E * mivo::CheckedSingle(B * eM2);
+        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+    }
+}
+
 bool clsRecruitINdex::RegressionEstimates() {
     try {
         // A successful start leaves this code too.
         Excuse_ = ecNoStartingEstimates;
         StartStatus_ = 2;
         clsMIVOData& d = *objDataSet;
-        const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
         const int32_t na = d.NAPoints();
-        ResizeRegressionVectors(3, weighted);
+        FillRegressionColumns();
         CalcDiscCatches();
-
-        // A(t) = C(t) + e^(-M)·A(t-1) and B(t) = RI(t) + e^(-M)·B(t-1): catches
-        // and index discounted to the end of period t.
-        const double M = Mort_;
-        const double eMd = std::exp(-M);
-        const double eM2 = static_cast<float>(std::exp(-M / 2.0));
-        float A = 0.0f, B = 0.0f;
-        for (int32_t t = 1; t <= na; ++t) {
-            const double Ct = ObsTCatchRef_(t);
-            A = t == 1 ? static_cast<float>(Ct) : mivo::CheckedSingle(eMd * A + Ct);
-            B = t == 1 ? Index(1) : mivo::CheckedSingle(Index(t) + eMd * B);
-            if (!d.Included(t)) continue;
-            const double E = d.Effort(t);
-            // Nmid(t) = N1·e^(-M(t-½)) + Lambda·e^(-M/2)·B(t) - (A(t) - C(t)/2)
-            RegY(t) = CatchVector_(t);
-            RegX1(t) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
-            RegX2(t) = E * A - E * Ct / 2.0;
-            RegX3(t) = E * mivo::CheckedSingle(B * eM2);
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
-        }
         if (!RegressStart(3)) return false;
 
         // Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t)
@@ -363,11 +369,9 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
 void clsRecruitINdex::CalcClassCPUEVectors() {
     // Mid-period stock: e^(-M/2)·(N(t) + Lambda·RI(t)) - C(t)/2.
     const double eM2 = std::exp(-static_cast<double>(Mort_) / 2.0);
+    // A missing index brings no recruits here either, as in the trajectory.
     const double Lambda = V(FinalEstRec.Lambda);
-    const clsMIVOData& d = *objDataSet;
     FillCPUEColumns(
-        [&](int32_t t) {
-            return eM2 * (Nt_(t) + Lambda * d.RecruitIndex(t)) - ObsTCatchRef_(t) / 2.0;
-        },
+        [&](int32_t t) { return eM2 * (Nt_(t) + Lambda * Index(t)) - ObsTCatchRef_(t) / 2.0; },
         true);
 }

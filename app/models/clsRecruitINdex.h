@@ -37,6 +37,8 @@ class clsRecruitINdex : public clsModelBase {
     bool PlotInitContours() override;
     void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
     void CopyQANDFinalToWorkEsts() override;
+    // N1 := BS(4, b), q := BS(2, b), Lambda := BS(5, b).
+    void CopyBStrapsToWorkEsts(int16_t b) override;
     // The initial proportion does not enter this model.
     float InitDep() override { return 0.0f; }
     void InitDep(float) override {}
@@ -63,6 +65,12 @@ class clsRecruitINdex : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    bool BootstrapRefit(BootKind kind, int16_t b) override;
+    int16_t BootstrapRegressors() const override { return 3; }
+    void FillRegressionColumns() override;
+    bool LogPseudoToggledOnly() const override { return true; }
+    // Warns when more than a tenth of the attempts failed.
+    void AfterBootstrapReplicates(int32_t failures) override;
     // The default contour ranges for the starting estimates.
     void SetDefaultContourRanges();
 

@@ -125,36 +125,32 @@ bool clsSingleCohort::CalcInitEstimates() {
 
 bool clsSingleCohort::RegressionEstimates() {
     try {
-        clsMIVOData& d = *objDataSet;
-        const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
-                              FitOp_ != emGamma && FitOp_ != emLogTransform;
-        const int32_t na = d.NAPoints();
-        ResizeRegressionVectors(2, weighted);
-        CalcDiscCatches();
-
-        // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
-        const double M = Mort_;
-        const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-        float A = 0.0f;
-        for (int32_t t = 1; t <= na; ++t) {
-            A = mivo::CheckedSingle(d.TotCatchNums(t) + eM * A);
-            if (!d.Included(t)) continue;
-            const double E = d.Effort(t);
-            const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
-            RegX1(t) = E * eM2 * decay;
-            RegX2(t) = E * A - E * ObsTCatchRef_(t) / 2.0;
-            RegY(t) = CatchVector_(t);
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
-        }
-        if (!RegressStart(2)) {
-            Excuse_ = ecNoStartingEstimates;
-            return false;
-        }
-        InitEsts.q = -objMultReg->Parameter(2);
-        InitEsts.N1 = mivo::CheckedDiv(objMultReg->Parameter(1), InitEsts.q);
-        return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
+        return TwoColumnRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
     } catch (...) {
         RaiseAgain("_CalcInitEstimates");
+    }
+}
+
+void clsSingleCohort::FillRegressionColumns() {
+    clsMIVOData& d = *objDataSet;
+    const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
+                          FitOp_ != emGamma && FitOp_ != emLogTransform;
+    const int32_t na = d.NAPoints();
+    ResizeRegressionVectors(2, weighted);
+
+    // A(t) = C(t) + e^(-M)·A(t-1): the catches discounted to the end of t.
+    const double M = Mort_;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    float A = 0.0f;
+    for (int32_t t = 1; t <= na; ++t) {
+        A = mivo::CheckedSingle(d.TotCatchNums(t) + eM * A);
+        if (!d.Included(t)) continue;
+        const double E = d.Effort(t);
+        const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
+        RegX1(t) = E * eM2 * decay;
+        RegX2(t) = E * A - E * ObsTCatchRef_(t) / 2.0;
+        RegY(t) = CatchVector_(t);
+        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
 }
 
@@ -187,6 +183,9 @@ float clsSingleCohort::MinLogFunc(float N1) {
         if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
         WorkEsts.N1 = N1;
         CalcPopTraj();
+        // A stock that crashed has no expected catch in its later periods;
+        // the criterion over the periods before the crash would reward it.
+        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
         const float v = LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
@@ -201,6 +200,9 @@ float clsSingleCohort::MinGammaFunc(float N1) {
         if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
         WorkEsts.N1 = N1;
         CalcPopTraj();
+        // A stock that crashed has no expected catch in its later periods;
+        // the criterion over the periods before the crash would reward it.
+        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
         const float v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
@@ -257,7 +259,7 @@ void clsSingleCohort::CalcGammaFinalEstimates() {
     // trial the minimiser happened to make.
     const double N1 = nm->Parameter(1);
     MinGammaFunction(N1, 0.0);
-    if (GammaFailed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    if (GammaFailed_ || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
 
     WorkEsts.N1 = N1;
     WorkEsts.q = mivo::CheckedDiv(GammaShape_, GammaRate_);

@@ -35,6 +35,8 @@ class clsSingleCohort : public clsModelBase {
     bool PlotInitContours() override { return false; }
     void CopyFinalToWorkEsts() override { WorkEsts = FinalEstRec; }
     void CopyQANDFinalToWorkEsts() override;
+    // N1 := BS(4, b), q := BS(2, b).
+    void CopyBStrapsToWorkEsts(int16_t b) override;
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& WorkEstimates() const { return WorkEsts; }
@@ -56,6 +58,11 @@ class clsSingleCohort : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    bool BootstrapRefit(BootKind kind, int16_t b) override;
+    int16_t BootstrapRegressors() const override { return 2; }
+    void BeforeBootstrapReplicates(BootKind kind) override;
+    void FillRegressionColumns() override;
+    bool ShowRefitErrors(BootKind kind) const override { return kind != BootKind::Gamma; }
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
 

@@ -421,9 +421,13 @@ void frmMIVO3::ReadOrImport(const std::string& fileName) {
             break;
         case 2:
         case 5:
-            // Until the data set has its imports.
-            mivo::Raise(mivo::rt::InvalidCall, "frmMIVO3_mnuOpen_Click",
-                        "Previous-version and text files cannot be opened yet.");
+            // The imports tell the user of their own failures.
+            failureReported_ = true;
+            if (t == 2)
+                objMeth().ImportMIVO2File(fileName);
+            else
+                objMeth().ImportASCIIFile(fileName);
+            break;
         default:
             mivo::Services::MessageBox().Show(ResText(60), kUnrecognisedStyle, kTitle, gHelpFile,
                                               kHelpContext);
@@ -566,14 +570,15 @@ void frmMIVO3::mnuTextExport_Click() {
     r.folder = FolderOf(data.DSFName());
     const std::optional<std::string> name = dialogs_->Ask(r);
     if (!name) return;
-    // Until the data set has its text export.
-    mivo::Raise(mivo::rt::InvalidCall, "frmMIVO3_mnuTextExport_Click",
-                "Text export is not available yet.");
+    try {
+        data.ExportToASCIIFile(*name);
+    } catch (const mivo::AppError&) {
+        // The export has told the user and logged its failure.
+    }
 }
 
 void frmMIVO3::mnuPrint_Click() {
-    // Until the data set prints its table.
-    mivo::Raise(mivo::rt::InvalidCall, "frmMIVO3_mnuPrint_Click", "Printing is not available yet.");
+    objData().PrintData();  // reports its own failures
 }
 
 void frmMIVO3::mnuFileDescription_Click() {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "AppError.h"
 #include "ErrorLogging.h"
@@ -37,7 +38,9 @@ LoggedTest::LoggedTest() {
     services_.now = std::chrono::system_clock::now();
 }
 
-LoggedTest::~LoggedTest() { ErrorLogging::SetLogFolder(fs::temp_directory_path()); }
+LoggedTest::~LoggedTest() {
+    ErrorLogging::SetLogFolder(fs::temp_directory_path());
+}
 
 std::vector<std::string> LoggedTest::LogLines() const {
     std::vector<std::string> lines;
@@ -60,6 +63,14 @@ std::string ReadBytes(const fs::path& p) {
 void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols) {
+    TextImportAnswer a;
+    a.minTimeP = minTimeP;
+    a.maxTimeP = maxTimeP;
+    a.userColRef = std::move(cols);
+    return a;
 }
 
 }  // namespace mivo::test

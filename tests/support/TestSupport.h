@@ -18,7 +18,7 @@ int32_t ErrorOf(const std::function<void()>& f);
 // A new, empty folder of its own under the system's temporary folder,
 // removed with everything in it when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -26,14 +26,14 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // A test whose errors are logged to a folder of its own and whose message
 // boxes, inputs and other seams are scripted.
 class LoggedTest : public ::testing::Test {
-protected:
+  protected:
     LoggedTest();
     ~LoggedTest() override;
 
@@ -43,6 +43,10 @@ protected:
     TempFolder logFolder_;
     ScriptedServices services_;
 };
+
+// The text-import wizard's answer: the first and last period and, per file
+// column, the data column it goes to (0 for none).
+TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols);
 
 // The whole content of a file as bytes.
 std::string ReadBytes(const std::filesystem::path& p);

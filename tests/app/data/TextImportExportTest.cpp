@@ -17,6 +17,7 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 using mivo::test::ErrorOf;
+using mivo::test::WizardAnswer;
 
 TEST(ParseLine, OnlySpacesAndTabsSeparateTokens) {
     struct Case {
@@ -68,14 +69,6 @@ TEST(SplitLines, CrLfLfAndLoneCrAllEndALine) {
 
 const char kDefaultText[] = "Default Error Message: An internal unidentified error has occured.";
 
-mivo::TextImportAnswer Answer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols) {
-    mivo::TextImportAnswer a;
-    a.minTimeP = minTimeP;
-    a.maxTimeP = maxTimeP;
-    a.userColRef = std::move(cols);
-    return a;
-}
-
 class TextFileTest : public mivo::test::LoggedTest {
   protected:
     std::string Write(const std::string& name, const std::string& bytes) {
@@ -118,7 +111,7 @@ TEST_F(TextFileTest, ImportHandsTheColumnsToTheWizardAndStoresItsMapping) {
                                    "1990\t 12.5   7 2\r\n"
                                    "1991 13 8 4\n"
                                    "1992 1.5e1 -1 5\r");
-    services.textImportAnswers.push_back(Answer(1990, 1992, {0, Effort_, Catch_Wt, Mean_Wt}));
+    services.textImportAnswers.push_back(WizardAnswer(1990, 1992, {0, Effort_, Catch_Wt, Mean_Wt}));
     clsMIVOData data;
     data.ImportASCIIFile(path);
 
@@ -172,7 +165,7 @@ TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
         std::optional<std::string> message;            // nullopt: no box
         bool wizardAsked;
     };
-    const auto ok = Answer(1990, 1991, {0, Effort_});
+    const auto ok = WizardAnswer(1990, 1991, {0, Effort_});
     const Case cases[] = {
         {"short row", head + "1990 3\r\n1991\r\n", ok, columns, false},
         {"long row", head + "1990 3 4\r\n", ok, columns, false},
@@ -185,12 +178,12 @@ TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
         {"hex", head + "1990 0x1A\r\n", ok, data, false},
         {"beyond a single", head + "1990 1e39\r\n", ok, data, false},
         {"cancel", head + "1990 3\r\n1991 4\r\n", std::nullopt, std::nullopt, true},
-        {"too few rows", head + "1990 3\r\n1991 4\r\n", Answer(1990, 1999, {0, Effort_}), data,
-         true},
-        {"201 periods", head + "1990 3\r\n", Answer(1800, 2000, {0, Effort_}),
+        {"too few rows", head + "1990 3\r\n1991 4\r\n", WizardAnswer(1990, 1999, {0, Effort_}),
+         data, true},
+        {"201 periods", head + "1990 3\r\n", WizardAnswer(1800, 2000, {0, Effort_}),
          "Unable to Load ASCII File : Invalid Time Interval: 1800 to 2000 is not 1 to 200 periods.",
          true},
-        {"backwards", head + "1990 3\r\n", Answer(1991, 1990, {0, Effort_}),
+        {"backwards", head + "1990 3\r\n", WizardAnswer(1991, 1990, {0, Effort_}),
          "Unable to Load ASCII File : Invalid Time Interval: 1991 to 1990 is not 1 to 200 periods.",
          true},
         {"no heading line", "Survey\r\n", ok, "Unable to Load ASCII File : ", false},
@@ -259,7 +252,8 @@ TEST_F(TextFileTest, ExportWritesTheGoldenTextAndReadsBack) {
     EXPECT_EQ(services.messages[0].style, mivo::vbInformation);
     EXPECT_EQ(services.messages[0].title, "MIVO 3.0");
 
-    services.textImportAnswers.push_back(Answer(1990, 1992, {0, Effort_, Catch_Wt, Pop_Nums}));
+    services.textImportAnswers.push_back(
+        WizardAnswer(1990, 1992, {0, Effort_, Catch_Wt, Pop_Nums}));
     clsMIVOData back;
     back.ImportASCIIFile(path);
     ASSERT_EQ(services.textImportRequests.size(), 1u);

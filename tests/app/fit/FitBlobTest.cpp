@@ -438,6 +438,44 @@ TEST_F(FitBlobTest, ABlockThatFailsToReadStopsAtTheFailingRecord) {
     }
 }
 
+TEST_F(FitBlobTest, AReloadedFitBootstrapsAsTheFitItWasLoggedFrom) {
+    // A reloaded fit has its estimates, residuals and gamma pair from the
+    // block but no regression columns of its own start: with the clock (and
+    // so the seed) unchanged its bootstrap gives the replicates of the fit
+    // it was logged from, and the replicates stored with the block come back.
+    InitGlobals();
+    const int32_t savedNum = gNumBootStraps;
+    gNumBootStraps = 8;
+    for (const Family& f : kFamilies) {
+        for (int32_t fitOp : {emLeastSquares, emLogTransform, emGamma}) {
+            SCOPED_TRACE(std::string(f.name) + " FitOp " + std::to_string(fitOp));
+            Prepare(f);
+            auto m = Fit(fitOp);
+            m->CalcBootStraps();
+            ASSERT_TRUE(m->IsBSDone());
+            std::vector<float> before;
+            for (int32_t p = 1; p <= 8; ++p)
+                for (int32_t b = 1; b <= 8; ++b) before.push_back(m->BootStrap(p, b));
+            Log(*m, "Bootstrapped");
+
+            clsMIVOData opened;
+            Open(opened);
+            auto back = Reload(opened, opened.LoggedFit(1));
+            ASSERT_TRUE(back->IsBSDone());
+            std::vector<float> stored, again;
+            for (int32_t p = 1; p <= 8; ++p)
+                for (int32_t b = 1; b <= 8; ++b) stored.push_back(back->BootStrap(p, b));
+            EXPECT_EQ(stored, before);
+            back->CalcBootStraps();
+            ASSERT_TRUE(back->IsBSDone());
+            for (int32_t p = 1; p <= 8; ++p)
+                for (int32_t b = 1; b <= 8; ++b) again.push_back(back->BootStrap(p, b));
+            EXPECT_EQ(again, before);
+        }
+    }
+    gNumBootStraps = savedNum;
+}
+
 TEST_F(FitBlobTest, WithoutTheFitBlockFormTheBlockIsNeitherWrittenNorRead) {
     // In its file form the data set would write its header and record over
     // the file's own, and read the file's own record in place of the fit's.

@@ -66,7 +66,7 @@ TEST_F(DataLinkTest, CatchSeriesThatCannotBeFittedAreRefusedNamingThePeriod) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"all 200 periods", 200, 0, 0, "all 200 periods"},
+        {"all 200 periods", 200, 0, 0, "all 200 periods, up to period 200 (2189)"},
         {"gap in the totals", 10, 5, 0, "period 5 (1994)"},
         {"effort without a catch to fit", 10, 0, 3, "Period 3 (1992)"},
     };

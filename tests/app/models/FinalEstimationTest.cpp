@@ -4,6 +4,7 @@
 // report its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,8 +17,10 @@ namespace {
 
 using modeltest::BoundModel;
 using modeltest::Cohort;
+using modeltest::Design;
 using modeltest::FillDataSet;
 using modeltest::Project;
+using modeltest::ShortDesign;
 
 // Noise-free data are the cohort's catches rounded to Single: the fit must
 // return N1 and q to this relative precision.
@@ -25,23 +28,6 @@ constexpr double kNoiseFreeTol = 1e-4;
 // The simplex stops when its vertices lie within XTOL = 1E-4 of each other,
 // so its N1 may sit that far from the criterion's own minimum.
 constexpr double kSimplexTol = 3e-4;
-
-// Error models 2 and 4 add their options to the same data.
-struct Design {
-    Cohort cohort;
-    std::vector<double> C, Y, var;
-};
-
-// 20 periods, q·E about 0.1 per period and M = 0.05: the stock falls to
-// about 5% of N1.
-Design ShortDesign(double sigma) {
-    Design d;
-    d.cohort = {10000.0, 0.0005, 0.05, modeltest::VaryingEffort(20, 200.0)};
-    d.C = modeltest::AsStored(modeltest::TrueCatches(d.cohort));
-    d.Y = sigma > 0 ? modeltest::AsStored(modeltest::WithNoise(d.C, sigma, 2024)) : d.C;
-    for (size_t t = 0; t < d.C.size(); ++t) d.var.push_back(static_cast<float>(0.5 + 0.05 * t));
-    return d;
-}
 
 // The most periods a fit can use, with q small enough that the product of
 // 199 ratios C/X = q (about 1E-796) lies far below the smallest Double.
@@ -55,8 +41,22 @@ Design LongDesign(double sigma) {
     return d;
 }
 
+// Sets what the tests of the failure paths and the gamma start change.
+class CohortProbe : public clsSingleCohort {
+  public:
+    void SetShape(double v) { GammaShape_ = v; }
+    void SetMinPop(float v) { MinPop_ = v; }
+    void ForgetSumOfSquares() { InitSSQ_ = 0.0; }
+};
+
 class FinalEstimationTest : public mivo::test::LoggedTest {
   protected:
+    // A probe on data (already filled from d) with its starting estimates.
+    std::unique_ptr<CohortProbe> Started(clsMIVOData& data, const Design& d, int32_t fitOp) {
+        auto m = modeltest::BoundModel<CohortProbe>(data, fitOp, static_cast<float>(d.cohort.M));
+        EXPECT_TRUE(m->CalcInitEstimates());
+        return m;
+    }
     std::unique_ptr<clsSingleCohort> Fit(const Design& d, int32_t fitOp) {
         FillDataSet(data_, d.C, d.Y, d.cohort.E, &d.var);
         auto m = BoundModel(data_, fitOp, static_cast<float>(d.cohort.M));
@@ -223,34 +223,23 @@ TEST_F(FinalEstimationTest, GammaFitReportsTheShapeAndRateOfItsOwnTrajectory) {
     X.clear();
     for (int16_t t = 1; t <= 20; ++t) X.push_back(m->XVec(t));
     const double ll = modeltest::GammaLogLik(d.Y, X, m->GammaShape(), m->GammaRate());
-    // The model's closed-form term ΣC·λ uses ΣC summed in Single, within
-    // 20·2^-24 of the exact sum, and the value is returned as a Single.
-    const double sumTol = 20.0 * std::ldexp(1.0, -24) * m->GammaShape() * m->SumX();
-    EXPECT_NEAR(value, -ll, sumTol + 1e-6 * std::fabs(ll));
+    // The objective returns the value rounded to a Single: half a unit in
+    // its last place, 2^-24 relative.
+    const double singleTol = std::ldexp(1.0, -24) * std::fabs(ll);
+    EXPECT_NEAR(value, -ll, singleTol + 1e-9 * std::fabs(ll));
 }
 
 TEST_F(FinalEstimationTest, GammaFitWithoutASumOfSquaresStartsFromMoments) {
     // Starting values typed by the user after a failed regression leave no
     // residual sum of squares to start the shape search from.
-    class Probe : public clsSingleCohort {
-      public:
-        void ForgetSumOfSquares() { InitSSQ_ = 0.0; }
-    };
     const Design d = ShortDesign(0.05);
     auto reference = Fit(d, 3);
     clsMIVOData data;
     FillDataSet(data, d.C, d.Y, d.cohort.E);
-    Probe m;
-    m.Create(data);
-    m.WhichMeth(1);
-    m.SetColumnRefs();
-    m.FitOp(3);
-    m.Mort(static_cast<float>(d.cohort.M));
-    m.CalcDiscCatches();
-    ASSERT_TRUE(m.CalcInitEstimates());
-    m.ForgetSumOfSquares();
-    ASSERT_TRUE(m.CalcFinalEstimates());
-    EXPECT_NEAR(m.FinalEstimates().N1, reference->FinalEstimates().N1,
+    auto m = Started(data, d, 3);
+    m->ForgetSumOfSquares();
+    ASSERT_TRUE(m->CalcFinalEstimates());
+    EXPECT_NEAR(m->FinalEstimates().N1, reference->FinalEstimates().N1,
                 kSimplexTol * reference->FinalEstimates().N1);
     EXPECT_TRUE(services_.messages.empty());
 }
@@ -308,6 +297,28 @@ TEST_F(FinalEstimationTest, GammaResidualsAreTheFittedDistributionAtTheCatch) {
     EXPECT_EQ(m->ResidVec(5), 1.0f);
 }
 
+TEST_F(FinalEstimationTest, ShapeSearchFailureInsideAnObjectiveIsLoggedNotShown) {
+    // The minimiser calls the objective hundreds of times; a failure of the
+    // shape search there must not open a box each time. A shape of 1E+36
+    // makes ν·X overflow a Single in the first score.
+    const Design d = ShortDesign(0.05);
+    FillDataSet(data_, d.C, d.Y, d.cohort.E);
+    auto m = Started(data_, d, 3);
+    m->SetShape(1e36);
+    mivo::Array1<double> x(1);
+    x(1) = d.cohort.N1;
+    EXPECT_EQ(mivo::test::ErrorOf([&] { m->MinFunc(x, 1); }), ERR_UNEXPECTED);
+    EXPECT_TRUE(services_.messages.empty());
+    const auto lines = LogLines();
+    auto logged = [&](const std::string& title) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(title) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(logged("clsSingleCohort_ThetaFunc"));
+    EXPECT_TRUE(logged("clsSingleCohort_GammaMinimisation"));
+}
+
 TEST_F(FinalEstimationTest, MinimiserFailureIsReportedOnceAndKeepsThePreviousEstimates) {
     const Design d = ShortDesign(0.05);
     FillDataSet(data_, d.C, d.Y, d.cohort.E);
@@ -339,27 +350,16 @@ TEST_F(FinalEstimationTest, MinimiserFailureIsReportedOnceAndKeepsThePreviousEst
 TEST_F(FinalEstimationTest, RunWithoutAnyValidEvaluationIsAFailure) {
     // Every trial below the smallest surviving stock is a penalty; the simplex
     // then sees equal values everywhere and reports convergence.
-    class Probe : public clsSingleCohort {
-      public:
-        void SetMinPop(float v) { MinPop_ = v; }
-    };
     const Design d = ShortDesign(0.05);
     FillDataSet(data_, d.C, d.Y, d.cohort.E);
     for (int32_t fitOp : {2, 3}) {
         SCOPED_TRACE(fitOp);
-        Probe m;
-        m.Create(data_);
-        m.WhichMeth(1);
-        m.SetColumnRefs();
-        m.FitOp(fitOp);
-        m.Mort(static_cast<float>(d.cohort.M));
-        m.CalcDiscCatches();
-        ASSERT_TRUE(m.CalcInitEstimates());
-        m.SetMinPop(1e19f);
+        auto m = Started(data_, d, fitOp);
+        m->SetMinPop(1e19f);
         services_.messages.clear();
-        EXPECT_FALSE(m.CalcFinalEstimates());
-        EXPECT_FALSE(m.ValidEvalSeen());
-        EXPECT_EQ(m.Excuse(), 3);
+        EXPECT_FALSE(m->CalcFinalEstimates());
+        EXPECT_FALSE(m->ValidEvalSeen());
+        EXPECT_EQ(m->Excuse(), 3);
         ASSERT_EQ(services_.messages.size(), 1u);
         EXPECT_EQ(services_.messages[0].text.rfind("Minimisation Failed.\r\n", 0), 0u);
     }
@@ -388,6 +388,15 @@ TEST_F(FinalEstimationTest, FinalEstimatesRecomputeTheTrajectoryOfTheFit) {
     // ... reading the final estimates puts the fit's trajectory back.
     EXPECT_EQ(m->FinalEsts(), first);
     EXPECT_EQ(m->WorkEstimates(), m->FinalEstimates());
+
+    // The bands of a projection restore N1 and q after the replicates, not
+    // the variance.
+    m->SetWorkEstimates({1.0, 1.0, 7.0});
+    m->CopyQANDFinalToWorkEsts();
+    EXPECT_EQ(m->WorkEstimates().N1, m->FinalEstimates().N1);
+    EXPECT_EQ(m->WorkEstimates().q, m->FinalEstimates().q);
+    EXPECT_EQ(m->WorkEstimates().Var, 7.0);
+    EXPECT_EQ(*m->Q(), m->FinalEstimates().q);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(ModelInterfaceTest, CreateSetsEachClassDefaults) {
          0.3f,
          0,
          1.0f,
-         false},
+         true},
     };
     gNumBootStraps = 321;
     for (const Defaults& row : rows) {
@@ -146,6 +146,12 @@ TEST_F(ModelInterfaceTest, CreateSetsEachClassDefaults) {
         EXPECT_FALSE(m->Fixed2());
     }
     gNumBootStraps = DEFAULT_NUM_BOOTSTRAPS;
+
+    // The production models draw the minimiser's path unless told not to.
+    clsProduction p;
+    p.PlotEvaluations(false);
+    p.Create(data_);
+    EXPECT_TRUE(p.PlotEvaluations());
 }
 
 TEST_F(ModelInterfaceTest, ModelTypeCanOnlyBeChangedAmongTheProductionForms) {

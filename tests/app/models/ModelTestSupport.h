@@ -110,10 +110,29 @@ inline std::vector<double> AsStored(const std::vector<double>& v) {
     return out;
 }
 
-// A no-recruitment model bound to d, prepared as the fit manager does up to
-// the starting estimates.
-inline std::unique_ptr<clsSingleCohort> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
-    auto m = std::make_unique<clsSingleCohort>();
+// Error models 2 and 4 add their options to the same data.
+struct Design {
+    Cohort cohort;
+    std::vector<double> C, Y, var;
+};
+
+// 20 periods, q·E about 0.1 per period and M = 0.05: the stock falls to
+// about 5% of N1. Variances of the abundance index from 0.5 to 1.45 give
+// the weighted fit weights far from 1.
+inline Design ShortDesign(double sigma) {
+    Design d;
+    d.cohort = {10000.0, 0.0005, 0.05, modeltest::VaryingEffort(20, 200.0)};
+    d.C = modeltest::AsStored(modeltest::TrueCatches(d.cohort));
+    d.Y = sigma > 0 ? modeltest::AsStored(modeltest::WithNoise(d.C, sigma, 2024)) : d.C;
+    for (size_t t = 0; t < d.C.size(); ++t) d.var.push_back(static_cast<float>(0.5 + 0.05 * t));
+    return d;
+}
+
+// A no-recruitment model (or a test's subclass of it) bound to d, prepared
+// as the fit manager does up to the starting estimates.
+template <class Model = clsSingleCohort>
+std::unique_ptr<Model> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
+    auto m = std::make_unique<Model>();
     m->Create(d);
     m->WhichMeth(1);
     m->SetColumnRefs();

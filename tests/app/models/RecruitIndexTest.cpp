@@ -569,6 +569,26 @@ TEST_F(RecruitIndexTest, GammaFitsConvergeAlongTheN1LambdaValley) {
     }
 }
 
+TEST_F(RecruitIndexTest, ExpectedCPUEOfAPeriodWithoutIndexHasNoRecruits) {
+    // The trajectory gives a period whose index is missing no recruits; the
+    // expected CPUE of that period, q·(e^-M/2·(N(t) + Lambda·0) - C(t)/2),
+    // must not take the missing marker -1 as an index.
+    const Design d = MakeDesign(0.05);
+    FillWithIndex(data_, d.C, d.Y, d.stock.E, d.stock.RI);
+    data_.RecruitIndex(7, MissingValue);
+    auto m = Bound(data_, 1, static_cast<float>(d.stock.M));
+    ASSERT_TRUE(m->CalcInitEstimates());
+    ASSERT_TRUE(m->CalcFinalEstimates());
+    m->CalcCPUEVectors();
+    const double q = *m->Q(), lambda = *m->FinalEstimates().Lambda;
+    const double eM2 = std::exp(-static_cast<double>(static_cast<float>(d.stock.M)) / 2.0);
+    for (int16_t t : {6, 7}) {
+        const double ri = t == 7 ? 0.0 : d.stock.RI[t - 1];
+        const double cpue = q * (eM2 * (m->Nt(t) + lambda * ri) - d.C[t - 1] / 2.0);
+        EXPECT_NEAR(data_.ExpCPUE(t), cpue, 1e-5 * cpue) << t;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryErrorModel, RecruitIndexFit,
                          ::testing::Values(FitCase{"LeastSquares", 1}, FitCase{"LogTransform", 2},
                                            FitCase{"Gamma", 3, COParameter},

@@ -25,6 +25,7 @@ class CohortProbe : public clsSingleCohort {
         return CompleteRegressionStart(InitEsts, WorkEsts, &EstimateSet::N1);
     }
     void SetMinPop(float v) { MinPop_ = v; }
+    double GeometricMeanQ() { return LnFitComputeQ(); }
 };
 
 class SingleCohortTest : public mivo::test::LoggedTest {
@@ -249,21 +250,15 @@ TEST_F(SingleCohortTest, DoublingFailsOnlyWhenTheStockStillCrashes) {
     // 100·1.5/2^99, the 99th and last doubling reaches 150 and survives; from
     // 100·0.9/2^99 it reaches 90 and the start fails.
     FillDataSet(data_, {40, 30, 30}, {40, 30, 30}, {4, 3, 3});
-    CohortProbe m;
-    m.Create(data_);
-    m.WhichMeth(1);
-    m.SetColumnRefs();
-    m.FitOp(2);
-    m.Mort(0.0f);
-    m.CalcDiscCatches();
+    auto m = BoundModel<CohortProbe>(data_, 2, 0.0f);
     const double scale = std::ldexp(1.0, -99);
 
-    EXPECT_TRUE(m.CompleteFrom(100.0 * 1.5 * scale, 0.01));
-    EXPECT_DOUBLE_EQ(m.InitEstimates().N1, 150.0);
-    EXPECT_EQ(m.StartStatus(), 3);
+    EXPECT_TRUE(m->CompleteFrom(100.0 * 1.5 * scale, 0.01));
+    EXPECT_DOUBLE_EQ(m->InitEstimates().N1, 150.0);
+    EXPECT_EQ(m->StartStatus(), 3);
 
-    EXPECT_FALSE(m.CompleteFrom(100.0 * 0.9 * scale, 0.01));
-    EXPECT_EQ(m.Excuse(), 4);
+    EXPECT_FALSE(m->CompleteFrom(100.0 * 0.9 * scale, 0.01));
+    EXPECT_EQ(m->Excuse(), 4);
 }
 
 TEST_F(SingleCohortTest, StartingValueBoxAcceptsOnlyASurvivingStock) {
@@ -295,8 +290,10 @@ TEST_F(SingleCohortTest, StartingValueBoxCancelledOrInvalidChangesNothing) {
         std::optional<std::string> answer;
         bool message;
     };
-    const Case cases[] = {
-        {std::nullopt, false}, {std::string(""), false}, {std::string("abc"), true}};
+    const Case cases[] = {{std::nullopt, false},
+                          {std::string(""), false},
+                          {std::string("abc"), true},
+                          {std::string("1e39"), true}};  // beyond the Single range
     FillDataSet(data_, {400, 300, 200}, {400, 300, 200}, {10, 10, 10});
     for (const Case& c : cases) {
         auto m = BoundModel(data_, 2, 0.0f);
@@ -337,6 +334,92 @@ TEST_F(SingleCohortTest, ObjectivesRejectStocksBelowTheSmallestSurvivingOne) {
     x(1) = 1e20;
     EXPECT_LT(m->MinFunc(x, 1), 1e20);
     EXPECT_TRUE(m->ValidEvalSeen());
+}
+
+TEST_F(SingleCohortTest, CrashedTrialIsPenalisedWhereTheSmallestStockDoesNotGuard) {
+    // M = 0, C = 400, 300, 200 and E = 1: N1 = 450 leaves N(2) = 50, a
+    // mid-period stock of 50 - 150 < 0 in period 2 and a crash there. Only
+    // period 1 keeps an expected catch, so a criterion over the surviving
+    // periods would be a perfect 0 (log) or fail on a negative shape (gamma).
+    // A start typed after a failed regression has no smallest stock to
+    // guard the objectives.
+    FillDataSet(data_, {400, 300, 200}, {400, 300, 200}, {1, 1, 1});
+    for (int32_t fitOp : {2, 3}) {
+        SCOPED_TRACE(fitOp);
+        auto m = BoundModel<CohortProbe>(data_, fitOp, 0.0f);
+        m->SetMinPop(0.0f);
+        mivo::Array1<double> x(1);
+        x(1) = 450.0;
+        EXPECT_EQ(m->MinFunc(x, 1), 1e20f);
+        EXPECT_TRUE(m->PopCrashed());
+        EXPECT_FALSE(m->ValidEvalSeen());
+    }
+}
+
+TEST_F(SingleCohortTest, ProjectedCatchesFromEffortEqualTheirExpectation) {
+    // Periods 1-3 observed; 4 and 5 projected with efforts 20 and 10. With
+    // M = 0.2, q = 0.01 the catch of a projected period s solves
+    // C = q·E·Nmid = q·E·(e^-M/2·N(s) - C/2): C = e^-M/2·N(s)·q·E / (1 + q·E/2),
+    // from the stock at the start of that same period.
+    FillDataSet(data_, {100, 80, 60}, {100, 80, 60}, {10, 8, 6});
+    auto m = BoundModel(data_, 1, 0.2f);
+    data_.OrigNAPoints(3);
+    data_.Effort(4, 20.0);
+    data_.Effort(5, 10.0);
+    data_.NAPoints(5);
+    data_.NDPoints(6);
+    m->ObsTCatchRef(4, 0.0f);
+    m->ObsTCatchRef(5, 0.0f);
+    m->DIYTCatch(true);
+    m->SetWorkEstimates({1000.0, 0.01, 0.0});
+    m->CalcPopTraj();
+
+    const double q = 0.01, eM = std::exp(-0.2), eM2 = std::exp(-0.1);
+    double N = 1000.0;
+    for (double c : {100.0, 80.0, 60.0}) N = eM * N - eM2 * c;
+    EXPECT_EQ(m->ObsTCatchRef(3), 60.0f);  // an observed catch is kept
+    for (int16_t s : {4, 5}) {
+        const double E = s == 4 ? 20.0 : 10.0;
+        const double C = eM2 * N * q * E / (1.0 + q * E / 2.0);
+        EXPECT_NEAR(m->Nt(s), N, kSingleTol * N) << s;
+        EXPECT_NEAR(m->ObsTCatchRef(s), C, kSingleTol * C) << s;
+        EXPECT_NEAR(m->ObsTCatchRef(s), q * E * m->Nmid(s), kSingleTol * C) << s;
+        N = eM * N - eM2 * C;
+    }
+    EXPECT_NEAR(m->Nt(6), N, kSingleTol * N);
+}
+
+TEST_F(SingleCohortTest, GeometricMeanCatchabilityOverTheToggledInPeriods) {
+    // M = 0, N1 = 1000, C = 100, 100, 100, E = 1, 2, 4: X = 950, 1700, 3000.
+    struct Case {
+        const char* name;
+        std::vector<double> Y;
+        std::vector<int16_t> toggledOut;
+        double q;  // -1: no value, an error
+    };
+    const Case cases[] = {
+        {"all periods", {95, 102, 90}, {}, std::cbrt(0.1 * 0.06 * 0.03)},
+        {"period 2 out", {95, 1e6, 90}, {2}, std::sqrt(0.1 * 0.03)},
+        // A zero catch makes the product 0, which has no logarithm.
+        {"zero catch", {95, 0, 90}, {}, 0.0},
+        {"no period in", {95, 102, 90}, {1, 2, 3}, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsMIVOData d;
+        FillDataSet(d, {100, 100, 100}, c.Y, {1, 2, 4});
+        for (int16_t t : c.toggledOut) d.Toggle(t);
+        auto m = BoundModel<CohortProbe>(d, 2, 0.0f);
+        m->SetWorkEstimates({1000.0, 0.0, 0.0});
+        m->CalcPopTraj();
+        services_.messages.clear();
+        if (c.q < 0.0) {
+            EXPECT_EQ(ErrorOf([&] { m->GeometricMeanQ(); }), ERR_UNEXPECTED);
+            EXPECT_TRUE(services_.messages.empty());  // logged, not shown
+        } else {
+            EXPECT_NEAR(m->GeometricMeanQ(), c.q, 1e-12);
+        }
+    }
 }
 
 }  // namespace

@@ -16,14 +16,7 @@ namespace {
 
 using namespace uitest;
 
-class FileCommands : public MainWindowTest {
-  protected:
-    // Opens the file through the Open command's dialog.
-    void Open(const fs::path& file) {
-        dialogs.answers.push_back(file.string());
-        Window().mnuOpen_Click();
-    }
-};
+class FileCommands : public MainWindowTest {};
 
 TEST_F(FileCommands, OpeningADataSetFileShowsItThroughAWorkingCopy) {
     const fs::path file = data / "stock.mv3";
@@ -301,6 +294,55 @@ TEST_F(FileCommands, AFailedOpenLeavesNothingHalfRead) {
     EXPECT_FALSE(w.FileOpen());
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(w.StatusPanel(), "Ready...");
+}
+
+// Text Export offers the set's name with ".txt" beside its file and writes
+// the export there; a cancel writes nothing, a failure shows only the
+// export's own message. Print sends the table to the printer.
+TEST_F(FileCommands, TextExportAndPrintWorkOnTheOpenSet) {
+    WriteDataSet(data / "stock.mv3", "Stock");
+    frmMIVO3& w = Window();
+    Open(data / "stock.mv3");
+    ASSERT_TRUE(w.FileOpen());
+    dialogs.requests.clear();
+    services.messages.clear();
+
+    w.mnuTextExport_Click();  // cancelled
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest& r = dialogs.requests[0];
+    EXPECT_EQ(r.kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(r.title, "Text Export");
+    EXPECT_EQ(r.filter, "ASCII Text (*.txt *.TXT)");
+    EXPECT_EQ(r.defaultSuffix, "txt");
+    EXPECT_EQ(r.fileName, "stock.txt");
+    EXPECT_EQ(r.folder, data.string());
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(FilesIn(data), std::set<std::string>{"stock.mv3"});
+
+    dialogs.answers.push_back((data / "stock.txt").string());
+    w.mnuTextExport_Click();
+    const std::string text = ReadAll(data / "stock.txt");
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
+              "Stock\r\nTime\tEffort_\tCatch_Wt\t\r\n");
+    EXPECT_NE(text.find(" 1994 \t 50 \t 1005 \t\r\n"), std::string::npos) << text;
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "File Exported Successfully to ASCII file " + (data / "stock.txt").string());
+
+    services.messages.clear();
+    services.messageAnswers.push_back(mivo::vbCancel);  // to the file-error box
+    dialogs.answers.push_back((data / "no folder" / "stock.txt").string());
+    w.mnuTextExport_Click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"That path doesn't exist."});
+
+    services.messages.clear();
+    w.mnuPrint_Click();
+    ASSERT_GE(services.printed.size(), 8u);
+    EXPECT_EQ(services.printed[1], "Page 1 Of 1");
+    EXPECT_EQ(services.printed[4], (data / "stock.mv3").string());
+    EXPECT_EQ(services.printed[6], "Stock");
+    EXPECT_EQ(services.printed.back(), "<enddoc>");
+    EXPECT_TRUE(services.messages.empty());
 }
 
 }  // namespace

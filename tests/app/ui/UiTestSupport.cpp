@@ -84,6 +84,11 @@ frmMIVO3& MainWindowTest::Window() {
     return *window_;
 }
 
+void MainWindowTest::Open(const fs::path& file) {
+    dialogs.answers.push_back(file.string());
+    Window().mnuOpen_Click();
+}
+
 void MainWindowTest::WriteDataSet(const fs::path& file, const std::string& desc,
                                   const std::function<void(clsMIVOData&)>& fill) {
     const std::string source = gSource, target = gTarget;

@@ -64,6 +64,9 @@ class MainWindowTest : public ::testing::Test {
     // A shown main window answering from `dialogs`.
     frmMIVO3& Window();
 
+    // Opens the file through the Open command's dialog.
+    void Open(const fs::path& file);
+
     // Writes a data-set file of five periods (1990 to 1994) with effort and
     // catch weight, then lets `fill` change the data set before the save.
     // Leaves no working copy and the shared file names as they were.

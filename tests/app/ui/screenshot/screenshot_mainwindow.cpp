@@ -6,6 +6,7 @@
 // is cancelled.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -76,9 +77,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The example did not open.\n");
         return 1;
     }
-    // Let the window settle at its size before it is grabbed.
-    QTimer::singleShot(300, &app, &QApplication::quit);
-    app.exec();
+    // Let the window settle at its size before it is grabbed. A local loop:
+    // quitting the application would close the window, which asks whether
+    // to save the imported set.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
 
     const QString file = QDir(folder).filePath(QStringLiteral("mainwindow.png"));
     if (!window.grab().save(file)) {

@@ -1,0 +1,93 @@
+// Bootstrap refits of the production models: every error model refits K and
+// r by the minimiser on the pseudo-catches and profiles q out as the fit
+// does. A refit whose q comes out negative is kept with the markers
+// K = 3.4E+38, q = 0, r = 0.
+#include "Checked.h"
+#include "clsMIVOData.h"
+#include "clsProduction.h"
+
+namespace {
+// Spread of the second vertex in r of the log and gamma refits: the fitted
+// r plus this.
+constexpr double kRefitRSpread = 0.5;
+}  // namespace
+
+void clsProduction::CopyBStrapsToWorkEsts(int16_t b) {
+    WorkEsts.K = StoredBS(kRowK, b);
+    WorkEsts.q = StoredBS(kRowq, b);
+    WorkEsts.r = StoredBS(kRowr, b);
+}
+
+void clsProduction::BeforeBootstrapReplicates(BootKind kind) {
+    // The least-squares objective weighs each period by RegWt, as in the fit
+    // (a reloaded fit may not have them).
+    if (kind != BootKind::LeastSquares) return;
+    const int32_t na = objDataSet->NAPoints();
+    if (RegWt.UBound() != na) RegWt.Resize(na, 0.0);
+    SetLSQWeights();
+}
+
+void clsProduction::StoreProductionReplicate(int16_t b, double K, double q, double r) {
+    const int32_t nd = objDataSet->NDPoints();
+    StoreBS(kRowK, b, K);
+    StoreBS(kRowq, b, q);
+    StoreBS(kRowr, b, r);
+    StoreBS(kRowMSY, b, CalcMSY(WorkEsts));
+    StoreBS(kRowReplacementYield, b, ProductionFunction(Nt_(nd - Lag)));
+}
+
+bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
+    if (kind == BootKind::Gamma) {
+        GammaRate_ = GammaRateFinal;
+        GammaShape_ = GammaShapeFinal;
+    }
+    const double K0 = FinalEstRec.K, r0 = FinalEstRec.r;
+    const double rSecond =
+        kind == BootKind::LeastSquares ? r0 * kSimplexSpread : r0 + kRefitRSpread;
+    // A parameter held fixed keeps its start in every vertex.
+    double p[2] = {0.0, 0.0};
+    if (!RefitByMinimiser(2, {K0, r0}, {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond},
+                          false, p))
+        return false;
+    const double K = p[0], r = p[1];
+    double q = 0.0;
+    switch (kind) {
+        case BootKind::LeastSquares:
+            q = Q_.value_or(0.0);
+            break;
+        case BootKind::Log:
+            q = LnFitComputeQ();
+            break;
+        case BootKind::Gamma:
+            q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+            break;
+    }
+    if (q < 0.0) {
+        // The least-squares markers also replace the working estimates, so
+        // MSY and replacement yield are those of r = 0: both 0, without a
+        // trajectory at K = 3.4E+38. The log and gamma refits keep K and r.
+        if (kind == BootKind::LeastSquares) {
+            WorkEsts.K = kPenaltyOutOfRange;
+            WorkEsts.q = 0.0;
+            WorkEsts.r = 0.0;
+            StoreBS(kRowK, b, kPenaltyOutOfRange);
+            StoreBS(kRowq, b, 0.0);
+            StoreBS(kRowr, b, 0.0);
+            StoreBS(kRowMSY, b, 0.0);
+            StoreBS(kRowReplacementYield, b, 0.0);
+            return true;
+        }
+        WorkEsts.K = K;
+        WorkEsts.q = q;
+        WorkEsts.r = r;
+        CalcPopTraj();
+        StoreProductionReplicate(b, kPenaltyOutOfRange, 0.0, 0.0);
+        return true;
+    }
+    WorkEsts.K = K;
+    WorkEsts.q = q;
+    WorkEsts.r = r;
+    CalcPopTraj();
+    StoreProductionReplicate(b, K, q, r);
+    return true;
+}

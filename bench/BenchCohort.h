@@ -1,0 +1,70 @@
+#pragma once
+// The data sets the model benchmarks share: a no-recruitment cohort and a
+// Schaefer stock over 199 periods, the most a fit can use.
+#include <cmath>
+#include <random>
+
+#include "clsMIVOData.h"
+
+namespace {
+
+constexpr int kPeriods = 199;
+
+// A cohort of N1 = 500000 fished with q·E about 0.01 per period and M =
+// 0.005, so the stock falls to about 5% of N1; the fitted catches carry 2%
+// lognormal noise (without noise the gamma likelihood has no finite maximum).
+inline void FillCohortData(clsMIVOData& d) {
+    const double N1 = 500000.0, q = 0.0001, M = 0.005;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    std::mt19937 engine(7);
+    std::normal_distribution<double> z(0.0, 1.0);
+    d.MinTimeP(1800);
+    d.MaxTimeP(1800 + kPeriods - 1);
+    d.TimeInts(kPeriods);
+    d.AddColumn(Tot_Catch_Nums);
+    d.AddColumn(Catch_Nums);
+    d.AddColumn(Effort_);
+    d.AddColumn(Var_Abund_Index);
+    double N = N1;
+    for (int32_t t = 1; t <= kPeriods; ++t) {
+        const double E = 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
+        const double C = q * E * eM2 * N / (1.0 + q * E / 2.0);
+        N = eM * N - eM2 * C;
+        d.TotCatchNums(t, C);
+        d.CatchNums(t, C * std::exp(0.02 * z(engine) - 0.0002));
+        d.Effort(t, E);
+        d.VarAbundIndex(t, 1.0 + 0.01 * t);
+    }
+    d.DoColumnConversions();
+}
+
+// A Schaefer stock with K = 10000, r = 0.3, q = 0.0005 fished with an effort
+// that rises and falls. Each catch is the one the effort takes at the mean
+// of the start and end biomass,
+//   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·(B(t) + B(t+1))/2,
+// so C(t) = q·E·(B + P/2)/(1 + q·E/2); the fitted catches carry 5% lognormal
+// noise (without noise the gamma likelihood has no finite maximum).
+inline void FillSchaeferData(clsMIVOData& d) {
+    const double K = 10000.0, r = 0.3, q = 0.0005;
+    std::mt19937 engine(11);
+    std::normal_distribution<double> z(0.0, 1.0);
+    d.MinTimeP(1800);
+    d.MaxTimeP(1800 + kPeriods - 1);
+    d.TimeInts(kPeriods);
+    d.AddColumn(Tot_Catch_wt);
+    d.AddColumn(Catch_Wt);
+    d.AddColumn(Effort_);
+    double B = K;
+    for (int32_t t = 1; t <= kPeriods; ++t) {
+        const double E = 400.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));
+        const double P = r * B * (1.0 - B / K);
+        const double C = q * E * (B + P / 2.0) / (1.0 + q * E / 2.0);
+        B = B + P - C;
+        d.TotCatchWt(t, C);
+        d.CatchWt(t, C * std::exp(0.05 * z(engine) - 0.00125));
+        d.Effort(t, E);
+    }
+    d.DoColumnConversions();
+}
+
+}  // namespace
