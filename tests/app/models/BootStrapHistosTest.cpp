@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ErrorNumbers.h"
+#include "ModelTestSupport.h"
 #include "TestSupport.h"
 #include "clsBootStrap.h"
 #include "clsConstRecruit.h"
@@ -261,6 +262,49 @@ TEST_F(BootStrapHistosTest, PositionBeyondTheReplicatesMadeIsAnErrorNotAZero) {
     EXPECT_EQ(ErrorOf([&] { m.CalcBootStrapHistos(0.025f, 0.975f); }), ERR_UNEXPECTED);
     EXPECT_TRUE(services_.graphs.empty());
     EXPECT_EQ(services_.messages.size(), 1u);
+}
+
+TEST_F(BootStrapHistosTest, HistogramsOfARealBootstrapRunCountItsReplicates) {
+    // A no-recruitment fit of noisy catches, bootstrapped 500 times. The
+    // replicates are read in the order made and sorted here; each bin's
+    // count is the number of them between its edges, found by binary search
+    // in that sorted copy.
+    const modeltest::Design d = modeltest::ShortDesign(0.05);
+    modeltest::FillDataSet(data_, d.C, d.Y, d.cohort.E, &d.var);
+    auto m = modeltest::BoundModel(data_, emLeastSquares, static_cast<float>(d.cohort.M));
+    ASSERT_TRUE(m->CalcInitEstimates());
+    ASSERT_TRUE(m->CalcFinalEstimates());
+    const int32_t savedNum = gNumBootStraps;
+    gNumBootStraps = 500;
+    m->CalcBootStraps();
+    gNumBootStraps = savedNum;
+    ASSERT_TRUE(m->IsBSDone());
+    ASSERT_EQ(m->NumBootStraps(), 500);
+
+    m->CalcBootStrapHistos(0.05f, 0.95f);
+
+    ASSERT_EQ(Titles(),
+              (std::vector<std::string>{"q(0.05..0.95), n = 500", "N(0.05..0.95), n = 500"}));
+    const int32_t rows[] = {2, 4};
+    for (int h = 0; h < 2; ++h) {
+        std::vector<double> v;
+        for (int32_t b = 1; b <= 500; ++b) v.push_back(m->BootStrap(rows[h], b));
+        std::sort(v.begin(), v.end());
+        // Positions 26 and 474.
+        const double a = v[25], b = v[473];
+        ASSERT_LT(a, b);
+        const double w = (b - a) / kBins * kWidening;
+        const mivo::ModelGraph& g = services_.graphs[static_cast<size_t>(h)];
+        const auto from = v.begin() + 25, to = v.begin() + 474;
+        for (int i = 1; i <= kBins; ++i) {
+            const double lo = a + (i - 1) * w, hi = a + i * w;
+            EXPECT_NEAR(g.XData(i), lo, kEdgeTol * (b - a)) << h << " " << i;
+            const auto count = std::lower_bound(from, to, hi) - std::lower_bound(from, to, lo);
+            EXPECT_EQ(g.YData(i), static_cast<double>(count)) << h << " " << i;
+        }
+        const double total = std::accumulate(g.YData.Values().begin(), g.YData.Values().end(), 0.0);
+        EXPECT_EQ(total, 449.0) << h;
+    }
 }
 
 }  // namespace
