@@ -181,6 +181,8 @@ bool clsModelBase::BuildModelGraphs() {
         if (WhichMeth_ == mtConstantRecruitment || WhichMeth_ == mtFox ||
             WhichMeth_ == mtSchaefer || WhichMeth_ == mtPellaTomlinson)
             PlotEquilibriumYieldCurve();
+        // Let the windows just registered draw before the fit manager goes on.
+        mivo::Services::DoEvents();
         return true;
     } catch (...) {
         RaiseUnexpected("_BuildModelGraphs");

@@ -121,7 +121,9 @@ TEST_F(ModelGraphsTest, NoRecruitmentFitDrawsFiveGraphsOfTheFittedPeriods) {
     ASSERT_FALSE(Data().Included(2));
     ASSERT_FALSE(Data().ToggledIn(4));
 
+    const int pumped = services_.eventsPumped;
     EXPECT_TRUE(m.BuildModelGraphs());
+    EXPECT_EQ(services_.eventsPumped, pumped + 1);
 
     ASSERT_EQ(Titles(), (std::vector<std::string>{
                             "Expected and Observed CPUE", "Expected and Observed Catch",
