@@ -230,11 +230,7 @@ void clsConstRecruit::CalcLSQFinalEstimates() {
 void clsConstRecruit::CalcLnFinalEstimates() {
     WorkEsts = InitEsts;
     const double K0 = InitEsts.K;
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
-    nm->SetParameter(1, K0, K0 * kSimplexSpread, 0.0, kMaxStock);
-    ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, "_CalcLnFinalEstimates");
+    std::unique_ptr<clsNelMead> nm = MinimiseStock(K0, "_CalcLnFinalEstimates");
 
     FinalEstRec.K = nm->Parameter(1);
     WorkEsts.K = FinalEstRec.K;
@@ -248,11 +244,7 @@ void clsConstRecruit::CalcLnFinalEstimates() {
 void clsConstRecruit::CalcGammaFinalEstimates() {
     SetGammaStart(InitEsts.q);
     const double K0 = InitEsts.K;
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
-    nm->SetParameter(1, K0, K0 * kSimplexSpread, 0.0, kMaxStock);
-    ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    std::unique_ptr<clsNelMead> nm = MinimiseStock(K0, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned K.
     FinalEstRec.K = nm->Parameter(1);

@@ -612,6 +612,15 @@ std::unique_ptr<clsNelMead> clsModelBase::NewMinimiser(int32_t nParams) {
     return nm;
 }
 
+std::unique_ptr<clsNelMead> clsModelBase::MinimiseStock(double start, const std::string& proc) {
+    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
+    nm->SetParameter(1, start, start * kSimplexSpread, 0.0, kMaxStock);
+    ValidEvalSeen_ = false;
+    nm->Minimise();
+    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, proc);
+    return nm;
+}
+
 void clsModelBase::RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc) {
     RaiseMinimisationFailed(MinimiserReport(nm.MinFTOLOK(), nm.MinXTOLOK()), proc);
 }

@@ -372,6 +372,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     static void ResetFailureDisplays();
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
+    // The simplex over a single stock parameter from start (second vertex
+    // start·kSimplexSpread, bounds 0..kMaxStock); a run that does not
+    // converge, or never met a feasible trial, raises the minimiser's
+    // report under proc. The minimiser is returned for its answer.
+    std::unique_ptr<clsNelMead> MinimiseStock(double start, const std::string& proc);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
     [[noreturn]] void RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc);
     [[noreturn]] void RaiseMinimisationFailed(const std::string& report, const std::string& proc);

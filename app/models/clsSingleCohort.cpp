@@ -230,11 +230,7 @@ void clsSingleCohort::CalcLSQFinalEstimates() {
 
 void clsSingleCohort::CalcLnFinalEstimates() {
     const double N10 = InitEsts.N1;
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
-    nm->SetParameter(1, N10, N10 * kSimplexSpread, 0.0, kMaxStock);
-    ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, "_CalcLnFinalEstimates");
+    std::unique_ptr<clsNelMead> nm = MinimiseStock(N10, "_CalcLnFinalEstimates");
 
     WorkEsts.N1 = nm->Parameter(1);
     CalcPopTraj();
@@ -249,11 +245,7 @@ void clsSingleCohort::CalcLnFinalEstimates() {
 void clsSingleCohort::CalcGammaFinalEstimates() {
     SetGammaStart(InitEsts.q);
     const double N10 = mivo::CheckedSingle(InitEsts.N1);
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
-    nm->SetParameter(1, N10, N10 * kSimplexSpread, 0.0, kMaxStock);
-    ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    std::unique_ptr<clsNelMead> nm = MinimiseStock(N10, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned N1, not to the last
     // trial the minimiser happened to make.
