@@ -412,22 +412,14 @@ Design MakeDesign(double sigma) {
     return d;
 }
 
-struct FitCase {
-    const char* name;
-    int32_t fitOp;
-    int32_t convergeOn = COboth;
-};
+using modeltest::ErrorModelCase;
 
-class ConstRecruitFit : public ConstRecruitTest, public ::testing::WithParamInterface<FitCase> {
+class ConstRecruitFit : public ConstRecruitTest, public ::testing::WithParamInterface<ErrorModelCase> {
   protected:
-    std::unique_ptr<CRProbe> Fit(const Design& d, const FitCase& fc) {
+    std::unique_ptr<CRProbe> Fit(const Design& d, const ErrorModelCase& fc) {
         FillDataSet(data_, d.C, d.Y, d.stock.E, &d.var);
         auto m = Bound(fc.fitOp, static_cast<float>(d.stock.M));
-        const int32_t saved = gConvergeOn;
-        gConvergeOn = fc.convergeOn;
-        EXPECT_TRUE(m->CalcInitEstimates());
-        EXPECT_TRUE(m->CalcFinalEstimates());
-        gConvergeOn = saved;
+        modeltest::FitWithConvergeOn(*m, fc.convergeOn);
         return m;
     }
 };
@@ -435,7 +427,7 @@ class ConstRecruitFit : public ConstRecruitTest, public ::testing::WithParamInte
 // Without noise the gamma likelihood grows without bound as K approaches
 // the stock's: only the parameter test of the simplex can end that run.
 TEST_P(ConstRecruitFit, NoiseFreeDataGiveBackTheStock) {
-    const FitCase fc = GetParam();
+    const ErrorModelCase fc = GetParam();
     const Design d = MakeDesign(0.0);
     auto m = Fit(d, fc);
     const mivo::Array1<double> est = m->FinalEsts();
@@ -453,7 +445,7 @@ TEST_P(ConstRecruitFit, NoiseFreeDataGiveBackTheStock) {
 // of this design gave standard errors of at most 2.5% for K and 5.8% for q
 // under the four error models; the fit must lie within four of them.
 TEST_P(ConstRecruitFit, NoisyDataGiveTheCriterionsOwnMinimum) {
-    const FitCase fc = GetParam();
+    const ErrorModelCase fc = GetParam();
     const Design d = MakeDesign(0.05);
     auto m = Fit(d, fc);
     const auto& F = m->FinalEstimates();
@@ -520,9 +512,6 @@ TEST_F(ConstRecruitTest, GammaFitOfTheLongestSeriesConverges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryErrorModel, ConstRecruitFit,
-                         ::testing::Values(FitCase{"LeastSquares", 1}, FitCase{"LogTransform", 2},
-                                           FitCase{"Gamma", 3, COParameter},
-                                           FitCase{"WeightedLeastSquares", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         modeltest::EveryErrorModel(), modeltest::ErrorModelName);
 
 }  // namespace

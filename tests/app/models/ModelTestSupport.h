@@ -10,11 +10,14 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "ConvergeType.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsSingleCohort.h"
+#include "modMIVOGlobals.h"
 
 namespace modeltest {
 
@@ -140,6 +143,37 @@ std::unique_ptr<Model> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
     m->Mort(M);
     m->CalcDiscCatches();
     return m;
+}
+
+// One error model of a fit test: its name, FitOp and the convergence test
+// its run ends on.
+struct ErrorModelCase {
+    const char* name;
+    int32_t fitOp;
+    int32_t convergeOn = COboth;
+};
+
+// The four error models; without noise the gamma likelihood grows without
+// bound towards the stock, so only the parameter test can end its run.
+inline auto EveryErrorModel() {
+    return ::testing::Values(ErrorModelCase{"LeastSquares", 1}, ErrorModelCase{"LogTransform", 2},
+                             ErrorModelCase{"Gamma", 3, COParameter},
+                             ErrorModelCase{"WeightedLeastSquares", 4});
+}
+
+inline std::string ErrorModelName(const ::testing::TestParamInfo<ErrorModelCase>& info) {
+    return info.param.name;
+}
+
+// The starting and final estimates of a bound model, run with the
+// program-wide convergence test set to convergeOn and restored after.
+template <class Model>
+void FitWithConvergeOn(Model& m, int32_t convergeOn) {
+    const int32_t saved = gConvergeOn;
+    gConvergeOn = convergeOn;
+    EXPECT_TRUE(m.CalcInitEstimates());
+    EXPECT_TRUE(m.CalcFinalEstimates());
+    gConvergeOn = saved;
 }
 
 // Golden-section search for the minimum of f on [a, b]; by default

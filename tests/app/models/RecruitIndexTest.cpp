@@ -470,23 +470,15 @@ Design MakeDesign(double sigma, uint32_t seed = 2026) {
     return d;
 }
 
-struct FitCase {
-    const char* name;
-    int32_t fitOp;
-    int32_t convergeOn = COboth;
-};
+using modeltest::ErrorModelCase;
 
-class RecruitIndexFit : public RecruitIndexTest, public ::testing::WithParamInterface<FitCase> {
+class RecruitIndexFit : public RecruitIndexTest, public ::testing::WithParamInterface<ErrorModelCase> {
   protected:
-    std::unique_ptr<RIProbe> Fit(const Design& d, const FitCase& fc) {
+    std::unique_ptr<RIProbe> Fit(const Design& d, const ErrorModelCase& fc) {
         FillWithIndex(data_, d.C, d.Y, d.stock.E, d.stock.RI, &d.var);
         auto m = Bound(data_, fc.fitOp, static_cast<float>(d.stock.M));
-        const int32_t saved = gConvergeOn;
-        gConvergeOn = fc.convergeOn;
-        EXPECT_TRUE(m->CalcInitEstimates());
-        EXPECT_TRUE(m->CalcFinalEstimates());
+        modeltest::FitWithConvergeOn(*m, fc.convergeOn);
         for (auto& msg : services_.messages) ADD_FAILURE() << msg.text;
-        gConvergeOn = saved;
         return m;
     }
 };
@@ -494,7 +486,7 @@ class RecruitIndexFit : public RecruitIndexTest, public ::testing::WithParamInte
 // Without noise the gamma likelihood grows without bound at the stock the
 // data came from: only the parameter test of the simplex can end that run.
 TEST_P(RecruitIndexFit, NoiseFreeDataGiveBackTheStock) {
-    const FitCase fc = GetParam();
+    const ErrorModelCase fc = GetParam();
     const Design d = MakeDesign(0.0);
     auto m = Fit(d, fc);
     const mivo::Array1<double> est = m->FinalEsts();
@@ -514,7 +506,7 @@ TEST_P(RecruitIndexFit, NoiseFreeDataGiveBackTheStock) {
 // for N1, 9.8% for q and 3.3% for Lambda under the four error models; the
 // fit must lie within four of them.
 TEST_P(RecruitIndexFit, NoisyDataGiveTheCriterionsOwnMinimum) {
-    const FitCase fc = GetParam();
+    const ErrorModelCase fc = GetParam();
     const Design d = MakeDesign(0.05);
     auto m = Fit(d, fc);
     const Est& F = m->FinalEstimates();
@@ -590,9 +582,6 @@ TEST_F(RecruitIndexTest, ExpectedCPUEOfAPeriodWithoutIndexHasNoRecruits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryErrorModel, RecruitIndexFit,
-                         ::testing::Values(FitCase{"LeastSquares", 1}, FitCase{"LogTransform", 2},
-                                           FitCase{"Gamma", 3, COParameter},
-                                           FitCase{"WeightedLeastSquares", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         modeltest::EveryErrorModel(), modeltest::ErrorModelName);
 
 }  // namespace
