@@ -2,6 +2,8 @@
 // The data sets the model benchmarks share: a no-recruitment cohort and a
 // Schaefer stock over 199 periods, the most a fit can use.
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <random>
 
 #include "clsMIVOData.h"
@@ -9,6 +11,14 @@
 namespace {
 
 constexpr int kPeriods = 199;
+
+// Periods 1800 onwards, kPeriods of them, and the given columns.
+inline void StartBenchData(clsMIVOData& d, std::initializer_list<int32_t> columns) {
+    d.MinTimeP(1800);
+    d.MaxTimeP(1800 + kPeriods - 1);
+    d.TimeInts(kPeriods);
+    for (int32_t col : columns) d.AddColumn(col);
+}
 
 // A cohort of N1 = 500000 fished with q·E about 0.01 per period and M =
 // 0.005, so the stock falls to about 5% of N1; the fitted catches carry 2%
@@ -18,13 +28,7 @@ inline void FillCohortData(clsMIVOData& d) {
     const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
     std::mt19937 engine(7);
     std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_Nums);
-    d.AddColumn(Catch_Nums);
-    d.AddColumn(Effort_);
-    d.AddColumn(Var_Abund_Index);
+    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index});
     double N = N1;
     for (int32_t t = 1; t <= kPeriods; ++t) {
         const double E = 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
@@ -48,12 +52,7 @@ inline void FillSchaeferData(clsMIVOData& d) {
     const double K = 10000.0, r = 0.3, q = 0.0005;
     std::mt19937 engine(11);
     std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_wt);
-    d.AddColumn(Catch_Wt);
-    d.AddColumn(Effort_);
+    StartBenchData(d, {Tot_Catch_wt, Catch_Wt, Effort_});
     double B = K;
     for (int32_t t = 1; t <= kPeriods; ++t) {
         const double E = 400.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));

@@ -10,13 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "BenchCohort.h"
 #include "ModelBench.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 
 namespace {
-
-constexpr int kPeriods = 199;
 
 // A stock of K = 10000, q = 0.0005 (r 0.3 Fox, 0.4 Schaefer and
 // Pella-Tomlinson with Z = 2) under effort that rises to a fishing
@@ -35,13 +34,7 @@ void FillStockData(clsMIVOData& d, int32_t form) {
     };
     std::mt19937 engine(7);
     std::normal_distribution<double> z(0.0, 1.0);
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_wt);
-    d.AddColumn(Catch_Wt);
-    d.AddColumn(Effort_);
-    d.AddColumn(Var_Abund_Index);
+    StartBenchData(d, {Tot_Catch_wt, Catch_Wt, Effort_, Var_Abund_Index});
     double B = K;
     for (int32_t t = 1; t <= kPeriods; ++t) {
         const double E = 60.0 + 300.0 * std::sin(std::numbers::pi * (t - 1) / (kPeriods - 1));

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchCohort.h"
 #include "ModelBench.h"
 #include "clsConstRecruit.h"
 #include "clsMIVOData.h"
@@ -16,24 +17,11 @@
 
 namespace {
 
-constexpr int kPeriods = 199;
-
 double Effort(int32_t t) {
     return 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
 }
 double Index(int32_t t) {
     return 5.0 + 3.0 * std::sin(1.3 * (t - 1));
-}
-
-void AddColumns(clsMIVOData& d, bool withIndex) {
-    d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
-    d.AddColumn(Tot_Catch_Nums);
-    d.AddColumn(Catch_Nums);
-    d.AddColumn(Effort_);
-    d.AddColumn(Var_Abund_Index);
-    if (withIndex) d.AddColumn(Recruit_Index);
 }
 
 // The fitted catches carry 2% lognormal noise (without noise the gamma
@@ -49,7 +37,7 @@ void FillConstRecruitData(clsMIVOData& d) {
     const double K = 500000.0, q = 0.0002, M = 0.05;
     const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0), R = (std::exp(M) - 1.0) * K;
     std::mt19937 engine(7);
-    AddColumns(d, false);
+    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index});
     double N = K;
     for (int32_t t = 1; t <= kPeriods; ++t) {
         const double E = Effort(t);
@@ -69,7 +57,7 @@ void FillRecruitIndexData(clsMIVOData& d) {
     const double N1 = 500000.0, q = 0.0002, Lambda = 2000.0, M = 0.02;
     const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
     std::mt19937 engine(11);
-    AddColumns(d, true);
+    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index, Recruit_Index});
     double N = N1;
     for (int32_t t = 1; t <= kPeriods; ++t) {
         const double E = Effort(t), RI = static_cast<float>(Index(t));
