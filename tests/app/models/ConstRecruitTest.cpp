@@ -414,7 +414,8 @@ Design MakeDesign(double sigma) {
 
 using modeltest::ErrorModelCase;
 
-class ConstRecruitFit : public ConstRecruitTest, public ::testing::WithParamInterface<ErrorModelCase> {
+class ConstRecruitFit : public ConstRecruitTest,
+                        public ::testing::WithParamInterface<ErrorModelCase> {
   protected:
     std::unique_ptr<CRProbe> Fit(const Design& d, const ErrorModelCase& fc) {
         FillDataSet(data_, d.C, d.Y, d.stock.E, &d.var);
@@ -511,7 +512,7 @@ TEST_F(ConstRecruitTest, GammaFitOfTheLongestSeriesConverges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryErrorModel, ConstRecruitFit,
-                         modeltest::EveryErrorModel(), modeltest::ErrorModelName);
+INSTANTIATE_TEST_SUITE_P(EveryErrorModel, ConstRecruitFit, modeltest::EveryErrorModel(),
+                         modeltest::ErrorModelName);
 
 }  // namespace

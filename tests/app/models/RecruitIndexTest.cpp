@@ -472,7 +472,8 @@ Design MakeDesign(double sigma, uint32_t seed = 2026) {
 
 using modeltest::ErrorModelCase;
 
-class RecruitIndexFit : public RecruitIndexTest, public ::testing::WithParamInterface<ErrorModelCase> {
+class RecruitIndexFit : public RecruitIndexTest,
+                        public ::testing::WithParamInterface<ErrorModelCase> {
   protected:
     std::unique_ptr<RIProbe> Fit(const Design& d, const ErrorModelCase& fc) {
         FillWithIndex(data_, d.C, d.Y, d.stock.E, d.stock.RI, &d.var);
@@ -581,7 +582,7 @@ TEST_F(RecruitIndexTest, ExpectedCPUEOfAPeriodWithoutIndexHasNoRecruits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryErrorModel, RecruitIndexFit,
-                         modeltest::EveryErrorModel(), modeltest::ErrorModelName);
+INSTANTIATE_TEST_SUITE_P(EveryErrorModel, RecruitIndexFit, modeltest::EveryErrorModel(),
+                         modeltest::ErrorModelName);
 
 }  // namespace
