@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "Array1.h"
+#include "clsMIVOData.h"
 
 template <class Model>
 class Counting : public Model {
@@ -18,6 +20,21 @@ class Counting : public Model {
         return Model::MinFunc(x, n);
     }
 };
+
+// A numbers model bound to d and prepared as the fit manager prepares it up
+// to the starting estimates; meth, where given, is set before the columns.
+template <class Model>
+std::unique_ptr<Model> PreparedModel(clsMIVOData& d, int32_t fitOp, float M,
+                                     std::optional<int32_t> meth = std::nullopt) {
+    auto m = std::make_unique<Model>();
+    m->Create(d);
+    if (meth) m->WhichMeth(*meth);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->Mort(M);
+    m->CalcDiscCatches();
+    return m;
+}
 
 // Times one fit per iteration, from the model prepare() hands back to the
 // fitted columns, and reports the minimiser's calls per fit. Returns the

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "BenchCohort.h"
+#include "ModelBench.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 #include "clsSingleCohort.h"
@@ -20,13 +21,7 @@ constexpr int32_t kReplicates = 1000;
 
 template <class Model>
 std::unique_ptr<Model> Fitted(clsMIVOData& d, int32_t meth, int32_t fitOp, float M) {
-    auto m = std::make_unique<Model>();
-    m->Create(d);
-    m->WhichMeth(meth);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->Mort(M);
-    m->CalcDiscCatches();
+    auto m = PreparedModel<Model>(d, fitOp, M, meth);
     if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) return nullptr;
     return m;
 }

@@ -18,14 +18,7 @@ namespace {
 using CountingCohort = Counting<clsSingleCohort>;
 
 std::unique_ptr<CountingCohort> Prepared(clsMIVOData& d, int32_t fitOp) {
-    auto m = std::make_unique<CountingCohort>();
-    m->Create(d);
-    m->WhichMeth(1);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->Mort(0.005f);
-    m->CalcDiscCatches();
-    return m;
+    return PreparedModel<CountingCohort>(d, fitOp, 0.005f, 1);
 }
 
 // A whole fit as the fit manager runs it, up to the fitted columns.

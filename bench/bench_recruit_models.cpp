@@ -75,13 +75,7 @@ void FillRecruitIndexData(clsMIVOData& d) {
 
 template <class Model>
 std::unique_ptr<Counting<Model>> Prepared(clsMIVOData& d, int32_t fitOp, float M) {
-    auto m = std::make_unique<Counting<Model>>();
-    m->Create(d);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->Mort(M);
-    m->CalcDiscCatches();
-    return m;
+    return PreparedModel<Counting<Model>>(d, fitOp, M);
 }
 
 // A whole fit as the fit manager runs it, up to the fitted columns.
