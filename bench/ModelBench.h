@@ -36,6 +36,16 @@ std::unique_ptr<Model> PreparedModel(clsMIVOData& d, int32_t fitOp, float M,
     return m;
 }
 
+// Times the trajectory alone, which every objective evaluation starts
+// with, at the model's working estimates.
+template <class Model>
+void TimeTrajectory(benchmark::State& state, Model& m) {
+    for (auto _ : state) {
+        m.CalcPopTraj();
+        benchmark::DoNotOptimize(m.SumX());
+    }
+}
+
 // Times one fit per iteration, from the model prepare() hands back to the
 // fitted columns, and reports the minimiser's calls per fit. Returns the
 // last model fitted (none when the first fit failed).

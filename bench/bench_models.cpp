@@ -65,10 +65,7 @@ void BM_NoRecruitmentTrajectory(benchmark::State& state) {
     FillCohortData(d);
     auto m = Prepared(d, 1);
     m->SetWorkEstimates({500000.0, 0.0001, 0.0});
-    for (auto _ : state) {
-        m->CalcPopTraj();
-        benchmark::DoNotOptimize(m->SumX());
-    }
+    TimeTrajectory(state, *m);
 }
 BENCHMARK(BM_NoRecruitmentTrajectory)->Unit(benchmark::kMicrosecond);
 

@@ -113,10 +113,7 @@ void BM_ProductionTrajectory(benchmark::State& state) {
     FillStockData(d, form);
     auto m = Prepared(d, form, 1);
     m->SetWorkEstimates({10000.0, 0.0005, form == 4 ? 0.3 : 0.4, 0.0});
-    for (auto _ : state) {
-        m->CalcPopTraj();
-        benchmark::DoNotOptimize(m->SumX());
-    }
+    TimeTrajectory(state, *m);
 }
 BENCHMARK(BM_ProductionTrajectory)
     ->ArgName("Form")

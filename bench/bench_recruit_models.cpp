@@ -115,10 +115,7 @@ void BM_ConstRecruitTrajectory(benchmark::State& state) {
     FillConstRecruitData(d);
     auto m = Prepared<clsConstRecruit>(d, 1, 0.05f);
     m->SetWorkEstimates({500000.0, 0.0002, 0.0});
-    for (auto _ : state) {
-        m->CalcPopTraj();
-        benchmark::DoNotOptimize(m->SumX());
-    }
+    TimeTrajectory(state, *m);
 }
 BENCHMARK(BM_ConstRecruitTrajectory)->Unit(benchmark::kMicrosecond);
 
@@ -127,10 +124,7 @@ void BM_RecruitIndexTrajectory(benchmark::State& state) {
     FillRecruitIndexData(d);
     auto m = Prepared<clsRecruitINdex>(d, 1, 0.02f);
     m->SetWorkEstimates({500000.0, 0.0002, 2000.0, std::nullopt});
-    for (auto _ : state) {
-        m->CalcPopTraj();
-        benchmark::DoNotOptimize(m->SumX());
-    }
+    TimeTrajectory(state, *m);
 }
 BENCHMARK(BM_RecruitIndexTrajectory)->Unit(benchmark::kMicrosecond);
 
