@@ -32,6 +32,18 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ec);
 }
 
+ScopedTmpDir::ScopedTmpDir(const fs::path& folder) {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+}
+
+ScopedTmpDir::~ScopedTmpDir() {
+    if (old_)
+        ::setenv("TMPDIR", old_->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 LoggedTest::LoggedTest() {
     ErrorLogging::SetLogFolder(logFolder_.Path());
     // Log file names and the purge follow the scripted clock: start it at now.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,19 @@ class TempFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// TMPDIR pointed at a folder for the object's life, so that the program's
+// temporary files land there; then set back as it was, or unset.
+class ScopedTmpDir {
+  public:
+    explicit ScopedTmpDir(const std::filesystem::path& folder);
+    ~ScopedTmpDir();
+    ScopedTmpDir(const ScopedTmpDir&) = delete;
+    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
+
+  private:
+    std::optional<std::string> old_;
 };
 
 // A test whose errors are logged to a folder of its own and whose message

@@ -160,18 +160,9 @@ Snapshot Take(clsModelBase& m, clsMIVOData& d) {
 
 class FitBlobTest : public mivo::test::LoggedTest {
   protected:
-    FitBlobTest() {
-        const char* old = std::getenv("TMPDIR");
-        if (old) oldTmpDir_ = old;
-        ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
-    }
     ~FitBlobTest() override {
         gSource.clear();
         gTarget.clear();
-        if (oldTmpDir_)
-            ::setenv("TMPDIR", oldTmpDir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
     }
 
     // A new data set of the family's stock with its fit manager, saved.
@@ -272,8 +263,9 @@ class FitBlobTest : public mivo::test::LoggedTest {
     }
 
     mivo::test::TempFolder dir_, tmp_;
+    // The program's temporary files go to tmp_ while the test runs.
+    mivo::test::ScopedTmpDir tmpDir_{tmp_.Path()};
     std::string file_ = (dir_ / "stock.mv3").string();
-    std::optional<std::string> oldTmpDir_;
     const Family* family_ = nullptr;
     std::unique_ptr<clsMIVOData> data_;
     std::unique_ptr<clsMethManager> manager_;

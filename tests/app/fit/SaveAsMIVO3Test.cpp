@@ -15,6 +15,7 @@
 #include "ErrorLogging.h"
 #include "ErrorNumbers.h"
 #include "ScriptedServices.h"
+#include "TestSupport.h"
 #include "clsFit.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -87,9 +88,7 @@ class SaveAsMIVO3Test : public ::testing::Test {
             fs::create_directory(d);
             fs::permissions(d, fs::perms::all);
         }
-        const char* old = std::getenv("TMPDIR");
-        if (old) oldTmpDir_ = old;
-        ::setenv("TMPDIR", tmp_.c_str(), 1);
+        tmpDir_.emplace(tmp_);
         ErrorLogging::SetLogFolder(logs_);
         gSource.clear();
         gTarget.clear();
@@ -111,10 +110,8 @@ class SaveAsMIVO3Test : public ::testing::Test {
     ~SaveAsMIVO3Test() override {
         gSource.clear();
         gTarget.clear();
-        if (oldTmpDir_)
-            ::setenv("TMPDIR", oldTmpDir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+        // Before the log folder goes back to the system's temporary folder.
+        tmpDir_.reset();
         ErrorLogging::SetLogFolder(fs::temp_directory_path());
         std::error_code ec;
         fs::remove_all(root_, ec);
@@ -163,7 +160,7 @@ class SaveAsMIVO3Test : public ::testing::Test {
     }
 
     fs::path root_, tmp_, data_, logs_;
-    std::optional<std::string> oldTmpDir_;
+    std::optional<mivo::test::ScopedTmpDir> tmpDir_;
     mivo::ScriptedServices services_;
     clsMIVOData set_;
     clsMethManager meth_;
