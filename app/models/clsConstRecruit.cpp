@@ -175,11 +175,11 @@ bool clsConstRecruit::InputStartingEsts() {
 
 double clsConstRecruit::MinLogFunction(double p1, double) {
     try {
+        // No MinPop_ test here: a K too small for the catches crashes its
+        // trajectory.
         const float K = mivo::CheckedSingle(p1);
-        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        WorkEsts.K = K;
-        CalcPopTraj();
-        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        if (const auto penalty = OneStockTrialPenalty(K, false, [&](double v) { WorkEsts.K = v; }))
+            return *penalty;
         const float v = LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
@@ -191,12 +191,8 @@ double clsConstRecruit::MinLogFunction(double p1, double) {
 double clsConstRecruit::MinGammaFunction(double p1, double) {
     try {
         const float K = mivo::CheckedSingle(p1);
-        if (K > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (K < MinPop_) return static_cast<float>(kPenaltyInfeasible);
-        WorkEsts.K = K;
-        CalcPopTraj();
-        // A crashed trajectory has no gamma likelihood.
-        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        if (const auto penalty = OneStockTrialPenalty(K, true, [&](double v) { WorkEsts.K = v; }))
+            return *penalty;
         // Not rounded to Single: on a long series the likelihood changes by
         // less than that rounding over the last digits the simplex must
         // resolve, and the run would end unconverged.

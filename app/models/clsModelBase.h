@@ -359,6 +359,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // bisection ends on its 1% test alone.
     static constexpr int32_t kMinPopStepsUntilPrecise = 2200;
     float BisectMinPop(double hi, int32_t maxSteps, const std::function<void(double)>& setStock);
+    // A trial of a single stock parameter in the objectives: the penalty of
+    // a stock beyond kMaxStock, of one below MinPop_ (where asked), or of
+    // one whose trajectory crashes; none once its trajectory is computed.
+    std::optional<float> OneStockTrialPenalty(float stock, bool rejectBelowMinPop,
+                                              const std::function<void(double)>& setStock);
     // The input box of a single stock parameter: asks (prompt text id,
     // default shown) until a numeric answer whose trajectory survives, then
     // True with that value in the working estimates. A non-numeric answer

@@ -101,6 +101,19 @@ float clsModelBase::BisectMinPop(double hi, int32_t maxSteps,
     return mivo::CheckedSingle(hi);
 }
 
+std::optional<float> clsModelBase::OneStockTrialPenalty(
+    float stock, bool rejectBelowMinPop, const std::function<void(double)>& setStock) {
+    if (stock > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
+    if (rejectBelowMinPop && stock < MinPop_) return static_cast<float>(kPenaltyInfeasible);
+    setStock(stock);
+    CalcPopTraj();
+    // A stock that crashed has no expected catch in its later periods, and
+    // no gamma likelihood; the criterion over the periods before the crash
+    // would reward it.
+    if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+    return std::nullopt;
+}
+
 bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
                                       const std::function<void(double)>& setStock) {
     for (;;) {

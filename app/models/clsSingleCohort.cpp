@@ -179,13 +179,8 @@ double clsSingleCohort::MinGammaFunction(double p1, double) {
 
 float clsSingleCohort::MinLogFunc(float N1) {
     try {
-        if (N1 > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
-        WorkEsts.N1 = N1;
-        CalcPopTraj();
-        // A stock that crashed has no expected catch in its later periods;
-        // the criterion over the periods before the crash would reward it.
-        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        if (const auto penalty = OneStockTrialPenalty(N1, true, [&](double v) { WorkEsts.N1 = v; }))
+            return *penalty;
         const float v = LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
@@ -196,13 +191,8 @@ float clsSingleCohort::MinLogFunc(float N1) {
 
 float clsSingleCohort::MinGammaFunc(float N1) {
     try {
-        if (N1 > static_cast<float>(kMaxStock)) return static_cast<float>(kPenaltyOutOfRange);
-        if (N1 < MinPop_) return static_cast<float>(kPenaltyInfeasible);
-        WorkEsts.N1 = N1;
-        CalcPopTraj();
-        // A stock that crashed has no expected catch in its later periods;
-        // the criterion over the periods before the crash would reward it.
-        if (PopCrashed_) return static_cast<float>(kPenaltyInfeasible);
+        if (const auto penalty = OneStockTrialPenalty(N1, true, [&](double v) { WorkEsts.N1 = v; }))
+            return *penalty;
         const float v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
