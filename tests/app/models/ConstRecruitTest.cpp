@@ -56,16 +56,9 @@ Trajectory Project(const Stock& s, const std::vector<double>& C) {
 
 // The catches that equal q·E·Nmid exactly: C = q·E·e^-M/2·(R + N) / (1 + q·E/2).
 std::vector<double> TrueCatches(const Stock& s) {
-    std::vector<double> C;
-    const double eM = std::exp(-s.M), eM2 = std::exp(-s.M / 2.0);
     const double R = (std::exp(s.M) - 1.0) * s.K;
-    double N = s.dep * s.K;
-    for (double E : s.E) {
-        const double c = s.q * E * eM2 * (R + N) / (1.0 + s.q * E / 2.0);
-        C.push_back(c);
-        N = eM * (R + N) - eM2 * c;
-    }
-    return C;
+    return modeltest::ExactNumbers(s.dep * s.K, s.q, s.M, s.E, std::vector<double>(s.E.size(), R))
+        .C;
 }
 
 // Exposes what the tests set or read directly.

@@ -369,28 +369,6 @@ TEST_F(ModelGraphsTest, ProductionGraphsUseTheMeanBiomassOfThePeriod) {
     EXPECT_EQ(Values(g[4].YData), kStock);
 }
 
-// A numbers stock with R(t) recruits joining at the start of period t:
-//   N(t+1) = e^-M·(N(t) + R(t)) - e^-M/2·C(t),  Nmid(t) = e^-M/2·(N(t) + R(t)) - C(t)/2,
-// and catches that equal q·E·Nmid exactly:
-//   C(t) = q·E·e^-M/2·(N(t) + R(t)) / (1 + q·E/2).
-struct NumbersStock {
-    std::vector<double> N, C;
-};
-NumbersStock ExactNumbers(double N1, double q, double M, const std::vector<double>& E,
-                          const std::vector<double>& R) {
-    NumbersStock s;
-    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-    double N = N1;
-    for (size_t t = 0; t < E.size(); ++t) {
-        s.N.push_back(N);
-        const double withRecruits = N + R[t];
-        s.C.push_back(q * E[t] * eM2 * withRecruits / (1.0 + q * E[t] / 2.0));
-        N = eM * withRecruits - eM2 * s.C.back();
-    }
-    s.N.push_back(N);
-    return s;
-}
-
 TEST_F(ModelGraphsTest, RealFitsOfExactCatchesOverlayTheObservations) {
     // Catches made exactly by a chosen stock: each fit recovers it, so the
     // expected catch line lies on the observed catches, every residual is
@@ -442,7 +420,7 @@ TEST_F(ModelGraphsTest, RealFitsOfExactCatchesOverlayTheObservations) {
                                            : c.whichMeth == 2 ? indexed
                                                               : constant;
             const double N1 = c.whichMeth == 2 ? 5000.0 : K;
-            const NumbersStock s = ExactNumbers(N1, 0.001, M, E, R);
+            const modeltest::NumbersStock s = modeltest::ExactNumbers(N1, 0.001, M, E, R);
             C = modeltest::AsStored(s.C);
             stock = s.N;
             modeltest::FillDataSet(Data(), C, C, E);

@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the model tests: data sets made from a chosen cohort, an
-// independent double-precision version of the no-recruitment dynamics, and
-// the criteria of each error model computed without the model's code.
+// independent double-precision version of the numbers dynamics (with and
+// without recruits), and the criteria of each error model computed without
+// the model's code.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,18 +48,32 @@ inline Trajectory Project(double N1, double M, const std::vector<double>& C,
     return tr;
 }
 
-// The catches a cohort yields when each equals q·E·Nmid exactly:
-// C = q·E·e^(-M/2)·N / (1 + q·E/2).
-inline std::vector<double> TrueCatches(const Cohort& c) {
-    std::vector<double> C;
-    const double eM = std::exp(-c.M), eM2 = std::exp(-c.M / 2.0);
-    double N = c.N1;
-    for (double E : c.E) {
-        const double catchT = c.q * E * eM2 * N / (1.0 + c.q * E / 2.0);
-        C.push_back(catchT);
-        N = eM * N - eM2 * catchT;
+// A numbers stock with R(t) recruits joining at the start of period t:
+//   N(t+1) = e^-M·(N(t) + R(t)) - e^-M/2·C(t),  Nmid(t) = e^-M/2·(N(t) + R(t)) - C(t)/2,
+// and catches that equal q·E·Nmid exactly:
+//   C(t) = q·E·e^-M/2·(N(t) + R(t)) / (1 + q·E/2).
+struct NumbersStock {
+    std::vector<double> N, C;
+};
+inline NumbersStock ExactNumbers(double N1, double q, double M, const std::vector<double>& E,
+                                 const std::vector<double>& R) {
+    NumbersStock s;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    double N = N1;
+    for (size_t t = 0; t < E.size(); ++t) {
+        s.N.push_back(N);
+        const double withRecruits = N + R[t];
+        s.C.push_back(q * E[t] * eM2 * withRecruits / (1.0 + q * E[t] / 2.0));
+        N = eM * withRecruits - eM2 * s.C.back();
     }
-    return C;
+    s.N.push_back(N);
+    return s;
+}
+
+// The catches a cohort yields when each equals q·E·Nmid exactly: the stock
+// above with no recruits, C = q·E·e^(-M/2)·N / (1 + q·E/2).
+inline std::vector<double> TrueCatches(const Cohort& c) {
+    return ExactNumbers(c.N1, c.q, c.M, c.E, std::vector<double>(c.E.size(), 0.0)).C;
 }
 
 // Effort that varies from period to period, so N1 and q are not confounded.

@@ -58,16 +58,9 @@ Trajectory Project(const Stock& s, const std::vector<double>& C) {
 
 // The catches that equal q·E·Nmid exactly.
 std::vector<double> TrueCatches(const Stock& s) {
-    std::vector<double> C;
-    const double eM = std::exp(-s.M), eM2 = std::exp(-s.M / 2.0);
-    double N = s.N1;
-    for (size_t t = 0; t < s.E.size(); ++t) {
-        const double withRecruits = N + s.Lambda * s.RI[t];
-        const double c = s.q * s.E[t] * eM2 * withRecruits / (1.0 + s.q * s.E[t] / 2.0);
-        C.push_back(c);
-        N = eM * withRecruits - eM2 * c;
-    }
-    return C;
+    std::vector<double> R;
+    for (double RI : s.RI) R.push_back(s.Lambda * RI);
+    return modeltest::ExactNumbers(s.N1, s.q, s.M, s.E, R).C;
 }
 
 // An index that varies, so that Lambda is not confounded with N1.
