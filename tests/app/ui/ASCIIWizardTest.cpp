@@ -11,13 +11,12 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "QtGrid.h"
 #include "QtTextImportWizard.h"
 #include "ScriptedServices.h"
+#include "UiTestSupport.h"
 #include "clsMIVOData.h"
 #include "frmASCIIWizard.h"
 #include "modDataStatics.h"
@@ -333,22 +332,6 @@ TEST(ASCIIWizardSeam, EveryWayOutButFinishIsCancel) {
     }
 }
 
-// The rows of a text data file, read here on their own: year and values.
-std::vector<std::vector<double>> Rows(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    std::vector<std::vector<double>> rows;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::vector<double> row;
-        for (double v; fields >> v;) row.push_back(v);
-        if (!row.empty()) rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST(ASCIIWizardSeam, TheDataLayerImportsWhatTheUserMapped) {
     mivo::ScriptedServices services;
     QtTextImportWizard wizard;
@@ -356,7 +339,7 @@ TEST(ASCIIWizardSeam, TheDataLayerImportsWhatTheUserMapped) {
     table.textImport = &wizard;
     const mivo::ServiceTable before = mivo::Services::Install(table);
     const fs::path file = kExamples / "albacore.txt";
-    const auto rows = Rows(file);
+    const auto rows = uitest::TextFileRows(file);
     ASSERT_GE(rows.size(), 2u);
 
     std::vector<std::string> headings;
