@@ -285,6 +285,22 @@ TEST_F(ASCIIWizard, TheTimingColumnTakesNoDataColumn) {
     EXPECT_EQ(w.intMinTimeP(), 1990);
 }
 
+// Headings without data lines, or no headings at all, give no timing
+// column: only Cancel leads out.
+TEST_F(ASCIIWizard, AFileWithoutValuesOffersNoWayOn) {
+    for (const std::vector<Column>& file :
+         {std::vector<Column>{{"Year"}, {"Catch"}}, std::vector<Column>{}}) {
+        SCOPED_TRACE(file.size());
+        Fill(w, file);
+        if (!file.empty()) Click(w, 0, 1);
+        w.cmdNext_Click();
+        EXPECT_EQ(w.Step(), 1);
+        EXPECT_FALSE(w.cmdNext->isEnabled());
+        EXPECT_FALSE(w.cmdFinish->isEnabled());
+        EXPECT_TRUE(w.cmdCancel->isEnabled());
+    }
+}
+
 TEST_F(ASCIIWizard, HelpShowsItsTopic) {
     Fill(w, kSurvey);
     QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
