@@ -735,17 +735,3 @@ void clsModelBase::RaiseAgain(const std::string& proc, bool show) {
     objError.HandleError(e, title, show, true);
     mivo::Raise(number, title);
 }
-
-void clsModelBase::NotAvailable(const std::string& proc) const {
-    mivo::Raise(ERR_UNEXPECTED, Title(proc),
-                methTitle_ + ": this step is not available in this version.");
-}
-
-// --- steps of later releases ---
-
-bool clsModelBase::BuildModelGraphs() {
-    NotAvailable("_IMethod_BuildModelGraphs");
-}
-void clsModelBase::CalcBootStrapHistos(float, float) {
-    NotAvailable("_IMethod_CalcBootStrapHistos");
-}

@@ -115,8 +115,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // the run quietly. The working state of the fit is restored afterwards.
     void CalcBootStraps() override;
 
-    // Steps that later releases of the program add; until then they raise
-    // an error that names the step.
+    // The result graphs of the fit, and the histograms of the bootstrap
+    // replicates between the quantile levels low and high, handed to the
+    // model-graph sink. Failures are logged (histograms: also shown) and
+    // raised as "Unexpected Error.".
     bool BuildModelGraphs() override;
     void CalcBootStrapHistos(float low, float high) override;
 
@@ -208,6 +210,23 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // The class's part of CalcCPUEVectors: observed and expected CPUE, the
     // expected catch and the population columns.
     virtual void CalcClassCPUEVectors() = 0;
+
+    // The last result graph of BuildModelGraphs: the production models draw
+    // their equilibrium yield curve; the depletion models have none.
+    virtual void PlotEquilibriumYieldCurve() {}
+    // Codes of ModelGraph::GraphType.
+    static constexpr int32_t kObservedExpectedGraph = 0, kResidualGraph = 1, kLineGraph = 2,
+                             kHistogramGraph = 3;
+    // A graph of numPoints points with its titles and type, every series
+    // sized and zero.
+    static mivo::ModelGraph NewModelGraph(int32_t numPoints, std::string title, std::string xTitle,
+                                          std::string yTitle, int32_t graphType,
+                                          bool withToggs = false);
+    // The residual r(t) that the residual graphs plot for an included period.
+    double GraphResidual(int16_t t);
+    // The k-th smallest replicate of row p; error 9 when the run left the
+    // position empty.
+    float SortedReplicate(int32_t p, int16_t k) const;
 
     // The gamma quantile function of the bootstrap pseudo-catch matrix.
     virtual double GammaCatchFunc(double x);
@@ -438,7 +457,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Logged (and shown when asked), then the same number again with the
     // title as source.
     [[noreturn]] void RaiseAgain(const std::string& proc, bool show = false);
-    [[noreturn]] void NotAvailable(const std::string& proc) const;
     std::string Title(const std::string& proc) const { return sourceName_ + proc; }
 
     // --- state ---

@@ -77,6 +77,8 @@ class clsProduction : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    // The equilibrium yield curve of the final estimates, K/50 apart.
+    void PlotEquilibriumYieldCurve() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;
     bool LogPseudoToggledOnly() const override { return true; }
     bool PseudoNeedsCatchSums(BootKind kind) const override { return kind == BootKind::Gamma; }
