@@ -159,6 +159,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool PopCrashed() const { return PopCrashed_; }
     bool ValidEvalSeen() const { return ValidEvalSeen_; }
     int32_t StartStatus() const { return StartStatus_; }
+    // Replicates of the last bootstrap run stored with the markers of a
+    // rejected refit; they count among the replicates and sort to the top.
+    int32_t RejectedReplicates() const { return RejectedReplicates_; }
     float MinPop() const { return MinPop_; }
     double InitSSQ() const { return InitSSQ_; }
     double SumX() const { return SumX_; }
@@ -262,6 +265,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // within the Single range. A slope near 0 makes quotients beyond it.
     static bool StorableEstimate(double v);
     // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
+    void CountRejectedReplicates();
     void StoreBS(int32_t p, int16_t b, double v);
     double StoredBS(int32_t p, int16_t b) const;
 
@@ -520,6 +524,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     int32_t FitOp_ = 0, WhichMeth_ = 0, Excuse_ = 0, NumBootStraps_ = 0;
     int32_t NumBSParams_ = 0;
     int32_t StartStatus_ = 0;
+    int32_t RejectedReplicates_ = 0;
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
     int16_t FNo_ = 0;                                     // the driver's file number

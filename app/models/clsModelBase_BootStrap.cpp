@@ -56,6 +56,7 @@ void clsModelBase::CalcBootStraps() {
     ResetFailureDisplays();
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
+    RejectedReplicates_ = 0;
     // The refits overwrite the fitted catches, the catch sums, the gamma
     // pair, q, the regression work vectors and the working estimates; the
     // fit is put back afterwards so that a second run, the graphs, a saved
@@ -101,7 +102,10 @@ void clsModelBase::CalcBootStraps() {
             default:
                 break;
         }
-        if (complete) SortBootstraps();
+        if (complete) {
+            CountRejectedReplicates();
+            SortBootstraps();
+        }
         restoreFit();
         IsBSDone_ = complete;
     } catch (...) {
@@ -279,6 +283,19 @@ void clsModelBase::StoreBS(int32_t p, int16_t b, double v) {
 
 double clsModelBase::StoredBS(int32_t p, int16_t b) const {
     return objBootStrap->BS(p, b).value_or(0.0f);
+}
+
+void clsModelBase::CountRejectedReplicates() {
+    // A rejected refit is stored with a stock marker (1E+20, or 3.4E+38 for
+    // a production refit with negative q) that sorts to the top of its row.
+    for (int16_t b = 1; b <= NumBootStraps_; ++b) {
+        for (int32_t p = 1; p <= 8; ++p) {
+            if (BSParam_(p) && StoredBS(p, b) >= static_cast<float>(kPenaltyInfeasible)) {
+                ++RejectedReplicates_;
+                break;
+            }
+        }
+    }
 }
 
 // --- sorting ---

@@ -7,6 +7,7 @@
 #include "QtEventPump.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
+#include "QtTextImportWizard.h"
 #include "QtTextPrinter.h"
 #include "Seams.h"
 #include "clsContourFactory.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     mivo::QtBusyPointer busy;
     mivo::QtTextPrinter printer;
     mivo::QtEventPump events;
+    QtTextImportWizard textImport;
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     clsContourFactory contours;
@@ -34,6 +36,7 @@ int main(int argc, char* argv[]) {
     services.progress = &trackedProgress;
     services.events = &events;
     services.contour = &contours;
+    services.textImport = &textImport;
     mivo::Services::Install(services);
 
     frmMIVO3 window;

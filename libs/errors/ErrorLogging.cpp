@@ -100,7 +100,10 @@ std::string FormatLogLine(int32_t number, const std::string& description, const 
     const int64_t rel = static_cast<int64_t>(number) - mivo::vbObjectError;
     const bool app = rel >= 1 && rel <= 65534;
     const int64_t shown = app ? rel : number;
-    std::string line = (shown >= 0 ? " " : "") + std::to_string(shown) + " ";
+    // A positive number takes the sign's place as a blank.
+    std::string line = shown >= 0 ? " " : "";
+    line += std::to_string(shown);
+    line += ' ';
     AppendZoned(line, app ? "PELK Error" : "System Error");
     AppendZoned(line, description);
     AppendZoned(line, source);

@@ -258,6 +258,7 @@ TEST_F(BootStrapModelsTest, ConstantRecruitmentRegressionWithoutPositiveQIsStore
         EXPECT_EQ(m->BootStrap(kRowq, b), 0.0f);
         EXPECT_EQ(m->BootStrap(kRowRY, b), 0.0f);
     }
+    EXPECT_EQ(m->RejectedReplicates(), kReplicates);
     const auto polls = std::count(services_.progressLog.begin(), services_.progressLog.end(),
                                   std::string("CancelPressed"));
     EXPECT_EQ(polls, kReplicates + 3);  // no redo; three rows sorted
@@ -371,6 +372,7 @@ TEST_F(BootStrapModelsTest, SchaeferRefitWithNegativeQIsStoredWithMarkers) {
         EXPECT_EQ(m->BootStrap(kRowMSY, b), 0.0f);
         EXPECT_EQ(m->BootStrap(kRowRY, b), 0.0f);
     }
+    EXPECT_EQ(m->RejectedReplicates(), kReplicates);
     const auto polls = std::count(services_.progressLog.begin(), services_.progressLog.end(),
                                   std::string("CancelPressed"));
     EXPECT_EQ(polls, kReplicates + 5);  // no redo; five rows sorted

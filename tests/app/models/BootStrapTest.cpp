@@ -112,6 +112,7 @@ TEST_P(PerfectFitReplicates, EveryReplicateReturnsTheFinalEstimates) {
     gNumBootStraps = 15;
     m->CalcBootStraps();
     ASSERT_TRUE(m->IsBSDone());
+    EXPECT_EQ(m->RejectedReplicates(), 0);
     const auto& fit = m->FinalEstimates();
     for (int32_t b = 1; b <= 15; ++b) {
         EXPECT_NEAR(m->BootStrap(kRowN, b), fit.N1, kRefitTol * fit.N1) << b;
@@ -495,6 +496,7 @@ TEST_F(BootStrapTest, RegressionRefitWithoutNegativeSlopeIsStoredWithMarkers) {
         EXPECT_EQ(m->BootStrap(kRowq, b), 0.0f);
         EXPECT_EQ(m->BootStrap(kRowN, b), 1e20f);
     }
+    EXPECT_EQ(m->RejectedReplicates(), 3);
     const auto polls = std::count(services_.progressLog.begin(), services_.progressLog.end(),
                                   std::string("CancelPressed"));
     EXPECT_EQ(polls, 3 + 2);  // three replicates, two rows sorted

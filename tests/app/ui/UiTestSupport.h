@@ -41,6 +41,9 @@ class ScriptedFileDialogs final : public IFileDialogs {
 std::string ReadAll(const fs::path& p);
 void WriteAll(const fs::path& p, const std::string& bytes);
 std::set<std::string> FilesIn(const fs::path& folder);
+// The rows of a text data file read on their own, without the import:
+// after the title and heading lines, each line's numbers (period first).
+std::vector<std::vector<double>> TextFileRows(const fs::path& file);
 
 // While alive, the process cannot write into the folder, even as root (which
 // ignores permission bits, so the process takes another user's identity).

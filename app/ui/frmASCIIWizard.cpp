@@ -1,0 +1,356 @@
+#include "frmASCIIWizard.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+#include "AppError.h"
+#include "Convert.h"
+#include "QtGrid.h"
+#include "Seams.h"
+#include "modDataStatics.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+// String-table texts of the window.
+enum : int32_t {
+    kStepText = 201,
+    kTimingText = 202,
+    kTimingHelpText = 203,
+    kDataColumnsText = 204,
+    kDataColumnsHelpText = 205,
+    kCancelText = 206,
+    kBackText = 207,
+    kNextText = 208,
+    kFinishText = 209,
+    kCaptionText = 210,
+    kNoneText = 211,
+    kMIVOColumnsText = 212,
+    kASCIIText = 213,
+    kOfText = 1901,
+    kHelpText = 1955,
+    kFirstLongName = 1845,  // long names of data columns 1 to 9, in order
+};
+constexpr int kSteps = 2;
+constexpr int kWidthPx = 520;
+constexpr int kHeightPx = 440;
+
+QString Res(int32_t id) {
+    return QString::fromStdString(ResText(id));
+}
+
+QString LongName(int32_t k) {
+    return Res(kFirstLongName + k - 1);
+}
+
+// A value of the file as a period: half to even, nothing outside 16 bits.
+std::optional<int16_t> Period(const std::string& text) {
+    try {
+        return mivo::CInt(mivo::CDbl(text));
+    } catch (const mivo::AppError&) {
+        return std::nullopt;
+    }
+}
+
+QPushButton* Button(QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    // Enter must not finish or cancel the wizard by accident.
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmASCIIWizard::frmASCIIWizard(QWidget* parent)
+    : QDialog(parent),
+      fmeSel(new QGroupBox(this)),
+      LblSel(new QLabel(fmeSel)),
+      lblASCII(new QLabel(this)),
+      grdASCII(new mivo::QtGrid(this)),
+      lblMIVO(new QLabel(this)),
+      cboDBCols(new QComboBox(this)),
+      cmdHelp(Button(this)),
+      cmdCancel(Button(this)),
+      cmdBack(Button(this)),
+      cmdNext(Button(this)),
+      cmdFinish(Button(this)) {
+    setObjectName(QStringLiteral("frmASCIIWizard"));
+    fmeSel->setObjectName(QStringLiteral("fmeSel"));
+    LblSel->setObjectName(QStringLiteral("LblSel"));
+    lblASCII->setObjectName(QStringLiteral("lblASCII"));
+    grdASCII->setObjectName(QStringLiteral("grdASCII"));
+    lblMIVO->setObjectName(QStringLiteral("lblMIVO"));
+    cboDBCols->setObjectName(QStringLiteral("cboDBCols"));
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdFinish->setObjectName(QStringLiteral("cmdFinish"));
+    setProperty("helpContext", kHelpContext);
+    resize(kWidthPx, kHeightPx);
+
+    LblSel->setWordWrap(true);
+    auto* frame = new QVBoxLayout(fmeSel);
+    frame->addWidget(LblSel);
+    lblASCII->setBuddy(grdASCII);
+    lblMIVO->setBuddy(cboDBCols);
+    grdASCII->FixedRows(0);
+    grdASCII->FixedCols(0);
+    cboDBCols->setEditable(false);
+
+    auto* list = new QHBoxLayout;
+    list->addWidget(lblMIVO);
+    list->addWidget(cboDBCols, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdBack);
+    buttons->addWidget(cmdNext);
+    buttons->addWidget(cmdFinish);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fmeSel);
+    layout->addWidget(lblASCII);
+    layout->addWidget(grdASCII, 1);
+    layout->addLayout(list);
+    layout->addLayout(buttons);
+
+    connect(cmdNext, &QPushButton::clicked, this, &frmASCIIWizard::cmdNext_Click);
+    connect(cmdBack, &QPushButton::clicked, this, &frmASCIIWizard::cmdBack_Click);
+    connect(cmdFinish, &QPushButton::clicked, this, &frmASCIIWizard::cmdFinish_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmASCIIWizard::cmdCancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmASCIIWizard::cmdHelp_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &frmASCIIWizard::cmdHelp_Click);
+    connect(grdASCII, &mivo::QtGrid::LeaveCell, this, &frmASCIIWizard::grdASCII_LeaveCell);
+    connect(grdASCII, &mivo::QtGrid::RowColChange, this, &frmASCIIWizard::grdASCII_RowColChange);
+    // Escape and the title bar's close button reach reject(): OK stays false.
+    connect(this, &QDialog::rejected, this, [this] { ok_ = false; });
+
+    LoadTexts();
+    FillGrid();
+}
+
+void frmASCIIWizard::LoadTexts() {
+    lblASCII->setText(Res(kASCIIText));
+    lblMIVO->setText(Res(kMIVOColumnsText));
+    cmdHelp->setText(Res(kHelpText));
+    cmdCancel->setText(Res(kCancelText));
+    cmdBack->setText(Res(kBackText));
+    cmdNext->setText(Res(kNextText));
+    cmdFinish->setText(Res(kFinishText));
+}
+
+// ---- filling -------------------------------------------------------------------
+
+void frmASCIIWizard::collFlexHeadings(const std::vector<std::string>& headings) {
+    headings_ = headings;
+    FillGrid();
+}
+
+void frmASCIIWizard::collFlexData(const std::vector<std::vector<std::string>>& data) {
+    data_ = data;
+    FillGrid();
+}
+
+// The window as it loads: the file in the grid, nothing assigned, step 1.
+void frmASCIIWizard::FillGrid() {
+    filling_ = true;
+    size_t lines = 0;
+    for (const auto& column : data_) lines = std::max(lines, column.size());
+    const auto cols = static_cast<int32_t>(headings_.size());
+    grdASCII->Cols(cols);
+    grdASCII->Rows(static_cast<int32_t>(lines) + 1);
+    for (int32_t c = 0; c < cols; ++c) {
+        grdASCII->ColAlignment(c, mivo::QtGrid::AlignLeftTop);
+        grdASCII->ColWidth(c, -1);
+        grdASCII->TextMatrix(0, c, QString::fromStdString(headings_[static_cast<size_t>(c)]));
+        const auto* values =
+            static_cast<size_t>(c) < data_.size() ? &data_[static_cast<size_t>(c)] : nullptr;
+        for (size_t r = 0; r < lines; ++r)
+            grdASCII->TextMatrix(
+                static_cast<int32_t>(r) + 1, c,
+                values && r < values->size() ? QString::fromStdString((*values)[r]) : QString());
+    }
+    filling_ = false;
+
+    ClearAssignments();
+    timingColumn_ = -1;
+    minTimeP_ = maxTimeP_ = 0;
+    ok_ = false;
+    step_ = 1;
+    ShowStep();
+    FillColumnList();
+}
+
+void frmASCIIWizard::ClearAssignments() {
+    userColRef_.Resize(static_cast<int32_t>(headings_.size()), 0);
+    colSel_.Fill(0);
+}
+
+// ---- steps ---------------------------------------------------------------------
+
+void frmASCIIWizard::ShowStep() {
+    const bool second = step_ == 2;
+    cboDBCols->setEnabled(second);
+    cboDBCols->setVisible(second);
+    lblMIVO->setVisible(second);
+    cmdBack->setEnabled(second);
+    cmdFinish->setEnabled(second);
+    cmdNext->setEnabled(false);
+    fmeSel->setTitle(Res(second ? kDataColumnsText : kTimingText));
+    LblSel->setText(Res(second ? kDataColumnsHelpText : kTimingHelpText));
+    setWindowTitle(Res(kCaptionText) + Res(kStepText) + QString::number(step_) + QLatin1Char(' ') +
+                   Res(kOfText) + QLatin1Char(' ') + QString::number(kSteps));
+    SelectFirstVisibleColumn();
+}
+
+// Marks the whole of the first column that is not hidden.
+void frmASCIIWizard::SelectFirstVisibleColumn() {
+    filling_ = true;
+    for (int32_t c = 0; c < grdASCII->Cols(); ++c) {
+        if (grdASCII->ColWidth(c) == 0) continue;
+        grdASCII->Row(0);
+        grdASCII->Col(c);
+        grdASCII->RowSel(grdASCII->Rows() - 1);
+        break;
+    }
+    filling_ = false;
+}
+
+void frmASCIIWizard::grdASCII_RowColChange() {
+    // The wizard's own moves propose nothing: only the user's choice of a
+    // cell enables Next or shows another column's list.
+    if (filling_) return;
+    if (step_ == 1) {
+        int16_t first = 0, last = 0;
+        cmdNext->setEnabled(PeriodsOf(grdASCII->Col(), first, last));
+    } else {
+        FillColumnList();
+        cmdNext->setEnabled(false);
+    }
+}
+
+void frmASCIIWizard::grdASCII_LeaveCell() {
+    if (step_ == 2 && !filling_) StoreColumnChoice();
+}
+
+bool frmASCIIWizard::PeriodsOf(int32_t gridCol, int16_t& first, int16_t& last) const {
+    if (gridCol < 0 || static_cast<size_t>(gridCol) >= data_.size()) return false;
+    const std::vector<std::string>& values = data_[static_cast<size_t>(gridCol)];
+    if (values.empty()) return false;
+    const std::optional<int16_t> a = Period(values.front()), b = Period(values.back());
+    if (!a || !b) return false;
+    first = *a;
+    last = *b;
+    return true;
+}
+
+bool frmASCIIWizard::Assignable(int32_t gridCol) const {
+    return gridCol >= 0 && gridCol < grdASCII->Cols() && gridCol != timingColumn_ &&
+           grdASCII->ColWidth(gridCol) != 0;
+}
+
+// ---- the list of data columns --------------------------------------------------
+
+bool frmASCIIWizard::IsColumnAllowed(int32_t k) const {
+    const bool effortOrCatch =
+        blnMIVOColSel(Effort_) || blnMIVOColSel(Catch_Wt) || blnMIVOColSel(Catch_Nums);
+    const bool index = blnMIVOColSel(Abund_Index) || blnMIVOColSel(Var_Abund_Index);
+    switch (k) {
+        case Effort_:
+        case Catch_Wt:
+        case Catch_Nums:
+            return !index;
+        case Abund_Index:
+        case Var_Abund_Index:
+            return !effortOrCatch;
+        default:
+            return true;
+    }
+}
+
+void frmASCIIWizard::FillColumnList() {
+    cboDBCols->clear();
+    const int32_t c = grdASCII->Col();
+    // In step 1, and on the hidden timing column, there is nothing to offer.
+    const bool assignable = step_ == 2 && Assignable(c);
+    if (assignable) {
+        for (int32_t k = 1; k <= kNumMIVOCols; ++k)
+            if (!blnMIVOColSel(k) && IsColumnAllowed(k)) cboDBCols->addItem(LongName(k), k);
+    }
+    cboDBCols->addItem(Res(kNoneText), 0);
+    const int32_t current = assignable ? enuUserColRef(c + 1) : 0;
+    if (current != 0) cboDBCols->addItem(LongName(current), current);
+    cboDBCols->setCurrentIndex(cboDBCols->count() - 1);
+    if (step_ == 2) cboDBCols->setEnabled(assignable);
+}
+
+void frmASCIIWizard::StoreColumnChoice() {
+    const int32_t c = grdASCII->Col();
+    if (!Assignable(c) || cboDBCols->currentIndex() < 0) return;
+    const int32_t t = c + 1;
+    const int32_t before = enuUserColRef(t);
+    const int32_t chosen = cboDBCols->currentData().toInt();
+    // A data column belongs to one text column at a time.
+    for (int32_t i = 1; i <= userColRef_.UBound(); ++i)
+        if (userColRef_(i) == chosen) userColRef_(i) = 0;
+    if (before != 0) colSel_(before) = 0;
+    if (chosen != 0) colSel_(chosen) = 1;
+    userColRef_(t) = chosen;
+}
+
+// ---- buttons -------------------------------------------------------------------
+
+void frmASCIIWizard::cmdNext_Click() {
+    if (step_ != 1) return;
+    const int32_t c = grdASCII->Col();
+    int16_t first = 0, last = 0;
+    // A column that gives no periods is refused with nothing changed.
+    if (!PeriodsOf(c, first, last)) {
+        cmdNext->setEnabled(false);
+        return;
+    }
+    timingColumn_ = c;
+    minTimeP_ = first;
+    maxTimeP_ = last;
+    grdASCII->ColWidth(c, 0);
+    step_ = 2;
+    ShowStep();
+    FillColumnList();
+}
+
+void frmASCIIWizard::cmdBack_Click() {
+    if (step_ != 2) return;
+    if (timingColumn_ >= 0 && timingColumn_ < grdASCII->Cols())
+        grdASCII->ColWidth(timingColumn_, -1);
+    timingColumn_ = -1;
+    ClearAssignments();
+    step_ = 1;
+    ShowStep();
+    FillColumnList();
+}
+
+void frmASCIIWizard::cmdFinish_Click() {
+    if (step_ != 2) return;
+    grdASCII_LeaveCell();
+    ok_ = true;
+    accept();
+}
+
+void frmASCIIWizard::cmdCancel_Click() {
+    ok_ = false;
+    reject();
+}
+
+void frmASCIIWizard::cmdHelp_Click() {
+    mivo::Services::Help().ShowHelp(gHelpFile, kHelpContext);
+}

@@ -1,0 +1,391 @@
+// The text-import wizard driven as the user would: cells chosen in the grid,
+// entries chosen in the list, the buttons pressed; and the whole import of
+// an example file with the real wizard answering the data layer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "QtGrid.h"
+#include "QtTextImportWizard.h"
+#include "ScriptedServices.h"
+#include "UiTestSupport.h"
+#include "clsMIVOData.h"
+#include "frmASCIIWizard.h"
+#include "modDataStatics.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Column = std::vector<std::string>;
+
+const fs::path kExamples = MIVO_EXAMPLES_DIR;
+
+// A wizard holding the given file columns; the first row of each is its
+// heading.
+void Fill(frmASCIIWizard& w, const std::vector<Column>& columns) {
+    std::vector<std::string> headings;
+    std::vector<Column> values;
+    for (const Column& c : columns) {
+        headings.push_back(c.front());
+        values.emplace_back(c.begin() + 1, c.end());
+    }
+    w.collFlexHeadings(headings);
+    w.collFlexData(values);
+}
+
+// The user clicks a cell of the grid.
+void Click(frmASCIIWizard& w, int32_t row, int32_t col) {
+    mivo::QtGrid& g = *w.grdASCII;
+    const QRect cell = g.visualRect(g.model()->index(row, col));
+    ASSERT_TRUE(cell.isValid()) << "cell " << row << "," << col << " is not on screen";
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The data columns the list offers, in order, 0 for "(None)".
+std::vector<int32_t> Offered(const frmASCIIWizard& w) {
+    std::vector<int32_t> ks;
+    for (int i = 0; i < w.cboDBCols->count(); ++i) ks.push_back(w.cboDBCols->itemData(i).toInt());
+    return ks;
+}
+
+// The user picks the entry of data column k; false when it is not offered.
+bool Choose(frmASCIIWizard& w, int32_t k) {
+    const int i = w.cboDBCols->findData(k);
+    if (i < 0) return false;
+    w.cboDBCols->setCurrentIndex(i);
+    return true;
+}
+
+class ASCIIWizard : public ::testing::Test {
+  protected:
+    ASCIIWizard() {
+        w.show();
+        (void)QTest::qWaitForWindowExposed(&w);
+    }
+
+    // Step 2 with text column `timing` (from 0) as the periods.
+    void ToStep2(int32_t timing) {
+        Click(w, 2, timing);
+        ASSERT_TRUE(w.cmdNext->isEnabled());
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        ASSERT_EQ(w.Step(), 2);
+    }
+
+    mivo::ScriptedServices services;
+    frmASCIIWizard w;
+};
+
+// Year, effort, CPUE, its variance and catch numbers over three years.
+const std::vector<Column> kSurvey = {
+    {"Year", "1990", "1991", "1992"}, {"Effort", "3", "4", "5"},   {"CPUE", "0.5", "0.6", "0.7"},
+    {"Var", "0.1", "0.1", "0.2"},     {"Catch", "10", "12", "14"},
+};
+
+TEST_F(ASCIIWizard, LoadsAtStep1AndHidesTheChosenTimingColumnAfterNext) {
+    Fill(w, kSurvey);
+    mivo::QtGrid& g = *w.grdASCII;
+    EXPECT_EQ(w.windowTitle(), "ASCII File Import : Step 1 Of 2");
+    EXPECT_EQ(w.fmeSel->title(), "Timing");
+    EXPECT_EQ(w.LblSel->text().left(34), "This screen is used for selecting ");
+    EXPECT_EQ(w.cmdNext->text(), "&Next >");
+    EXPECT_EQ(w.cmdHelp->text(), "&Help");
+    EXPECT_FALSE(w.cboDBCols->isVisible());
+    EXPECT_FALSE(w.lblMIVO->isVisible());
+    EXPECT_FALSE(w.cmdBack->isEnabled());
+    EXPECT_FALSE(w.cmdFinish->isEnabled());
+    // Headings in row 0, values below, all left and top.
+    ASSERT_EQ(g.Cols(), 5);
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 2), "CPUE");
+    EXPECT_EQ(g.TextMatrix(3, 4), "14");
+    EXPECT_EQ(g.ColAlignment(4), mivo::QtGrid::AlignLeftTop);
+    // The first column is marked whole, but not yet proposed.
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(g.Row(), 0);
+    EXPECT_EQ(g.RowSel(), 3);
+    EXPECT_FALSE(w.cmdNext->isEnabled()) << "nothing chosen yet";
+
+    // Another cell of the same column is a choice.
+    Click(w, 2, 0);
+    EXPECT_TRUE(w.cmdNext->isEnabled());
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+
+    EXPECT_EQ(w.Step(), 2);
+    EXPECT_EQ(w.TimingColumn(), 0);
+    EXPECT_EQ(g.ColWidth(0), 0) << "the timing column is hidden";
+    EXPECT_EQ(w.windowTitle(), "ASCII File Import : Step 2 Of 2");
+    EXPECT_EQ(w.fmeSel->title(), "Data Columns");
+    EXPECT_TRUE(w.cboDBCols->isVisible());
+    EXPECT_TRUE(w.cboDBCols->isEnabled());
+    EXPECT_TRUE(w.lblMIVO->isVisible());
+    EXPECT_TRUE(w.cmdBack->isEnabled());
+    EXPECT_TRUE(w.cmdFinish->isEnabled());
+    EXPECT_FALSE(w.cmdNext->isEnabled());
+    EXPECT_EQ(g.Col(), 1) << "the first column left in view";
+    EXPECT_EQ(g.RowSel(), 3);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+    EXPECT_EQ(w.cboDBCols->currentText(), "(None)");
+    EXPECT_EQ(w.cboDBCols->itemText(0), "Tot. Catch Wt");
+    EXPECT_EQ(w.cboDBCols->itemText(8), "Recruit. Index");
+    // A move in step 2 does not enable Next.
+    Click(w, 1, 2);
+    EXPECT_FALSE(w.cmdNext->isEnabled());
+}
+
+// The periods come from the first and last values alone, rounded half to
+// even; a column whose first or last value leaves the 16-bit range is no
+// timing column: Next stays disabled and refuses with nothing changed.
+TEST_F(ASCIIWizard, PeriodsAreTheFirstAndLastValuesRoundedHalfToEven) {
+    struct Case {
+        const char* first;
+        const char* middle;
+        const char* last;
+        bool accepted;
+        int16_t min, max;
+    } cases[] = {
+        {"1990", "7", "2005", true, 1990, 2005},  // what lies between does not count
+        {"1990.5", "0", "1991.5", true, 1990, 1992},
+        {"2.5", "0", "-0.5", true, 2, 0},  // order is not checked here
+        {"-32768.5", "0", "32767.4", true, -32768, 32767},
+        {"1990", "0", "32767.5", false, 0, 0},
+        {"-32769", "0", "1990", false, 0, 0},
+        {"1e5", "0", "1990", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + std::string(" .. ") + c.last);
+        Fill(w, {{"Year", c.first, c.middle, c.last}, {"Catch", "1", "2", "3"}});
+        Click(w, 2, 0);
+        EXPECT_EQ(w.cmdNext->isEnabled(), c.accepted);
+        w.cmdNext_Click();
+        if (c.accepted) {
+            EXPECT_EQ(w.Step(), 2);
+            EXPECT_EQ(w.intMinTimeP(), c.min);
+            EXPECT_EQ(w.intMaxTimeP(), c.max);
+        } else {
+            EXPECT_EQ(w.Step(), 1);
+            EXPECT_EQ(w.TimingColumn(), -1);
+            EXPECT_NE(w.grdASCII->ColWidth(0), 0) << "the column stays in view";
+            EXPECT_EQ(w.intMinTimeP(), 0);
+            EXPECT_EQ(w.intMaxTimeP(), 0);
+        }
+    }
+}
+
+// Effort and catch (4 to 6) and the abundance index with its variance
+// (7, 8) never come in one import, whichever is assigned first.
+TEST_F(ASCIIWizard, EffortAndAbundanceIndexExcludeEachOther) {
+    Fill(w, kSurvey);
+    ToStep2(0);
+
+    Choose(w, Effort_);
+    Click(w, 1, 2);  // leaving the column stores the choice
+    EXPECT_EQ(w.enuUserColRef(2), Effort_);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 3, 5, 6, 9, 0}));
+
+    // Released, the index is offered again; taken, it shuts out 4 to 6.
+    Click(w, 1, 1);
+    ASSERT_TRUE(Choose(w, 0));
+    Click(w, 1, 2);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+    ASSERT_TRUE(Choose(w, Abund_Index));
+    Click(w, 1, 3);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 3, 8, 9, 0}));
+    ASSERT_TRUE(Choose(w, Var_Abund_Index));
+    Click(w, 1, 1);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 3, 9, 0}));
+    for (int32_t k : {Effort_, Catch_Wt, Catch_Nums}) EXPECT_FALSE(w.IsColumnAllowed(k)) << k;
+    EXPECT_TRUE(w.IsColumnAllowed(Recruit_Index));
+}
+
+// A data column belongs to one text column: it is offered to no other until
+// released there by "(None)" or by another data column.
+TEST_F(ASCIIWizard, AnAssignedDataColumnIsOfferedNowhereElseUntilReleased) {
+    Fill(w, kSurvey);
+    ToStep2(0);
+    ASSERT_TRUE(Choose(w, Tot_Catch_wt));
+    Click(w, 1, 4);
+    EXPECT_TRUE(w.blnMIVOColSel(Tot_Catch_wt));
+    EXPECT_EQ(w.cboDBCols->findData(Tot_Catch_wt), -1);
+
+    // Back on its column the list ends with its own data column, selected.
+    Click(w, 1, 1);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 0, 1}));
+    EXPECT_EQ(w.cboDBCols->currentText(), "Tot. Catch Wt");
+
+    ASSERT_TRUE(Choose(w, Mean_Wt));
+    Click(w, 1, 4);
+    EXPECT_FALSE(w.blnMIVOColSel(Tot_Catch_wt));
+    EXPECT_TRUE(w.blnMIVOColSel(Mean_Wt));
+    EXPECT_EQ(w.enuUserColRef(2), Mean_Wt);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 4, 5, 6, 7, 8, 9, 0}));
+}
+
+// A list choice counts when the user leaves the cell or presses Finish;
+// Back loses it together with every assignment made before.
+TEST_F(ASCIIWizard, AChoiceCountsOnLeavingOrFinishAndBackClearsAll) {
+    Fill(w, kSurvey);
+    ToStep2(0);
+    ASSERT_TRUE(Choose(w, Effort_));
+    Click(w, 1, 4);
+    ASSERT_TRUE(Choose(w, Catch_Nums));
+    EXPECT_EQ(w.enuUserColRef(5), 0) << "not yet left";
+    EXPECT_FALSE(w.blnMIVOColSel(Catch_Nums));
+
+    QTest::mouseClick(w.cmdBack, Qt::LeftButton);
+    EXPECT_EQ(w.Step(), 1);
+    EXPECT_NE(w.grdASCII->ColWidth(0), 0) << "the timing column is back";
+    EXPECT_FALSE(w.cmdNext->isEnabled());
+    EXPECT_FALSE(w.cmdBack->isEnabled());
+    for (int32_t t = 1; t <= 5; ++t) EXPECT_EQ(w.enuUserColRef(t), 0) << t;
+    for (int32_t k = 1; k <= 9; ++k) EXPECT_FALSE(w.blnMIVOColSel(k)) << k;
+
+    ToStep2(0);
+    ASSERT_TRUE(Choose(w, Effort_));
+    Click(w, 1, 4);
+    ASSERT_TRUE(Choose(w, Catch_Nums));
+    QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+    EXPECT_TRUE(w.OK());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.enuUserColRef(2), Effort_);
+    EXPECT_EQ(w.enuUserColRef(5), Catch_Nums);
+    for (int32_t t : {1, 3, 4}) EXPECT_EQ(w.enuUserColRef(t), 0) << t;
+}
+
+// The hidden timing column takes no data column, also when the keys reach
+// it; a file of one column leaves nothing to assign and Finish imports none.
+TEST_F(ASCIIWizard, TheTimingColumnTakesNoDataColumn) {
+    Fill(w, {{"Catch", "1", "2"}, {"Year", "1990", "1991"}, {"Effort", "3", "4"}});
+    ToStep2(1);
+    w.grdASCII->Col(1);  // as the arrow keys can
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{0}));
+    EXPECT_FALSE(w.cboDBCols->isEnabled());
+    w.grdASCII->Col(2);
+    EXPECT_TRUE(w.cboDBCols->isEnabled());
+    w.cmdFinish_Click();
+    EXPECT_EQ(w.enuUserColRef(2), 0);
+
+    w.show();
+    Fill(w, {{"Year", "1990", "1991"}});
+    ToStep2(0);
+    EXPECT_EQ(Offered(w), (std::vector<int32_t>{0}));
+    EXPECT_FALSE(w.cboDBCols->isEnabled());
+    EXPECT_TRUE(w.cmdFinish->isEnabled());
+    w.cmdFinish_Click();
+    EXPECT_TRUE(w.OK());
+    EXPECT_EQ(w.enuUserColRef(1), 0);
+    EXPECT_EQ(w.intMinTimeP(), 1990);
+}
+
+// Headings without data lines, or no headings at all, give no timing
+// column: only Cancel leads out.
+TEST_F(ASCIIWizard, AFileWithoutValuesOffersNoWayOn) {
+    for (const std::vector<Column>& file :
+         {std::vector<Column>{{"Year"}, {"Catch"}}, std::vector<Column>{}}) {
+        SCOPED_TRACE(file.size());
+        Fill(w, file);
+        if (!file.empty()) Click(w, 0, 1);
+        w.cmdNext_Click();
+        EXPECT_EQ(w.Step(), 1);
+        EXPECT_FALSE(w.cmdNext->isEnabled());
+        EXPECT_FALSE(w.cmdFinish->isEnabled());
+        EXPECT_TRUE(w.cmdCancel->isEnabled());
+    }
+}
+
+TEST_F(ASCIIWizard, HelpShowsItsTopic) {
+    Fill(w, kSurvey);
+    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    QTest::keyClick(&w, Qt::Key_F1);
+    using Shown = std::pair<std::string, int32_t>;
+    EXPECT_EQ(services.helpShown, (std::vector<Shown>{{gHelpFile, 61}, {gHelpFile, 61}}));
+    EXPECT_TRUE(w.isVisible());
+}
+
+// ---- through the seam, while the wizard runs modally ----
+
+// Runs `act` on the wizard once it is up and modal.
+void WhileShown(const std::function<void(frmASCIIWizard&)>& act) {
+    QTimer::singleShot(0, [act] {
+        auto* w = qobject_cast<frmASCIIWizard*>(QApplication::activeModalWidget());
+        if (w == nullptr) {
+            ADD_FAILURE() << "no modal wizard";
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* any = qobject_cast<frmASCIIWizard*>(top)) any->reject();
+            return;
+        }
+        act(*w);
+    });
+}
+
+TEST(ASCIIWizardSeam, EveryWayOutButFinishIsCancel) {
+    mivo::ScriptedServices services;
+    QtTextImportWizard wizard;
+    const mivo::TextImportRequest request{{"Year", "Catch"}, {{"1990", "1991"}, {"5", "6"}}};
+    const std::function<void(frmASCIIWizard&)> ways[] = {
+        [](frmASCIIWizard& w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); },
+        [](frmASCIIWizard& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+        [](frmASCIIWizard& w) { w.close(); },  // the title bar's close button
+        [](frmASCIIWizard& w) {                // Cancel after a complete mapping
+            w.grdASCII->Row(1);
+            w.cmdNext_Click();
+            w.cboDBCols->setCurrentIndex(w.cboDBCols->findData(Tot_Catch_wt));
+            w.cmdCancel_Click();
+        },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(&way - ways);
+        WhileShown(way);
+        EXPECT_EQ(wizard.Run(request), std::nullopt);
+    }
+}
+
+TEST(ASCIIWizardSeam, TheDataLayerImportsWhatTheUserMapped) {
+    mivo::ScriptedServices services;
+    QtTextImportWizard wizard;
+    mivo::ServiceTable table = mivo::Services::Current();
+    table.textImport = &wizard;
+    const mivo::ServiceTable before = mivo::Services::Install(table);
+    const fs::path file = kExamples / "albacore.txt";
+    const auto rows = uitest::TextFileRows(file);
+    ASSERT_GE(rows.size(), 2u);
+
+    std::vector<std::string> headings;
+    WhileShown([&headings](frmASCIIWizard& w) {
+        for (int32_t c = 0; c < w.grdASCII->Cols(); ++c)
+            headings.push_back(w.grdASCII->TextMatrix(0, c).toStdString());
+        Click(w, 3, 0);
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        Choose(w, Tot_Catch_wt);
+        Click(w, 1, 2);
+        Choose(w, Abund_Index);
+        QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+    });
+    clsMIVOData data;
+    data.ImportASCIIFile(file.string());
+    mivo::Services::Install(before);
+
+    EXPECT_EQ(headings, (std::vector<std::string>{"Year", "Catch", "CPUE"}));
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(data.DSDesc(), "South Atlantic albacore 1967-1989");
+    EXPECT_EQ(data.MinTimeP(), static_cast<int32_t>(rows.front()[0]));
+    EXPECT_EQ(data.MaxTimeP(), static_cast<int32_t>(rows.back()[0]));
+    ASSERT_EQ(data.TimeInts(), static_cast<int32_t>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto t = static_cast<int32_t>(i + 1);
+        EXPECT_EQ(data.DB(Tot_Catch_wt, t), static_cast<float>(rows[i][1])) << t;
+        EXPECT_EQ(data.DB(Abund_Index, t), static_cast<float>(rows[i][2])) << t;
+    }
+    for (int32_t k : {Tot_Catch_Nums, Mean_Wt, Var_Abund_Index, Recruit_Index})
+        EXPECT_FALSE(data.ColPresent(k)) << k;
+}
+
+}  // namespace
