@@ -36,6 +36,11 @@ std::unique_ptr<Model> PreparedModel(clsMIVOData& d, int32_t fitOp, float M,
     return m;
 }
 
+// The arguments of a fit benchmark run under each error model: FitOp 1 to 4.
+inline void EveryErrorModel(benchmark::internal::Benchmark* b) {
+    b->ArgName("FitOp")->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+}
+
 // Times the trajectory alone, which every objective evaluation starts
 // with, at the model's working estimates.
 template <class Model>

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "BenchCohort.h"
+#include "ModelBench.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 
@@ -31,13 +32,7 @@ void BM_SchaeferContourGrid(benchmark::State& state) {
     state.counters["evaluations"] = benchmark::Counter(
         400.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SchaeferContourGrid)
-    ->ArgName("FitOp")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchaeferContourGrid)->Apply(EveryErrorModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

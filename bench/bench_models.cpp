@@ -28,13 +28,7 @@ void BM_NoRecruitmentFit(benchmark::State& state) {
     FillCohortData(d);
     TimeFits<clsSingleCohort>(state, [&] { return Prepared(d, fitOp); });
 }
-BENCHMARK(BM_NoRecruitmentFit)
-    ->ArgName("FitOp")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoRecruitmentFit)->Apply(EveryErrorModel)->Unit(benchmark::kMicrosecond);
 
 // One objective evaluation near the fitted N1: a trajectory and the log
 // variance, or a trajectory and the gamma shape search from a warm start.

@@ -90,24 +90,12 @@ void Fit(benchmark::State& state, void (*fill)(clsMIVOData&), float M) {
 void BM_ConstRecruitFit(benchmark::State& state) {
     Fit<clsConstRecruit>(state, FillConstRecruitData, 0.05f);
 }
-BENCHMARK(BM_ConstRecruitFit)
-    ->ArgName("FitOp")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstRecruitFit)->Apply(EveryErrorModel)->Unit(benchmark::kMicrosecond);
 
 void BM_RecruitIndexFit(benchmark::State& state) {
     Fit<clsRecruitINdex>(state, FillRecruitIndexData, 0.02f);
 }
-BENCHMARK(BM_RecruitIndexFit)
-    ->ArgName("FitOp")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecruitIndexFit)->Apply(EveryErrorModel)->Unit(benchmark::kMicrosecond);
 
 // The trajectories alone.
 void BM_ConstRecruitTrajectory(benchmark::State& state) {
