@@ -182,12 +182,7 @@ class FitBlobTest : public mivo::test::LoggedTest {
     // The manager's calling order of a new fit up to the fitted columns.
     std::unique_ptr<clsModelBase> Fit(int32_t fitOp, std::unique_ptr<clsModelBase> m = nullptr) {
         if (!m) m = NewModelOf(family_->modelType);
-        m->Create(*data_);
-        m->WhichMeth(family_->modelType);
-        m->SetColumnRefs();
-        m->FitOp(fitOp);
-        m->Mort(family_->M);
-        m->CalcDiscCatches();
+        modeltest::PrepareModel(*m, *data_, fitOp, family_->M, family_->modelType);
         EXPECT_TRUE(m->CalcInitEstimates());
         EXPECT_TRUE(m->CalcFinalEstimates());
         m->CalcCPUEVectors();

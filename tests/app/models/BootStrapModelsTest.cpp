@@ -88,19 +88,9 @@ class BootStrapModelsTest : public mivo::test::LoggedTest {
 
     template <class Model>
     std::unique_ptr<Probe<Model>> Fit(int32_t meth, int32_t fitOp, float M) {
+        auto m = modeltest::BoundModel<Probe<Model>>(data_, fitOp, M, meth);
         // Without noise only the parameter test can end a gamma fit.
-        const int32_t converge = gConvergeOn;
-        if (fitOp == emGamma) gConvergeOn = COParameter;
-        auto m = std::make_unique<Probe<Model>>();
-        m->Create(data_);
-        m->WhichMeth(meth);
-        m->SetColumnRefs();
-        m->FitOp(fitOp);
-        m->Mort(M);
-        m->CalcDiscCatches();
-        EXPECT_TRUE(m->CalcInitEstimates());
-        EXPECT_TRUE(m->CalcFinalEstimates());
-        gConvergeOn = converge;
+        modeltest::FitWithConvergeOn(*m, fitOp == emGamma ? COParameter : gConvergeOn);
         return m;
     }
 

@@ -68,13 +68,7 @@ class BootStrapTest : public mivo::test::LoggedTest {
 
     std::unique_ptr<Probe> Fit(const Design& d, int32_t fitOp) {
         FillDataSet(data_, d.C, d.Y, d.cohort.E, &d.var);
-        auto m = std::make_unique<Probe>();
-        m->Create(data_);
-        m->WhichMeth(1);
-        m->SetColumnRefs();
-        m->FitOp(fitOp);
-        m->Mort(static_cast<float>(d.cohort.M));
-        m->CalcDiscCatches();
+        auto m = modeltest::BoundModel<Probe>(data_, fitOp, static_cast<float>(d.cohort.M));
         EXPECT_TRUE(m->CalcInitEstimates());
         EXPECT_TRUE(m->CalcFinalEstimates());
         return m;

@@ -486,11 +486,7 @@ TEST_F(ConstRecruitTest, GammaFitOfTheLongestSeriesConverges) {
         clsMIVOData d;
         FillDataSet(d, C, Y, s.E);
         CRProbe m;
-        m.Create(d);
-        m.SetColumnRefs();
-        m.FitOp(3);
-        m.Mort(static_cast<float>(s.M));
-        m.CalcDiscCatches();
+        modeltest::PrepareModel(m, d, 3, static_cast<float>(s.M), std::nullopt);
         ASSERT_TRUE(m.CalcInitEstimates()) << seed;
         ASSERT_TRUE(m.CalcFinalEstimates()) << seed;
         Stock trial = s;

@@ -124,13 +124,7 @@ template <class Model>
 std::unique_ptr<Model> StartedModel(clsMIVOData& d, mivo::ScriptedServices& services, int32_t type,
                                     int32_t fitOp, float M,
                                     const mivo::ContourRangeAnswer& ranges) {
-    auto m = std::make_unique<Model>();
-    m->Create(d);
-    m->WhichMeth(type);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->Mort(M);
-    m->CalcDiscCatches();
+    auto m = modeltest::BoundModel<Model>(d, fitOp, M, type);
     EXPECT_TRUE(m->CalcInitEstimates());
     m->PlotEvaluations(true);
     services.contourRangeAnswers = {ranges};

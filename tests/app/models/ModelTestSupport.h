@@ -146,17 +146,25 @@ inline Design ShortDesign(double sigma) {
     return d;
 }
 
-// A no-recruitment model (or a test's subclass of it) bound to d, prepared
-// as the fit manager does up to the starting estimates.
+// A numbers model bound to d and prepared as the fit manager prepares it up
+// to the starting estimates; meth, where given, is set before the columns.
+template <class Model>
+void PrepareModel(Model& m, clsMIVOData& d, int32_t fitOp, float M, std::optional<int32_t> meth) {
+    m.Create(d);
+    if (meth) m.WhichMeth(*meth);
+    m.SetColumnRefs();
+    m.FitOp(fitOp);
+    m.Mort(M);
+    m.CalcDiscCatches();
+}
+
+// A new model (by default the no-recruitment one, or a test's subclass of
+// a model) prepared so.
 template <class Model = clsSingleCohort>
-std::unique_ptr<Model> BoundModel(clsMIVOData& d, int32_t fitOp, float M) {
+std::unique_ptr<Model> BoundModel(clsMIVOData& d, int32_t fitOp, float M,
+                                  std::optional<int32_t> meth = 1) {
     auto m = std::make_unique<Model>();
-    m->Create(d);
-    m->WhichMeth(1);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->Mort(M);
-    m->CalcDiscCatches();
+    PrepareModel(*m, d, fitOp, M, meth);
     return m;
 }
 

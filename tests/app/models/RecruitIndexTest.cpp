@@ -99,13 +99,7 @@ class RIProbe : public clsRecruitINdex {
 class RecruitIndexTest : public mivo::test::LoggedTest {
   protected:
     std::unique_ptr<RIProbe> Bound(clsMIVOData& d, int32_t fitOp, float M) {
-        auto m = std::make_unique<RIProbe>();
-        m->Create(d);
-        m->SetColumnRefs();
-        m->FitOp(fitOp);
-        m->Mort(M);
-        m->CalcDiscCatches();
-        return m;
+        return modeltest::BoundModel<RIProbe>(d, fitOp, M, std::nullopt);
     }
     clsMIVOData data_;
 };
