@@ -543,6 +543,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // as ERR_READ_FAILURE or ERR_WRITE_FAILURE, anything else as
     // "Unexpected Error."; logged either way.
     [[noreturn]] void RaiseRecordFailure(const std::string& proc);
+    // Save and Read: the record written or read at Start (at least 1), and
+    // Start moved past it.
+    void ProcessRecordAt(int32_t& Start, bool reading, const std::string& proc);
 
     // Refuses a catch series the per-period vectors cannot hold or that
     // has a gap, naming the period.

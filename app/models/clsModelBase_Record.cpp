@@ -177,22 +177,20 @@ IOStatus clsModelBase::ReadMe() {
 }
 
 void clsModelBase::Save(int32_t& Start) {
-    try {
-        FilePos = Start < 1 ? 1 : Start;
-        ProcessObj(*this, false);
-        Start = FilePos;
-    } catch (...) {
-        RaiseRecordFailure("_Save");
-    }
+    ProcessRecordAt(Start, false, "_Save");
 }
 
 void clsModelBase::Read(int32_t& Start) {
+    ProcessRecordAt(Start, true, "_Read");
+}
+
+void clsModelBase::ProcessRecordAt(int32_t& Start, bool reading, const std::string& proc) {
     try {
         FilePos = Start < 1 ? 1 : Start;
-        ProcessObj(*this, true);
+        ProcessObj(*this, reading);
         Start = FilePos;
     } catch (...) {
-        RaiseRecordFailure("_Read");
+        RaiseRecordFailure(proc);
     }
 }
 
