@@ -266,13 +266,17 @@ double clsRecruitINdex::MinLSQFunction(double, double) {
     return 0.0;
 }
 
-double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
-    if (!(N1 > 0.0 && N1 <= kMaxStock && Lambda > 0.0)) return kPenaltyInfeasible;
+bool clsRecruitINdex::TrialSurvives(double N1, double Lambda) {
     if (PlotEvaluations_) PlotEvaluation(N1, Lambda);
     WorkEsts.N1 = N1;
     WorkEsts.Lambda = Lambda;
     CalcPopTraj();
-    if (PopCrashed_) return kPenaltyInfeasible;
+    return !PopCrashed_;
+}
+
+double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
+    if (!(N1 > 0.0 && N1 <= kMaxStock && Lambda > 0.0)) return kPenaltyInfeasible;
+    if (!TrialSurvives(N1, Lambda)) return kPenaltyInfeasible;
     const float v = LnVarForMinimisation();
     ValidEvalSeen_ = true;
     return v;
@@ -280,11 +284,7 @@ double clsRecruitINdex::MinLogFunction(double N1, double Lambda) {
 
 double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
     if (N1 > kMaxStock) return kPenaltyOutOfRange;
-    if (PlotEvaluations_) PlotEvaluation(N1, Lambda);
-    WorkEsts.N1 = N1;
-    WorkEsts.Lambda = Lambda;
-    CalcPopTraj();
-    if (PopCrashed_) return kPenaltyInfeasible;
+    if (!TrialSurvives(N1, Lambda)) return kPenaltyInfeasible;
     // On failure the value stays the search's own 1E+10.
     const double v = GammaMinimisation();
     if (!GammaFailed_) ValidEvalSeen_ = true;

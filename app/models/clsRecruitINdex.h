@@ -90,4 +90,7 @@ class clsRecruitINdex : public clsModelBase {
     bool RegressionEstimates();
     // RI(t), 0 for a period without a value.
     float Index(int32_t t) const;
+    // An objective's trial of (N1, Lambda): drawn on the contour plot where
+    // asked, its trajectory computed; false when the stock crashed.
+    bool TrialSurvives(double N1, double Lambda);
 };
