@@ -390,7 +390,9 @@ double clsProduction::MinGammaFunction(double p1, double p2) {
             case Trial::Evaluated:
                 break;
         }
-        const float v = GammaMinimisation();
+        // Not rounded to Single: on real series the simplex otherwise meets
+        // the function test with its vertices still apart and the fit fails.
+        const double v = GammaMinimisation();
         if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
