@@ -14,6 +14,7 @@
 
 #include "AppError.h"
 #include "ErrorLogging.h"
+#include "FuzzSupport.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
 
@@ -21,31 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& WorkDir() {
-    static fs::path dir;
-    return dir;
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-
-void CheckNew(const clsMIVOData& d) {
-    for (int32_t c = 1; c <= 15; ++c)
-        Check(!d.ColPresent(c) && d.DB(c, 1) == -1.0f && d.DB(c, 200) == -1.0f,
-              "a failed import's column");
-    Check(d.DSDesc().empty() && d.DSFName().empty(), "a failed import's names");
-    Check(d.MinTimeP() == 0 && d.MaxTimeP() == 0 && d.TimeInts() == 0, "a failed import's periods");
-    Check(d.NumProjScenarios() == 0 && !d.IsDirty(), "a failed import's scenarios or flag");
-}
+using fuzzsupport::Check;
+using fuzzsupport::CheckNew;
+using fuzzsupport::WorkDir;
+using fuzzsupport::WriteFile;
 
 void CheckImported(const clsMIVOData& d) {
     const int32_t n = d.TimeInts();

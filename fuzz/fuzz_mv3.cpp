@@ -2,6 +2,8 @@
 // reloads every logged fit's block. A file that opens must also save and
 // open again to the same data set, scenarios and fits: reading may refuse a
 // file, but never crash, hang or change what it read.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +13,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "ErrorLogging.h"
+#include "FuzzSupport.h"
 #include "Mv3FileHarness.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
@@ -23,15 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& WorkDir() {
-    static fs::path dir;
-    return dir;
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using fuzzsupport::WorkDir;
+using fuzzsupport::WriteFile;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -39,10 +34,7 @@ std::string ReadFile(const fs::path& p) {
 }
 
 void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "round trip changed %s\n", what);
-        std::abort();
-    }
+    fuzzsupport::Check(ok, what, "round trip changed ");
 }
 
 // Everything a save must carry over unchanged. The conversions of the
@@ -75,9 +67,10 @@ void CheckSame(clsMIVOData& a, clsMIVOData& b) {
     for (int32_t i = 1; i <= a.NumLoggedFits(); ++i) {
         const clsFit& f = a.LoggedFit(i);
         const clsFit& g = b.LoggedFit(i);
-        Check(f.FitName() == g.FitName() && f.MethType() == g.MethType() && f.FitOp() == g.FitOp() &&
-                  f.TheDate() == g.TheDate() && f.TheTime() == g.TheTime() &&
-                  f.Deleted() == g.Deleted() && f.TheEnd() - f.Start() == g.TheEnd() - g.Start(),
+        Check(f.FitName() == g.FitName() && f.MethType() == g.MethType() &&
+                  f.FitOp() == g.FitOp() && f.TheDate() == g.TheDate() &&
+                  f.TheTime() == g.TheTime() && f.Deleted() == g.Deleted() &&
+                  f.TheEnd() - f.Start() == g.TheEnd() - g.Start(),
               "a logged fit");
     }
 }
@@ -170,8 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             try {
                 mv3harness::OpenMivo3(again, copy);
             } catch (const mivo::AppError& e) {
-                std::fprintf(stderr, "reopening: error %d %s\n", e.Number(), e.Description().c_str());
-                for (const auto& m : services.messages) std::fprintf(stderr, "shown: %s\n", m.text.c_str());
+                std::fprintf(stderr, "reopening: error %d %s\n", e.Number(),
+                             e.Description().c_str());
+                for (const auto& m : services.messages)
+                    std::fprintf(stderr, "shown: %s\n", m.text.c_str());
                 Check(false, "whether the file opens");
             }
             CheckSame(data, again);

@@ -17,6 +17,7 @@
 #include "AppError.h"
 #include "Convert.h"
 #include "ErrorLogging.h"
+#include "FuzzSupport.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
 
@@ -24,24 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using fuzzsupport::Check;
+using fuzzsupport::CheckNew;
+using fuzzsupport::WorkDir;
+using fuzzsupport::WriteFile;
+
 constexpr size_t kControlBytes = 4;
-
-fs::path& WorkDir() {
-    static fs::path dir;
-    return dir;
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // Answers from four control bytes: the first period (16 bits), the number
 // of periods, and a mapping seed (255: Cancel). File column i goes to data
@@ -83,13 +72,6 @@ class RoundTripWizard final : public mivo::ITextImportWizard {
   private:
     const clsMIVOData& d_;
 };
-
-void CheckNew(const clsMIVOData& d) {
-    for (int32_t c = 1; c <= 15; ++c)
-        Check(!d.ColPresent(c) && d.DB(c, 1) == -1.0f, "a failed import's column");
-    Check(d.DSDesc().empty() && d.DSFName().empty() && d.TimeInts() == 0 && !d.IsDirty(),
-          "a failed import's fields");
-}
 
 void InstallWizard(mivo::ITextImportWizard& w) {
     mivo::ServiceTable t = mivo::Services::Current();

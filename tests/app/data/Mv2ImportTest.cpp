@@ -22,7 +22,6 @@ using mivo::test::ErrorOf;
 // Blocks start at offset 912 at the earliest (position 913): the header and
 // directories fill positions 1 to 911, and an offset of 911 does not count.
 constexpr size_t kFirstBlock = 912;
-const char kDefaultText[] = "Default Error Message: An internal unidentified error has occured.";
 
 // A .mv2 file put together field by field.
 class Mv2File {
@@ -92,40 +91,12 @@ Mv2File SmallFile() {
     return f;
 }
 
-class Mv2ImportTest : public mivo::test::LoggedTest {
+class Mv2ImportTest : public datatest::ImportTest {
   protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = (dir / name).string();
-        mivo::test::WriteBytes(path, bytes);
-        return path;
-    }
-    // The import's failure as the caller sees it.
     void ExpectGeneralError(clsMIVOData& data, const std::string& path) {
-        try {
-            data.ImportMIVO2File(path);
-            ADD_FAILURE() << "import of " << path << " succeeded";
-        } catch (const mivo::AppError& e) {
-            EXPECT_EQ(e.Number(), ERR_GENERAL);
-            EXPECT_EQ(e.Description(), kDefaultText);
-        }
-    }
-    static void ExpectEmpty(const clsMIVOData& data) {
-        for (int32_t c = 1; c <= 15; ++c) {
-            EXPECT_FALSE(data.ColPresent(c)) << "column " << c;
-            EXPECT_EQ(data.DB(c, 1), -1.0f) << "column " << c;
-        }
-        EXPECT_EQ(data.DSDesc(), "");
-        EXPECT_EQ(data.DSFName(), "");
-        EXPECT_EQ(data.MinTimeP(), 0);
-        EXPECT_EQ(data.TimeInts(), 0);
-        EXPECT_FALSE(data.Included(1));
-        EXPECT_EQ(data.NumProjScenarios(), 0);
-        EXPECT_FALSE(data.IsDirty());
+        ImportTest::ExpectGeneralError([&] { data.ImportMIVO2File(path); }, path);
     }
     static std::string BoxTitle() { return PELK_Error::FormatTitle("MIVO 3.0"); }
-
-    mivo::test::TempFolder dir;
-    mivo::ScriptedServices& services = services_;
 };
 
 TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
@@ -338,7 +309,7 @@ TEST_F(Mv2ImportTest, MissingFileGetsTheDefaultFileMessage) {
     clsMIVOData data;
     ExpectGeneralError(data, (dir / "nowhere.mv2").string());
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, PELK_Error::WrapPrompt(kDefaultText));
+    EXPECT_EQ(services.messages[0].text, PELK_Error::WrapPrompt(datatest::kDefaultText));
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.mv2"));
     ExpectEmpty(data);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DataTestSupport.h"
 #include "ErrorNumbers.h"
 #include "PELK_Error.h"
 #include "TestSupport.h"
@@ -67,40 +68,11 @@ TEST(SplitLines, CrLfLfAndLoneCrAllEndALine) {
         EXPECT_EQ(SplitLines(c.text), c.expected) << "text #" << (&c - cases);
 }
 
-const char kDefaultText[] = "Default Error Message: An internal unidentified error has occured.";
-
-class TextFileTest : public mivo::test::LoggedTest {
+class TextFileTest : public datatest::ImportTest {
   protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = (dir / name).string();
-        mivo::test::WriteBytes(path, bytes);
-        return path;
-    }
-    // The import's failure as the caller sees it.
     void ExpectGeneralError(clsMIVOData& data, const std::string& path) {
-        try {
-            data.ImportASCIIFile(path);
-            ADD_FAILURE() << "import of " << path << " succeeded";
-        } catch (const mivo::AppError& e) {
-            EXPECT_EQ(e.Number(), ERR_GENERAL);
-            EXPECT_EQ(e.Description(), kDefaultText);
-        }
+        ImportTest::ExpectGeneralError([&] { data.ImportASCIIFile(path); }, path);
     }
-    static void ExpectEmpty(const clsMIVOData& data) {
-        for (int32_t c = 1; c <= 15; ++c) {
-            EXPECT_FALSE(data.ColPresent(c)) << "column " << c;
-            EXPECT_EQ(data.DB(c, 1), -1.0f) << "column " << c;
-        }
-        EXPECT_EQ(data.DSDesc(), "");
-        EXPECT_EQ(data.DSFName(), "");
-        EXPECT_EQ(data.MinTimeP(), 0);
-        EXPECT_EQ(data.TimeInts(), 0);
-        EXPECT_FALSE(data.Included(1));
-        EXPECT_FALSE(data.IsDirty());
-    }
-
-    mivo::test::TempFolder dir;
-    mivo::ScriptedServices& services = services_;
 };
 
 TEST_F(TextFileTest, ImportHandsTheColumnsToTheWizardAndStoresItsMapping) {
