@@ -2,7 +2,7 @@
 # Debian packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench asan screenshots clean
+.PHONY: deps build run test bench asan screenshots clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +32,13 @@ asan: deps
 
 screenshots: build
 	@bash scripts/screenshots.sh build/dev
+
+# Rewrites every C++ file as .clang-format says; format-check fails on any drift.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: deps
+	@bash scripts/check-format.sh
 
 clean:
 	rm -rf build

@@ -133,7 +133,9 @@ std::string GetTempDir() {
     return s;
 }
 
-std::string StrZToStr(const std::string& s) { return s.substr(0, s.find('\0')); }
+std::string StrZToStr(const std::string& s) {
+    return s.substr(0, s.find('\0'));
+}
 
 bool IsInArray(const mivo::Variant& value, const std::vector<mivo::Variant>& arr) {
     for (const mivo::Variant& e : arr)

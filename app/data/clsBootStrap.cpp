@@ -16,12 +16,16 @@ void CheckCell(int32_t i, int16_t j) {
         mivo::Raise(mivo::rt::SubscriptOutOfRange, kSource);
 }
 
-float ToCell(const std::optional<double>& v) { return v ? mivo::CSng(*v) : 0.0f; }
+float ToCell(const std::optional<double>& v) {
+    return v ? mivo::CSng(*v) : 0.0f;
+}
 }  // namespace
 
 clsBootStrap::clsBootStrap() : bs_(EmptyTable()), sorted_(EmptyTable()) {}
 
-clsBootStrap::Table clsBootStrap::EmptyTable() { return Table(NumParamRows, MaxReplicates); }
+clsBootStrap::Table clsBootStrap::EmptyTable() {
+    return Table(NumParamRows, MaxReplicates);
+}
 
 std::optional<float> clsBootStrap::BS(int32_t i, int16_t j) const {
     CheckCell(i, j);

@@ -13,7 +13,7 @@ inline constexpr int32_t NumParamRows = 8;
 inline constexpr int16_t MaxReplicates = 1000;
 
 class clsBootStrap : public IObjectIO {
-public:
+  public:
     clsBootStrap();
 
     // Replicate j of row i: empty when never written. Writes convert to a
@@ -44,7 +44,7 @@ public:
     IOStatus WriteMe() override;
     IOStatus ReadMe() override;
 
-private:
+  private:
     using Table = mivo::Array2<std::optional<float>>;
     static Table EmptyTable();
 

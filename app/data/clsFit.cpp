@@ -37,7 +37,9 @@ void WriteDate(mivo::BinaryFile& f, double d) {
 }
 }  // namespace
 
-clsFit::clsFit() : fitName_(PadString("", FitNameLength)) { InitGlobals(); }
+clsFit::clsFit() : fitName_(PadString("", FitNameLength)) {
+    InitGlobals();
+}
 
 void clsFit::Create(const std::string& sFitName) {
     FitName(sFitName);
@@ -55,8 +57,12 @@ void clsFit::FitName(const std::string& sData) {
     fitName_ = PadString(mivo::Cp1252ToUtf8(mivo::Utf8ToCp1252(sData)), FitNameLength);
 }
 
-void clsFit::Save(int32_t& lseek) { Process(lseek, false); }
-void clsFit::Read(int32_t& lseek) { Process(lseek, true); }
+void clsFit::Save(int32_t& lseek) {
+    Process(lseek, false);
+}
+void clsFit::Read(int32_t& lseek) {
+    Process(lseek, true);
+}
 
 void clsFit::Process(int32_t& lseek, bool bRead) {
     try {

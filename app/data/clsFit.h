@@ -11,7 +11,7 @@ inline constexpr int16_t FitNameLength = 50;
 inline constexpr int32_t FitIndexRecordLength = 88;
 
 class clsFit : public IObjectIO {
-public:
+  public:
     clsFit();
 
     // Name := sFitName padded or cut to 50 characters; date and time := now.
@@ -50,7 +50,7 @@ public:
     IOStatus WriteMe() override;
     IOStatus ReadMe() override;
 
-private:
+  private:
     void Process(int32_t& lseek, bool bRead);
 
     std::string fitName_;

@@ -19,13 +19,19 @@ const char* kClass = "clsMIVODATA";
 const char* kBoxTitle = "MIVO 3.0";
 constexpr int32_t kHelpContextSavedFits = 102;
 
-std::string Title(const char* suffix) { return std::string(kClass) + suffix; }
+std::string Title(const char* suffix) {
+    return std::string(kClass) + suffix;
+}
 
 // Text as the file's code page gives it back: characters the code page
 // lacks become '?' now rather than after the next save.
-std::string AsInFile(const std::string& s) { return mivo::Cp1252ToUtf8(mivo::Utf8ToCp1252(s)); }
+std::string AsInFile(const std::string& s) {
+    return mivo::Cp1252ToUtf8(mivo::Utf8ToCp1252(s));
+}
 
-std::string FitKey(const std::string& name) { return PadString(AsInFile(name), FitNameLength); }
+std::string FitKey(const std::string& name) {
+    return PadString(AsInFile(name), FitNameLength);
+}
 
 // A scenario title as the file reads it back: 30 characters without
 // surrounding spaces.
@@ -38,7 +44,9 @@ int32_t ToLong(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-bool IsPeriod(int64_t t) { return t >= 1 && t <= MaxPeriods; }
+bool IsPeriod(int64_t t) {
+    return t >= 1 && t <= MaxPeriods;
+}
 
 }  // namespace
 
@@ -105,7 +113,9 @@ mivo::Array1<float> clsMIVOData::Column(int32_t c) const {
     return col;
 }
 
-std::string clsMIVOData::ColFormat(int32_t iData) const { return mivo::Trim(d_.colFormat(iData)); }
+std::string clsMIVOData::ColFormat(int32_t iData) const {
+    return mivo::Trim(d_.colFormat(iData));
+}
 
 void clsMIVOData::ColFormat(int32_t iData, const std::string& s) {
     std::string& f = d_.colFormat(iData);
@@ -165,7 +175,8 @@ clsProjScenario* clsMIVOData::ProjScenario(const std::string& title) {
     }
 }
 
-void clsMIVOData::AddProjScenario(std::unique_ptr<clsProjScenario> oData, const std::string& sName) {
+void clsMIVOData::AddProjScenario(std::unique_ptr<clsProjScenario> oData,
+                                  const std::string& sName) {
     try {
         if (!oData) mivo::Raise(mivo::rt::InvalidCall, Title("_AddProjScenario"));
         const std::string title = ScenarioKey(oData->Title());
@@ -201,7 +212,8 @@ clsFit* clsMIVOData::GetANewLog(IMethod& IMeth, std::string sFitName) {
     try {
         for (;;) {
             if (sFitName.empty()) {
-                sFitName = mivo::Services::InputBox().Ask(ResText(1942), kBoxTitle, "").value_or("");
+                sFitName =
+                    mivo::Services::InputBox().Ask(ResText(1942), kBoxTitle, "").value_or("");
                 if (sFitName.empty()) return nullptr;
             }
             // Names compare as the collection compares its keys.
@@ -249,7 +261,9 @@ void clsMIVOData::DoColumnConversions() {
     Data w = d_;
     auto present = [&w](int32_t c) -> uint8_t& { return w.colPresent(c); };
     auto cell = [&w](int32_t c, int32_t t) -> float& { return w.cells(c, t); };
-    auto label = [&w](int32_t t) { return std::to_string(static_cast<int64_t>(w.minTimeP) + t - 1); };
+    auto label = [&w](int32_t t) {
+        return std::to_string(static_cast<int64_t>(w.minTimeP) + t - 1);
+    };
     auto checked = [&label](double v, int32_t t) {
         if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
             mivo::Raise(mivo::rt::Overflow, Title("_DoColumnConversions"),
@@ -541,7 +555,8 @@ IOStatus clsMIVOData::ReadMe() {
                 // Infinities and NaNs are no numbers a user typed: the file
                 // is damaged.
                 if (!std::isfinite(v))
-                    mivo::Raise(mivo::rt::Overflow, Title("_ReadMe"), "Bad value in data-set record");
+                    mivo::Raise(mivo::rt::Overflow, Title("_ReadMe"),
+                                "Bad value in data-set record");
                 PrivateDB(c, t, v);
             }
         }

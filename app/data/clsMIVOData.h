@@ -27,7 +27,7 @@ inline constexpr int16_t DSDescLength = 40;
 inline constexpr int16_t ColFormatLength = 20;
 
 class clsMIVOData : public IObjectIO {
-public:
+  public:
     using ScenarioCollection = mivo::KeyedCollection<std::unique_ptr<clsProjScenario>>;
     using FitCollection = mivo::KeyedCollection<std::unique_ptr<clsFit>>;
 
@@ -92,7 +92,7 @@ public:
     mivo::Array1<float> PopNums() const { return Column(Pop_Nums); }
 
     // Per column (error 9 outside 1..15).
-    std::string ColFormat(int32_t iData) const;  // without surrounding spaces
+    std::string ColFormat(int32_t iData) const;           // without surrounding spaces
     void ColFormat(int32_t iData, const std::string& s);  // padded or cut to 20; dirty
     int32_t DecPlaces(int32_t i) const { return d_.decPlaces(i); }
     void DecPlaces(int32_t i, int32_t v);
@@ -114,15 +114,30 @@ public:
     void DSFName(const std::string& v) { d_.dsFName = v; }
 
     int32_t MinTimeP() const { return d_.minTimeP; }
-    void MinTimeP(int32_t v) { d_.minTimeP = v; d_.isDirty = true; }
+    void MinTimeP(int32_t v) {
+        d_.minTimeP = v;
+        d_.isDirty = true;
+    }
     int32_t MaxTimeP() const { return d_.maxTimeP; }
-    void MaxTimeP(int32_t v) { d_.maxTimeP = v; d_.isDirty = true; }
+    void MaxTimeP(int32_t v) {
+        d_.maxTimeP = v;
+        d_.isDirty = true;
+    }
     int32_t TimeInts() const { return d_.timeInts; }
-    void TimeInts(int32_t v) { d_.timeInts = v; d_.isDirty = true; }
+    void TimeInts(int32_t v) {
+        d_.timeInts = v;
+        d_.isDirty = true;
+    }
     int32_t OrigNAPoints() const { return d_.origNAPoints; }
-    void OrigNAPoints(int32_t v) { d_.origNAPoints = v; d_.isDirty = true; }
+    void OrigNAPoints(int32_t v) {
+        d_.origNAPoints = v;
+        d_.isDirty = true;
+    }
     int32_t NumScens() const { return d_.numScens; }
-    void NumScens(int32_t v) { d_.numScens = v; d_.isDirty = true; }
+    void NumScens(int32_t v) {
+        d_.numScens = v;
+        d_.isDirty = true;
+    }
     int32_t NAPoints() const { return d_.naPoints; }
     void NAPoints(int32_t v) { d_.naPoints = v; }
     int32_t NNtPoints() const { return d_.nntPoints; }
@@ -216,7 +231,7 @@ public:
     IOStatus WriteMe() override;
     IOStatus ReadMe() override;
 
-private:
+  private:
     // Everything a record read or a conversion may change, kept together so
     // a failure can put it back as it was.
     struct Data {

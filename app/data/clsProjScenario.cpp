@@ -13,14 +13,18 @@ const char* kSource = "clsProjScenario";
 clsProjScenario::clsProjScenario()
     : vector_(ScenarioCells, mivo::Variant(int16_t{0})), popTraj_(ScenarioCells, 0.0f) {}
 
-mivo::Variant clsProjScenario::Vector(int32_t vIndex) const { return vector_(vIndex); }
+mivo::Variant clsProjScenario::Vector(int32_t vIndex) const {
+    return vector_(vIndex);
+}
 
 void clsProjScenario::Vector(int32_t vIndex, double vData) {
     mivo::Variant& cell = vector_(vIndex);
     cell = mivo::Variant(mivo::CLng(vData));
 }
 
-float clsProjScenario::PopTraj(int32_t vIndex) const { return popTraj_(vIndex); }
+float clsProjScenario::PopTraj(int32_t vIndex) const {
+    return popTraj_(vIndex);
+}
 
 void clsProjScenario::PopTraj(int32_t vIndex, double vData) {
     float& cell = popTraj_(vIndex);

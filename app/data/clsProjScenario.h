@@ -17,7 +17,7 @@ inline constexpr int32_t ScenarioCells = 201;
 inline constexpr int16_t ScenarioTitleLength = 30;
 
 class clsProjScenario : public IObjectIO {
-public:
+  public:
     clsProjScenario();
 
     const std::string& Title() const { return title_; }
@@ -50,7 +50,7 @@ public:
     IOStatus WriteMe() override;
     IOStatus ReadMe() override;
 
-private:
+  private:
     std::string title_;
     mivo::Array1<mivo::Variant> vector_;
     int32_t vecType_ = 0;

@@ -21,9 +21,9 @@ FileErrorAction HandleAppError(mivo::AppError& err) {
         Reporter().HandleError(err, kTitle, false, false);
         return FileErrorRetry;
     }
-    const int16_t button = Reporter().ShowMessage(
-        "Default Error Message: An internal unidentified error has occured.", mivo::vbExclamation,
-        kTitle);
+    const int16_t button =
+        Reporter().ShowMessage("Default Error Message: An internal unidentified error has occured.",
+                               mivo::vbExclamation, kTitle);
     Reporter().HandleError(err, kTitle, false, true);
     return FileErrorActionOf(button);
 }

@@ -54,9 +54,12 @@ const PELK_Error& Reporter() {
 // The classic file-error number for a failed look-up.
 int32_t LookUpErrorNumber(int err) {
     switch (err) {
-        case ENAMETOOLONG: return mivo::rt::BadFileName;
-        case EIO: return mivo::rt::DeviceIOError;
-        default: return mivo::rt::PathFileAccessError;
+        case ENAMETOOLONG:
+            return mivo::rt::BadFileName;
+        case EIO:
+            return mivo::rt::DeviceIOError;
+        default:
+            return mivo::rt::PathFileAccessError;
     }
 }
 
@@ -90,11 +93,15 @@ void InitErrorMessages() {
 FileErrorAction FileErrorActionOf(int16_t button) {
     switch (button) {
         case mivo::vbOK:
-        case mivo::vbRetry: return FileErrorRetry;
-        case mivo::vbIgnore: return FileErrorSkip;
+        case mivo::vbRetry:
+            return FileErrorRetry;
+        case mivo::vbIgnore:
+            return FileErrorSkip;
         case mivo::vbCancel:
-        case mivo::vbAbort: return FileErrorAbandon;
-        default: return FileErrorNotHandled;
+        case mivo::vbAbort:
+            return FileErrorAbandon;
+        default:
+            return FileErrorNotHandled;
     }
 }
 
@@ -119,9 +126,13 @@ bool ConfirmFileAction(const std::string& fileName, int16_t mode) {
                 case FileErrorRetry:
                     if (++retries > kMaxRetries) return false;
                     continue;
-                case FileErrorSkip: exists = true; break;
-                case FileErrorAbandon: return false;
-                default: mivo::Raise(ERR_GENERAL, "ConfirmFileAction");
+                case FileErrorSkip:
+                    exists = true;
+                    break;
+                case FileErrorAbandon:
+                    return false;
+                default:
+                    mivo::Raise(ERR_GENERAL, "ConfirmFileAction");
             }
             break;
         }

@@ -34,6 +34,5 @@ void GSER(double& gamser, double a, double x, double& gln) {
         }
     }
     gamser = mivo::Checked(sum * mivo::CheckedExp(-x + a * mivo::CheckedLog(x) - gln));
-    if (!converged)
-        mivo::Raise(ERR_GENERAL, kSource, "Incomplete gamma series did not converge.");
+    if (!converged) mivo::Raise(ERR_GENERAL, kSource, "Incomplete gamma series did not converge.");
 }

@@ -4,7 +4,7 @@
 
 namespace {
 // The coefficients keep exactly the digits the program has always used.
-constexpr double kCoef[6] = {76.18009173, -86.50532033, 24.01409822,
+constexpr double kCoef[6] = {76.18009173,  -86.50532033,    24.01409822,
                              -1.231739516, 0.120858003E-02, -0.536382E-05};
 constexpr double kSqrtTwoPi = 2.50662827465;
 }  // namespace

@@ -22,7 +22,9 @@ const PELK_Error& Reporter() {
 
 }  // namespace
 
-void ResetGCFErrorDisplay() { gErrorShown = false; }
+void ResetGCFErrorDisplay() {
+    gErrorShown = false;
+}
 
 void GCF(double a, double x, double& gammcf, double& gln) {
     try {

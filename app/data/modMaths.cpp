@@ -39,11 +39,17 @@ double GammQCalc(double a, double x) {
     return gammcf;
 }
 
-double GammQ(double a, double x) { return GammQCalc(a, x); }
+double GammQ(double a, double x) {
+    return GammQCalc(a, x);
+}
 
-double GammP(double a, double x) { return 1.0 - GammQ(a, x); }
+double GammP(double a, double x) {
+    return 1.0 - GammQ(a, x);
+}
 
-double NormalCDF(double z) { return 1.0 - Erfc(z * 0.7071) / 2.0; }
+double NormalCDF(double z) {
+    return 1.0 - Erfc(z * 0.7071) / 2.0;
+}
 
 double Erfc(double x) {
     if (x < -kErfcCutoff) return 2.0;

@@ -36,11 +36,19 @@ double LnMinusDigammaSeries(double x);
 
 // base ^ exponent: a negative base with a fractional exponent, or 0 to a
 // negative power, is error 5; an overflow error 6.
-inline double Power(double base, double exponent) { return mivo::CheckedPow(base, exponent); }
-inline double Square(double x) { return mivo::CheckedMul(x, x); }
+inline double Power(double base, double exponent) {
+    return mivo::CheckedPow(base, exponent);
+}
+inline double Square(double x) {
+    return mivo::CheckedMul(x, x);
+}
 // a when a < b (a > b for MaxDbl), else b: equal values give b.
-inline double MinDbl(double a, double b) { return a < b ? a : b; }
-inline double MaxDbl(double a, double b) { return a > b ? a : b; }
+inline double MinDbl(double a, double b) {
+    return a < b ? a : b;
+}
+inline double MaxDbl(double a, double b) {
+    return a > b ? a : b;
+}
 
 // The decimal exponent n of x > 0, with the upper test x > 9 (not x ≥ 10):
 // above 9 up to 90 gives 1, 1 up to 9 gives 0, below 1 down to 0.1 gives −1.

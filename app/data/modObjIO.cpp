@@ -20,7 +20,7 @@ const PELK_Error& DriverErrors() {
 
 // Closes the driver's file number however the record ends.
 class OpenFile {
-public:
+  public:
     OpenFile(IObjectIO& obj, const std::string& name, mivo::BinaryFile::Mode mode)
         : fno_(mivo::FileNumbers::FreeFile()) {
         obj.FNo(fno_);
@@ -38,11 +38,13 @@ public:
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-private:
+  private:
     int16_t fno_;
 };
 
-bool Succeeded(IOStatus s) { return s == eioSuccess || s == eioSkip; }
+bool Succeeded(IOStatus s) {
+    return s == eioSuccess || s == eioSkip;
+}
 
 [[noreturn]] void Fail(int32_t number, const char* title, const char* description) {
     // The log line carries the record's own error when it left one.
@@ -54,7 +56,9 @@ bool Succeeded(IOStatus s) { return s == eioSuccess || s == eioSkip; }
 
 }  // namespace
 
-void NoteRecordError(const mivo::AppError& e) { NotedError() = e; }
+void NoteRecordError(const mivo::AppError& e) {
+    NotedError() = e;
+}
 
 void ProcessObj(IObjectIO& obj, bool bRead) {
     if (bRead)
@@ -75,7 +79,8 @@ void WriteObj(IObjectIO& obj) {
     NotedError().reset();
     const std::string target = obj.Target();
     if (target.empty()) {
-        NoteRecordError(mivo::AppError(ERR_WRITE_FAILURE, "WriteObj", "No target file to write to."));
+        NoteRecordError(
+            mivo::AppError(ERR_WRITE_FAILURE, "WriteObj", "No target file to write to."));
         Fail(ERR_WRITE_FAILURE, "WriteObj", "WriteObj Failure.");
     }
     IOStatus status = eioAbort;

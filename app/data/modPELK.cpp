@@ -15,7 +15,9 @@ namespace {
 constexpr int32_t kSignatureLength = 10;
 constexpr int32_t kHeaderLength = kSignatureLength + 1;  // signature and type byte
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Byte offset just past the first n characters of a UTF-8 text, and the
 // number of characters actually found (less than n when the text is short).
@@ -67,11 +69,16 @@ FileTypeCode GetFileType(const std::string& fileName) {
         if (static_cast<uint8_t>(header[static_cast<size_t>(i - 1)]) != FileSignature(i)) return 0;
 
     switch (static_cast<uint8_t>(header[kSignatureLength])) {
-        case 1: return ext == ".RV4" ? 1 : 0;
-        case 2: return ext == ".MV2" ? 2 : 0;
-        case 3: return ext == ".MV3" ? 3 : 0;
-        case 4: return ext == ".RV5" ? 4 : 0;
-        default: return 0;
+        case 1:
+            return ext == ".RV4" ? 1 : 0;
+        case 2:
+            return ext == ".MV2" ? 2 : 0;
+        case 3:
+            return ext == ".MV3" ? 3 : 0;
+        case 4:
+            return ext == ".RV5" ? 4 : 0;
+        default:
+            return 0;
     }
 }
 

@@ -13,7 +13,7 @@
 class frmPickItem;
 
 class clsPickList final {
-public:
+  public:
     clsPickList();
     ~clsPickList();
     clsPickList(const clsPickList&) = delete;
@@ -34,7 +34,7 @@ public:
     using ShowModal = std::function<void(frmPickItem&)>;
     void ShowWith(ShowModal show) { show_ = std::move(show); }
 
-private:
+  private:
     frmPickItem& Window();
 
     std::unique_ptr<frmPickItem> window_;

@@ -15,7 +15,7 @@ class QPushButton;
 class frmPickItem final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit frmPickItem(QWidget* parent = nullptr);
 
     // Replaces the items with elements 1..UBound of the array (an element 0
@@ -36,10 +36,10 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void FillList();
 
     mivo::Array1<std::string> items_;

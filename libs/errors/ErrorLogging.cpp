@@ -1,12 +1,13 @@
 #include "ErrorLogging.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 
 #include "AppError.h"
 #include "Convert.h"
@@ -57,7 +58,8 @@ void AppendZoned(std::string& line, const std::string& field) {
 }
 
 // Number of local-calendar day boundaries between two times.
-long DayBoundaries(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to) {
+long DayBoundaries(std::chrono::system_clock::time_point from,
+                   std::chrono::system_clock::time_point to) {
     auto day = [](std::chrono::system_clock::time_point t) {
         const mivo::DateParts p = mivo::LocalParts(t);
         return static_cast<long>(std::floor(mivo::ToOleDate({p.year, p.month, p.day, 0, 0, 0})));
@@ -68,7 +70,8 @@ long DayBoundaries(std::chrono::system_clock::time_point from, std::chrono::syst
 bool MatchesPattern(const std::string& name) {
     // MIVOERROR????.TXT, compared without regard to case.
     if (name.size() != 17) return false;
-    return mivo::EqualsNoCase(name.substr(0, 9), kPrefix) && mivo::EqualsNoCase(name.substr(13), ".TXT");
+    return mivo::EqualsNoCase(name.substr(0, 9), kPrefix) &&
+           mivo::EqualsNoCase(name.substr(13), ".TXT");
 }
 
 }  // namespace
@@ -86,7 +89,9 @@ fs::path LogFolder() {
     return DefaultLogFolder(ProgramFolder());
 }
 
-void SetLogFolder(const fs::path& folder) { FolderOverride() = folder; }
+void SetLogFolder(const fs::path& folder) {
+    FolderOverride() = folder;
+}
 
 std::string LogFileName(std::chrono::system_clock::time_point now) {
     const mivo::DateParts p = mivo::LocalParts(now);

@@ -23,7 +23,7 @@ void SetLogFolder(const std::filesystem::path& folder);
 std::string LogFileName(std::chrono::system_clock::time_point now);
 
 // One log line without its line end, fields in 14-column zones.
-std::string FormatLogLine(int32_t number, const std::string& description,
-                          const std::string& source, std::chrono::system_clock::time_point now);
+std::string FormatLogLine(int32_t number, const std::string& description, const std::string& source,
+                          std::chrono::system_clock::time_point now);
 
 }  // namespace ErrorLogging

@@ -71,8 +71,8 @@ int16_t PELK_Error::ShowMessage(const std::string& prompt, std::optional<int32_t
     return mivo::Services::MessageBox().Show(text, style, title, "", 0);
 }
 
-bool PELK_Error::HandleRuntimeError(const mivo::AppError& e, const std::string& title,
-                                    bool display, bool logError) const {
+bool PELK_Error::HandleRuntimeError(const mivo::AppError& e, const std::string& title, bool display,
+                                    bool logError) const {
     const bool real = IsRealError(e);
     if (display && real) {
         if (!e.HelpFile().empty())

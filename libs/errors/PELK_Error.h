@@ -8,7 +8,7 @@
 #include "AppError.h"
 
 class PELK_Error {
-public:
+  public:
     // Library error numbers above the component-error base; logged only.
     static constexpr int32_t ERR_NULL_MESSAGE = mivo::vbObjectError + 1;
     static constexpr int32_t ERR_NOT_ERRORS_OBJECT = mivo::vbObjectError + 2;
@@ -29,7 +29,7 @@ public:
     static std::string FormatTitle(const std::string& s);
     static std::string WrapPrompt(const std::string& p);
 
-private:
+  private:
     static bool IsRealError(const mivo::AppError& e) { return e.Number() != 3146; }
     bool HandleRuntimeError(const mivo::AppError& e, const std::string& title, bool display,
                             bool logError) const;

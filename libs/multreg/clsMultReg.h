@@ -14,7 +14,7 @@
 #include "Variant.h"
 
 class clsMultReg {
-public:
+  public:
     // "Unable to add X Parameter to Regression."
     static constexpr int32_t ERR_ADD_X = mivo::vbObjectError + 2326;
     // "Incorrect dimension for Regression Weights."
@@ -38,7 +38,7 @@ public:
     // number of points, or one column too many: error 2326, shown and logged,
     // then error 9999.
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void AddX(const mivo::Array1<T>& varray) {
         try {
             BeginColumn(varray.UBound());
@@ -52,7 +52,7 @@ public:
     // A wrong upper bound (error 2327) or a negative weight: shown and
     // logged, then error 9999.
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void Weights(const mivo::Array1<T>& values) {
         try {
             CheckWeightCount(values.UBound());
@@ -66,7 +66,7 @@ public:
     // reported) when the upper bound is not the number of points; a longer
     // array fails at element n + 1 with error 9.
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void ObsY(const mivo::Array1<T>& values) {
         for (int32_t i = 1; i <= values.UBound(); ++i) y_(i) = static_cast<double>(values(i));
         if (values.UBound() != n_) RaiseYDimension();
@@ -82,7 +82,7 @@ public:
     // The constant (the last coefficient), or False without one.
     mivo::Variant a() const;
 
-private:
+  private:
     void BeginColumn(int32_t upperBound);
     void CheckWeightCount(int32_t upperBound) const;
     void SetWeight(int32_t i, double w);

@@ -5,7 +5,7 @@
 #include "Array1.h"
 
 class INelMead {
-public:
+  public:
     virtual ~INelMead() = default;
 
     // The objective at the trial point x(1..n); n is the number of

@@ -44,11 +44,15 @@ std::set<int32_t>& ShownFailures() {
     return shown;
 }
 
-bool FirstShowing(int32_t number) { return ShownFailures().insert(number).second; }
+bool FirstShowing(int32_t number) {
+    return ShownFailures().insert(number).second;
+}
 
 }  // namespace
 
-void clsNelMead::ResetFailureBoxes() { ShownFailures().clear(); }
+void clsNelMead::ResetFailureBoxes() {
+    ShownFailures().clear();
+}
 
 double clsNelMead::Parameter(int32_t lParam) const {
     if (lParam < 1 || lParam > n_) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsNelMead");
@@ -103,7 +107,9 @@ void clsNelMead::CheckRange(int32_t j, double value) noexcept {
     if (!(rangeLo_(j) <= value && value <= rangeHi_(j))) inRange_ = false;
 }
 
-double clsNelMead::Evaluate(mivo::Array1<double>& x) { return callback_->MinFunc(x, n_); }
+double clsNelMead::Evaluate(mivo::Array1<double>& x) {
+    return callback_->MinFunc(x, n_);
+}
 
 void clsNelMead::ReplaceWorst(int32_t worst, const mivo::Array1<double>& pt, double value) {
     for (int32_t j = 1; j <= n_; ++j) p_(worst, j) = pt(j);
@@ -188,11 +194,20 @@ void clsNelMead::AMOEBA() {
         bool converged = false;
         const bool ftolMet = prevFtolOK_ && minFtolOK_;
         switch (convergeOn_) {
-            case COFunction: converged = ftolMet; break;
-            case COParameter: converged = minXtolOK_; break;
-            case COboth: converged = ftolMet && minXtolOK_; break;
-            case COEither: converged = ftolMet || minXtolOK_; break;
-            default: break;  // any other value never converges
+            case COFunction:
+                converged = ftolMet;
+                break;
+            case COParameter:
+                converged = minXtolOK_;
+                break;
+            case COboth:
+                converged = ftolMet && minXtolOK_;
+                break;
+            case COEither:
+                converged = ftolMet || minXtolOK_;
+                break;
+            default:
+                break;  // any other value never converges
         }
         if (converged) {
             minOK_ = true;

@@ -13,7 +13,7 @@
 #include "modNelMeadMaths.h"
 
 class clsNelMead {
-public:
+  public:
     static constexpr int32_t ERR_PARAM_OUT_OF_BOUNDS = mivo::vbObjectError + 2982;
     static constexpr int32_t ERR_OUT_OF_RANGE = mivo::vbObjectError + 2983;
     static constexpr int32_t ERR_MAX_ITERATIONS = mivo::vbObjectError + 2984;
@@ -57,7 +57,7 @@ public:
     // stream of modal boxes. Every failure is logged regardless.
     static void ResetFailureBoxes();
 
-private:
+  private:
     void ResetResults() noexcept;
     void AMOEBA();
     void CheckRange(int32_t j, double value) noexcept;
@@ -67,9 +67,9 @@ private:
     INelMead* callback_ = nullptr;
     PELK_Error err_;
     int32_t n_ = 0;
-    mivo::Array2<double> p_;     // vertex i, coordinate j
-    mivo::Array1<double> y_;     // value of each vertex
-    mivo::Array1<double> trial_; // point handed to MinFunc while building or shrinking
+    mivo::Array2<double> p_;              // vertex i, coordinate j
+    mivo::Array1<double> y_;              // value of each vertex
+    mivo::Array1<double> trial_;          // point handed to MinFunc while building or shrinking
     mivo::Array1<double> c_, r_, e_, k_;  // centroid, reflected, expanded, contracted
     mivo::Array1<double> startLo_, startHi_, rangeLo_, rangeHi_;
 

@@ -6,14 +6,14 @@
 #include <string>
 
 enum IOStatus : int32_t {
-    eioAbort = 0,    // the record failed; the driver reports and raises
-    eioFail = 1,     // a model's record failed
+    eioAbort = 0,  // the record failed; the driver reports and raises
+    eioFail = 1,   // a model's record failed
     eioSkip = 2,
     eioSuccess = 3,
 };
 
 class IObjectIO {
-public:
+  public:
     virtual ~IObjectIO() = default;
 
     virtual void FNo(int16_t fno) = 0;

@@ -15,7 +15,9 @@ namespace {
 constexpr const char* kSource = "clsProgress";
 constexpr double kSecondsPerDay = 86400.0;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -42,7 +44,9 @@ void clsProgress::Max(int16_t max) {
     Load().prgProgress->setMaximum(max);
 }
 
-int16_t clsProgress::Max() { return static_cast<int16_t>(Load().prgProgress->maximum()); }
+int16_t clsProgress::Max() {
+    return static_cast<int16_t>(Load().prgProgress->maximum());
+}
 
 int16_t clsProgress::Value() {
     const QProgressBar* bar = Load().prgProgress;
@@ -97,7 +101,9 @@ void clsProgress::Caption(const std::string& text) {
     w.update();
 }
 
-std::string clsProgress::Caption() { return Load().windowTitle().toStdString(); }
+std::string clsProgress::Caption() {
+    return Load().windowTitle().toStdString();
+}
 
 std::string clsProgress::FormatTime(float s) {
     double t = s;

@@ -15,7 +15,7 @@
 class frmProgress;
 
 class clsProgress final : public mivo::IProgress {
-public:
+  public:
     clsProgress();
     ~clsProgress() override;
     clsProgress(const clsProgress&) = delete;
@@ -38,7 +38,7 @@ public:
     // The window while it is loaded, else nullptr.
     frmProgress* Window() const { return loaded_ ? window_.get() : nullptr; }
 
-private:
+  private:
     frmProgress& Load();
     void Unload();
 
@@ -50,6 +50,6 @@ private:
 
 // Installed by the program: every long loop gets a clsProgress.
 class clsProgressFactory final : public mivo::IProgressFactory {
-public:
+  public:
     std::unique_ptr<mivo::IProgress> NewProgress() override;
 };

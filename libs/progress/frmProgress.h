@@ -11,7 +11,7 @@ class QPushButton;
 class frmProgress final : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     frmProgress();
 
     bool blnCancelPressed = false;
@@ -23,6 +23,6 @@ public:
 
     void cmdCancel_Click() { blnCancelPressed = true; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 };

@@ -22,8 +22,9 @@ void clsRegression::Create(int32_t lNoPoints) {
 
 bool clsRegression::Fit() {
     try {
-        if (n_ < 1) mivo::RaiseApp(ERR_ZERO_POINTS - mivo::vbObjectError, kClass,
-                                   "Cannot Regress with Zero Points.");
+        if (n_ < 1)
+            mivo::RaiseApp(ERR_ZERO_POINTS - mivo::vbObjectError, kClass,
+                           "Cannot Regress with Zero Points.");
         const double* x = x_.data();
         const double* y = y_.data();
         const double* w = w_.data();
@@ -98,9 +99,9 @@ bool clsRegression::Fit() {
             sigB_ *= sigDat;
         }
 
-        varY_ = CheckedDiv(b_ * b_ * sxx + syy - 2.0 * (sy * a_ + sxy * b_) + a_ * a_ * ss +
-                               2.0 * a_ * b_ * sx,
-                           n);
+        varY_ = CheckedDiv(
+            b_ * b_ * sxx + syy - 2.0 * (sy * a_ + sxy * b_) + a_ * a_ * ss + 2.0 * a_ * b_ * sx,
+            n);
 
         noConstantB_ = CheckedDiv(sxy, sxx);
         noConstantVarY_ = CheckedDiv(syy - CheckedDiv(sxy * sxy, sxx), ss);

@@ -13,7 +13,7 @@
 #include "PELK_Error.h"
 
 class clsRegression {
-public:
+  public:
     // "Cannot Regress with Zero Points."
     static constexpr int32_t ERR_ZERO_POINTS = mivo::vbObjectError + 2281;
 
@@ -26,13 +26,13 @@ public:
     // after the elements it has were copied. Setting Weights makes every
     // later fit of this object weighted.
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void X(const mivo::Array1<T>& v) { CopyPoints(x_, v); }
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void Y(const mivo::Array1<T>& v) { CopyPoints(y_, v); }
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void Weights(const mivo::Array1<T>& v) {
         weighted_ = true;
         CopyPoints(w_, v);
@@ -56,7 +56,7 @@ public:
     double NoConstantVarY() const noexcept { return noConstantVarY_; }
     double NoConstantSEb() const noexcept { return noConstantSEb_; }
 
-private:
+  private:
     template <typename T>
     void CopyPoints(mivo::Array1<double>& dst, const mivo::Array1<T>& src) {
         for (int32_t i = 1; i <= n_; ++i) dst(i) = static_cast<double>(src(i));

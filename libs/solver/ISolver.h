@@ -2,7 +2,7 @@
 // The function whose root clsSolver finds, supplied by the caller.
 
 class ISolver {
-public:
+  public:
     virtual ~ISolver() = default;
 
     // The function at x. Must not call back into the solver that is calling

@@ -24,11 +24,17 @@ std::set<int32_t>& ShownFailures() {
     return shown;
 }
 
-bool FirstShowing(int32_t number) { return ShownFailures().insert(number).second; }
+bool FirstShowing(int32_t number) {
+    return ShownFailures().insert(number).second;
+}
 
-int Sgn(float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
+int Sgn(float v) {
+    return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
+}
 
-bool SameSign(float a, float b) { return (a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f); }
+bool SameSign(float a, float b) {
+    return (a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f);
+}
 
 // Single arithmetic that overflowed raises, as the old runtime did.
 float Sgl(float v) {
@@ -38,7 +44,9 @@ float Sgl(float v) {
 
 }  // namespace
 
-void clsSolver::ResetFailureBoxes() { ShownFailures().clear(); }
+void clsSolver::ResetFailureBoxes() {
+    ShownFailures().clear();
+}
 
 void clsSolver::Create() {
     tol_ = kDefaultTol;

@@ -10,7 +10,7 @@
 #include "PELK_Error.h"
 
 class clsSolver {
-public:
+  public:
     static constexpr int32_t ERR_NOT_BRACKETED = mivo::vbObjectError + 2304;
     static constexpr int32_t ERR_MAX_ITERATIONS = mivo::vbObjectError + 2305;
 
@@ -48,7 +48,7 @@ public:
     // modal boxes. Every failure is logged regardless.
     static void ResetFailureBoxes();
 
-private:
+  private:
     std::optional<float> ZBRENT(float x1, float x2);
     float F(float x) { return callback_->Fn(x); }
     void KeepBracket(float xa, float fa, float xb, float fb);

@@ -42,7 +42,7 @@ inline constexpr int32_t KeyAlreadyAssociated = 457;
 std::string RuntimeErrorText(int32_t number);
 
 class AppError : public std::runtime_error {
-public:
+  public:
     // An empty description takes the classic run-time text of the number.
     AppError(int32_t number, std::string source, std::string description = {},
              std::string helpFile = {}, int32_t helpContext = 0);
@@ -60,7 +60,7 @@ public:
     // Clears the error, as the old error object's Clear did.
     void Clear() noexcept;
 
-private:
+  private:
     int32_t number_;
     std::string source_;
     std::string description_;

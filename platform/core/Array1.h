@@ -10,7 +10,7 @@ namespace mivo {
 
 template <typename T>
 class Array1 {
-public:
+  public:
     Array1() = default;
     // Elements lo..hi, each set to fill.
     explicit Array1(int32_t hi, T fill = T{}, int32_t lo = 1) { Resize(hi, fill, lo); }
@@ -37,7 +37,7 @@ public:
 
     bool operator==(const Array1& o) const { return lo_ == o.lo_ && data_ == o.data_; }
 
-private:
+  private:
     size_t Index(int64_t i) const {
         if (!InRange(i)) Raise(rt::SubscriptOutOfRange, "");
         return static_cast<size_t>(i - lo_);
@@ -50,7 +50,7 @@ private:
 // A two-dimensional array, rows lo1..hi1 by columns lo2..hi2, row-major.
 template <typename T>
 class Array2 {
-public:
+  public:
     Array2() = default;
     Array2(int32_t hi1, int32_t hi2, T fill = T{}, int32_t lo1 = 1, int32_t lo2 = 1) {
         Resize(hi1, hi2, fill, lo1, lo2);
@@ -72,11 +72,12 @@ public:
         return lo1_ == o.lo1_ && lo2_ == o.lo2_ && n1_ == o.n1_ && n2_ == o.n2_ && data_ == o.data_;
     }
 
-private:
+  private:
     size_t Index(int64_t i, int64_t j) const {
         if (i < lo1_ || i >= lo1_ + n1_ || j < lo2_ || j >= lo2_ + n2_)
             Raise(rt::SubscriptOutOfRange, "");
-        return static_cast<size_t>(i - lo1_) * static_cast<size_t>(n2_) + static_cast<size_t>(j - lo2_);
+        return static_cast<size_t>(i - lo1_) * static_cast<size_t>(n2_) +
+               static_cast<size_t>(j - lo2_);
     }
     int32_t lo1_ = 1, lo2_ = 1, n1_ = 0, n2_ = 0;
     std::vector<T> data_;

@@ -22,16 +22,22 @@ int32_t OpenErrorNumber(int err, const std::filesystem::path& path) {
             if (!parent.empty() && !std::filesystem::exists(parent, ec)) return rt::PathNotFound;
             return rt::FileNotFound;
         }
-        case ENOTDIR: return rt::PathNotFound;
+        case ENOTDIR:
+            return rt::PathNotFound;
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EROFS: return rt::PathFileAccessError;
+        case EROFS:
+            return rt::PathFileAccessError;
         case EMFILE:
-        case ENFILE: return rt::TooManyFiles;
-        case ENAMETOOLONG: return rt::BadFileName;
-        case ENOSPC: return rt::DiskFull;
-        default: return rt::DeviceIOError;
+        case ENFILE:
+            return rt::TooManyFiles;
+        case ENAMETOOLONG:
+            return rt::BadFileName;
+        case ENOSPC:
+            return rt::DiskFull;
+        default:
+            return rt::DeviceIOError;
     }
 }
 
@@ -148,7 +154,9 @@ int16_t BinaryFile::GetInteger() {
     ReadRaw(&v, 2);
     return v;
 }
-bool BinaryFile::GetBoolean() { return GetInteger() != 0; }
+bool BinaryFile::GetBoolean() {
+    return GetInteger() != 0;
+}
 int32_t BinaryFile::GetLong() {
     int32_t v;
     ReadRaw(&v, 4);
@@ -170,25 +178,37 @@ std::string BinaryFile::GetBytes(int32_t n) {
     if (n > 0) ReadRaw(s.data(), s.size());
     return s;
 }
-std::string BinaryFile::GetFixedString(int32_t n) { return Cp1252ToUtf8(GetBytes(n)); }
+std::string BinaryFile::GetFixedString(int32_t n) {
+    return Cp1252ToUtf8(GetBytes(n));
+}
 
 Variant BinaryFile::GetVariant() {
     const uint16_t tag = static_cast<uint16_t>(GetInteger());
     switch (tag) {
-        case Variant::vbEmpty: return Variant();
-        case Variant::vbNull: return Variant();
-        case Variant::vbInteger: return Variant(GetInteger());
-        case Variant::vbLong: return Variant(GetLong());
-        case Variant::vbSingle: return Variant(GetSingle());
-        case Variant::vbDouble: return Variant(GetDouble());
-        case Variant::vbDate: return Variant(OleDateValue{GetDouble()});
+        case Variant::vbEmpty:
+            return Variant();
+        case Variant::vbNull:
+            return Variant();
+        case Variant::vbInteger:
+            return Variant(GetInteger());
+        case Variant::vbLong:
+            return Variant(GetLong());
+        case Variant::vbSingle:
+            return Variant(GetSingle());
+        case Variant::vbDouble:
+            return Variant(GetDouble());
+        case Variant::vbDate:
+            return Variant(OleDateValue{GetDouble()});
         case Variant::vbString: {
             const uint16_t len = static_cast<uint16_t>(GetInteger());
             return Variant(GetFixedString(len));
         }
-        case Variant::vbBoolean: return Variant(GetBoolean());
-        case Variant::vbByte: return Variant(GetByte());
-        default: break;
+        case Variant::vbBoolean:
+            return Variant(GetBoolean());
+        case Variant::vbByte:
+            return Variant(GetByte());
+        default:
+            break;
     }
     if (tag & Variant::vbArray) {
         const uint16_t elem = tag & ~Variant::vbArray;
@@ -222,19 +242,24 @@ Variant BinaryFile::GetVariant() {
                 }
                 return Variant(std::move(a));
             }
-            default: break;
+            default:
+                break;
         }
     }
     Raise(rt::TypeMismatch, kSource, "Unknown Variant type in file");
 }
 
-void BinaryFile::PutByte(uint8_t v) { WriteRaw(&v, 1); }
+void BinaryFile::PutByte(uint8_t v) {
+    WriteRaw(&v, 1);
+}
 void BinaryFile::PutInteger(int16_t v) {
     unsigned char b[2];
     ToLittle(v, b);
     WriteRaw(b, 2);
 }
-void BinaryFile::PutBoolean(bool v) { PutInteger(v ? -1 : 0); }
+void BinaryFile::PutBoolean(bool v) {
+    PutInteger(v ? -1 : 0);
+}
 void BinaryFile::PutLong(int32_t v) {
     unsigned char b[4];
     ToLittle(v, b);
@@ -259,7 +284,9 @@ void BinaryFile::PutFixedString(std::string_view utf8, int32_t n) {
     PutBytes(b);
 }
 
-void BinaryFile::PutVariant(const Variant& v) { PutVariantValue(v, true); }
+void BinaryFile::PutVariant(const Variant& v) {
+    PutVariantValue(v, true);
+}
 
 void BinaryFile::PutVariantValue(const Variant& v, bool withTag) {
     if (withTag) PutInteger(static_cast<int16_t>(v.TypeTag()));

@@ -13,7 +13,7 @@
 namespace mivo {
 
 class BinaryFile {
-public:
+  public:
     enum class Mode {
         ReadWrite,  // create when missing, never truncate
         ReadOnly,   // must exist
@@ -61,7 +61,7 @@ public:
     void PutBytes(std::string_view bytes);
     void PutVariant(const Variant& v);
 
-private:
+  private:
     void ReadRaw(void* dst, size_t n);
     void WriteRaw(const void* src, size_t n);
     void PutVariantValue(const Variant& v, bool withTag);

@@ -21,9 +21,15 @@ inline double CheckedDiv(double a, double b) {
     return Checked(a / b);
 }
 
-inline double CheckedMul(double a, double b) { return Checked(a * b); }
-inline double CheckedAdd(double a, double b) { return Checked(a + b); }
-inline double CheckedSub(double a, double b) { return Checked(a - b); }
+inline double CheckedMul(double a, double b) {
+    return Checked(a * b);
+}
+inline double CheckedAdd(double a, double b) {
+    return Checked(a + b);
+}
+inline double CheckedSub(double a, double b) {
+    return Checked(a - b);
+}
 
 // Log of x <= 0 is error 5.
 inline double CheckedLog(double x) {
@@ -38,7 +44,9 @@ inline double CheckedSqrt(double x) {
 }
 
 // Exp that overflows is error 6.
-inline double CheckedExp(double x) { return Checked(std::exp(x)); }
+inline double CheckedExp(double x) {
+    return Checked(std::exp(x));
+}
 
 // a ^ b with the old runtime's failures: 0 ^ negative is error 5 (it raised
 // "Invalid procedure call"), a negative base with a fractional power is error 5,

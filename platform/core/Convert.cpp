@@ -28,15 +28,25 @@ T ToInteger(double x) {
     return static_cast<T>(r);
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-int16_t CInt(double x) { return ToInteger<int16_t>(x); }
-int32_t CLng(double x) { return ToInteger<int32_t>(x); }
-uint8_t CByte(double x) { return ToInteger<uint8_t>(x); }
+int16_t CInt(double x) {
+    return ToInteger<int16_t>(x);
+}
+int32_t CLng(double x) {
+    return ToInteger<int32_t>(x);
+}
+uint8_t CByte(double x) {
+    return ToInteger<uint8_t>(x);
+}
 
-float CSng(double x) { return CheckedSingle(x); }
+float CSng(double x) {
+    return CheckedSingle(x);
+}
 
 std::optional<double> ParseNumber(std::string_view text) {
     size_t b = 0, e = text.size();
@@ -106,7 +116,8 @@ double Val(std::string_view text) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) exp += text[j++];
         size_t start = exp.size();
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) exp += text[j++];
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+            exp += text[j++];
         if (exp.size() > start) buf += exp;
     }
     auto v = ParseNumber(buf);

@@ -41,6 +41,8 @@ void FileNumbers::Close(int16_t fno) {
     f.Close();
 }
 
-bool FileNumbers::IsOpen(int16_t fno) { return Table().count(fno) != 0; }
+bool FileNumbers::IsOpen(int16_t fno) {
+    return Table().count(fno) != 0;
+}
 
 }  // namespace mivo

@@ -10,7 +10,7 @@
 namespace mivo {
 
 class FileNumbers {
-public:
+  public:
     // The lowest number not in use (1..511); error 67 when all are taken.
     static int16_t FreeFile();
     static void Open(int16_t fno, const std::filesystem::path& path, BinaryFile::Mode mode);

@@ -17,7 +17,7 @@ namespace mivo {
 
 template <typename T>
 class KeyedCollection {
-public:
+  public:
     int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
 
     void Add(T item, const std::string& key = {}) {
@@ -33,8 +33,12 @@ public:
     const T& Item(const std::string& key) const { return items_[KeyIndex(key)].second; }
     const std::string& Key(int32_t index) const { return items_[CheckIndex(index)].first; }
 
-    void Remove(int32_t index) { items_.erase(items_.begin() + static_cast<long>(CheckIndex(index))); }
-    void Remove(const std::string& key) { items_.erase(items_.begin() + static_cast<long>(KeyIndex(key))); }
+    void Remove(int32_t index) {
+        items_.erase(items_.begin() + static_cast<long>(CheckIndex(index)));
+    }
+    void Remove(const std::string& key) {
+        items_.erase(items_.begin() + static_cast<long>(KeyIndex(key)));
+    }
     void Clear() noexcept { items_.clear(); }
 
     // 1-based position of a key, or nullopt.
@@ -49,7 +53,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::optional<size_t> Find(const std::string& key) const {
         if (key.empty()) return std::nullopt;
         for (size_t i = 0; i < items_.size(); ++i)

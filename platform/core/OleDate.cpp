@@ -36,8 +36,9 @@ const long kOleEpoch = DaysFromCivil(1899, 12, 30);
 }  // namespace
 
 double ToOleDate(const DateParts& p) {
-    const long days = DaysFromCivil(p.year, static_cast<unsigned>(p.month),
-                                    static_cast<unsigned>(p.day)) - kOleEpoch;
+    const long days =
+        DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) -
+        kOleEpoch;
     const double frac = (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
     // Before the epoch the old format stores the time as a positive fraction
     // of a negative whole day.

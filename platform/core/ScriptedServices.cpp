@@ -7,7 +7,7 @@ namespace mivo {
 namespace {
 
 class ScriptedProgress final : public IProgress {
-public:
+  public:
     explicit ScriptedProgress(ScriptedServices& s) : s_(s) {}
     void Caption(const std::string& text) override { s_.progressLog.push_back("Caption " + text); }
     void Max(int16_t max) override { s_.progressLog.push_back("Max " + std::to_string(max)); }
@@ -18,12 +18,12 @@ public:
         return s_.cancelAfterPolls > 0 && s_.cancelPolls >= s_.cancelAfterPolls;
     }
 
-private:
+  private:
     ScriptedServices& s_;
 };
 
 class ScriptedContour final : public IContourWindow {
-public:
+  public:
     explicit ScriptedContour(ScriptedServices& s) : s_(s) {}
     void Caption(const std::string& text) override { s_.contourLog.push_back("Caption " + text); }
     void Create(const std::string& title, GrColor, GrColor, bool, bool, const std::string& xTitle,
@@ -60,7 +60,7 @@ public:
     }
     void CloseGraph() override { s_.contourLog.push_back("CloseGraph"); }
 
-private:
+  private:
     ScriptedServices& s_;
 };
 
@@ -84,7 +84,9 @@ ScriptedServices::ScriptedServices() {
     previous_ = Services::Install(t);
 }
 
-ScriptedServices::~ScriptedServices() { Services::Install(previous_); }
+ScriptedServices::~ScriptedServices() {
+    Services::Install(previous_);
+}
 
 int16_t ScriptedServices::Show(const std::string& text, int32_t style, const std::string& title,
                                const std::string& helpFile, int32_t context) {
@@ -95,12 +97,18 @@ int16_t ScriptedServices::Show(const std::string& text, int32_t style, const std
         return a;
     }
     switch (style & 0xF) {
-        case vbOKCancel: return vbOK;
-        case vbAbortRetryIgnore: return vbAbort;
-        case vbYesNoCancel: return vbYes;
-        case vbYesNo: return vbYes;
-        case vbRetryCancel: return vbCancel;
-        default: return vbOK;
+        case vbOKCancel:
+            return vbOK;
+        case vbAbortRetryIgnore:
+            return vbAbort;
+        case vbYesNoCancel:
+            return vbYes;
+        case vbYesNo:
+            return vbYes;
+        case vbRetryCancel:
+            return vbCancel;
+        default:
+            return vbOK;
     }
 }
 
@@ -150,9 +158,13 @@ std::optional<TextImportAnswer> ScriptedServices::Run(const TextImportRequest& r
     return a;
 }
 
-void ScriptedServices::AddModelGraph(ModelGraph graph) { graphs.push_back(std::move(graph)); }
+void ScriptedServices::AddModelGraph(ModelGraph graph) {
+    graphs.push_back(std::move(graph));
+}
 
-void ScriptedServices::CurrentX(double x) { printed.push_back("<x=" + NumText(x) + ">"); }
+void ScriptedServices::CurrentX(double x) {
+    printed.push_back("<x=" + NumText(x) + ">");
+}
 
 float ScriptedServices::Rnd() {
     if (!randomValues.empty()) {

@@ -25,7 +25,7 @@ class ScriptedServices final : public IMessageBox,
                                public IBusyPointer,
                                public ITextImportWizard,
                                public IEventPump {
-public:
+  public:
     ScriptedServices();
     ~ScriptedServices() override;
     ScriptedServices(const ScriptedServices&) = delete;
@@ -129,7 +129,7 @@ public:
     // IEventPump
     void DoEvents() override { ++eventsPumped; }
 
-private:
+  private:
     ServiceTable previous_;
 };
 

@@ -10,22 +10,28 @@ namespace {
 
 // Headless defaults: nobody to ask, so every question gets its safe answer.
 class HeadlessMessageBox final : public IMessageBox {
-public:
+  public:
     int16_t Show(const std::string&, int32_t style, const std::string&, const std::string&,
                  int32_t) override {
         switch (style & 0xF) {
-            case vbOKCancel: return vbCancel;
-            case vbAbortRetryIgnore: return vbAbort;
-            case vbYesNoCancel: return vbCancel;
-            case vbYesNo: return vbNo;
-            case vbRetryCancel: return vbCancel;
-            default: return vbOK;
+            case vbOKCancel:
+                return vbCancel;
+            case vbAbortRetryIgnore:
+                return vbAbort;
+            case vbYesNoCancel:
+                return vbCancel;
+            case vbYesNo:
+                return vbNo;
+            case vbRetryCancel:
+                return vbCancel;
+            default:
+                return vbOK;
         }
     }
 };
 
 class HeadlessInputBox final : public IInputBox {
-public:
+  public:
     std::optional<std::string> Ask(const std::string&, const std::string&,
                                    const std::string&) override {
         return std::nullopt;
@@ -33,7 +39,7 @@ public:
 };
 
 class HeadlessProgress final : public IProgress {
-public:
+  public:
     void Caption(const std::string&) override {}
     void Max(int16_t) override {}
     void Value(int16_t) override {}
@@ -41,12 +47,14 @@ public:
 };
 
 class HeadlessProgressFactory final : public IProgressFactory {
-public:
-    std::unique_ptr<IProgress> NewProgress() override { return std::make_unique<HeadlessProgress>(); }
+  public:
+    std::unique_ptr<IProgress> NewProgress() override {
+        return std::make_unique<HeadlessProgress>();
+    }
 };
 
 class HeadlessContour final : public IContourWindow {
-public:
+  public:
     void Caption(const std::string&) override {}
     void Create(const std::string&, GrColor, GrColor, bool, bool, const std::string&,
                 const std::string&) override {}
@@ -62,27 +70,29 @@ public:
 };
 
 class HeadlessContourFactory final : public IContourWindowFactory {
-public:
+  public:
     std::unique_ptr<IContourWindow> NewContourWindow() override {
         return std::make_unique<HeadlessContour>();
     }
 };
 
 class HeadlessModelDialogs final : public IModelDialogs {
-public:
-    std::optional<StartValsAnswer> StartVals(const StartValsRequest&) override { return std::nullopt; }
+  public:
+    std::optional<StartValsAnswer> StartVals(const StartValsRequest&) override {
+        return std::nullopt;
+    }
     std::optional<ContourRangeAnswer> ContourRange(const ContourRangeRequest&) override {
         return std::nullopt;
     }
 };
 
 class DiscardingGraphSink final : public IModelGraphSink {
-public:
+  public:
     void AddModelGraph(ModelGraph) override {}
 };
 
 class NoPrinter final : public ITextPrinter {
-public:
+  public:
     double PrintableWidth() override { Raise(rt::DeviceUnavailable, "Printer"); }
     double TextWidth(const std::string&) override { Raise(rt::DeviceUnavailable, "Printer"); }
     void CurrentX(double) override { Raise(rt::DeviceUnavailable, "Printer"); }
@@ -94,42 +104,44 @@ public:
 
 // Seeded from the clock, as the program's Randomize is.
 class EngineRandom final : public IRandom {
-public:
+  public:
     EngineRandom()
-        : engine_(static_cast<uint32_t>(
-              std::chrono::system_clock::now().time_since_epoch().count())) {}
+        : engine_(
+              static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
     float Rnd() override {
         // 24 random bits give every Single in [0, 1) with a step of 2^-24.
         return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
     }
     void Randomize(uint32_t seed) override { engine_.seed(seed); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
 class SystemClock final : public IClock {
-public:
-    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+  public:
+    std::chrono::system_clock::time_point Now() override {
+        return std::chrono::system_clock::now();
+    }
 };
 
 class NoHelp final : public IHelp {
-public:
+  public:
     void ShowHelp(const std::string&, int32_t) override {}
 };
 
 class CancelledImport final : public ITextImportWizard {
-public:
+  public:
     std::optional<TextImportAnswer> Run(const TextImportRequest&) override { return std::nullopt; }
 };
 
 class NoBusy final : public IBusyPointer {
-public:
+  public:
     void BusyPointer(bool) override {}
 };
 
 class NoEvents final : public IEventPump {
-public:
+  public:
     void DoEvents() override {}
 };
 
@@ -166,27 +178,47 @@ T& Pick(T* installed, T& fallback) {
 
 }  // namespace
 
-IMessageBox& Services::MessageBox() { return Pick<IMessageBox>(Table().messageBox, TheDefaults().messageBox); }
-IInputBox& Services::InputBox() { return Pick<IInputBox>(Table().inputBox, TheDefaults().inputBox); }
+IMessageBox& Services::MessageBox() {
+    return Pick<IMessageBox>(Table().messageBox, TheDefaults().messageBox);
+}
+IInputBox& Services::InputBox() {
+    return Pick<IInputBox>(Table().inputBox, TheDefaults().inputBox);
+}
 std::unique_ptr<IProgress> Services::NewProgress() {
     return Pick<IProgressFactory>(Table().progress, TheDefaults().progress).NewProgress();
 }
 std::unique_ptr<IContourWindow> Services::NewContourWindow() {
     return Pick<IContourWindowFactory>(Table().contour, TheDefaults().contour).NewContourWindow();
 }
-IModelDialogs& Services::ModelDialogs() { return Pick<IModelDialogs>(Table().modelDialogs, TheDefaults().dialogs); }
-IModelGraphSink& Services::ModelGraphs() { return Pick<IModelGraphSink>(Table().modelGraphs, TheDefaults().graphs); }
-ITextPrinter& Services::Printer() { return Pick<ITextPrinter>(Table().printer, TheDefaults().printer); }
-IRandom& Services::Random() { return Pick<IRandom>(Table().random, TheDefaults().random); }
-IClock& Services::Clock() { return Pick<IClock>(Table().clock, TheDefaults().clock); }
-IHelp& Services::Help() { return Pick<IHelp>(Table().help, TheDefaults().help); }
-IBusyPointer& Services::Busy() { return Pick<IBusyPointer>(Table().busy, TheDefaults().busy); }
+IModelDialogs& Services::ModelDialogs() {
+    return Pick<IModelDialogs>(Table().modelDialogs, TheDefaults().dialogs);
+}
+IModelGraphSink& Services::ModelGraphs() {
+    return Pick<IModelGraphSink>(Table().modelGraphs, TheDefaults().graphs);
+}
+ITextPrinter& Services::Printer() {
+    return Pick<ITextPrinter>(Table().printer, TheDefaults().printer);
+}
+IRandom& Services::Random() {
+    return Pick<IRandom>(Table().random, TheDefaults().random);
+}
+IClock& Services::Clock() {
+    return Pick<IClock>(Table().clock, TheDefaults().clock);
+}
+IHelp& Services::Help() {
+    return Pick<IHelp>(Table().help, TheDefaults().help);
+}
+IBusyPointer& Services::Busy() {
+    return Pick<IBusyPointer>(Table().busy, TheDefaults().busy);
+}
 
 ITextImportWizard& Services::TextImport() {
     return Pick<ITextImportWizard>(Table().textImport, TheDefaults().textImport);
 }
 
-void Services::DoEvents() { Pick<IEventPump>(Table().events, TheDefaults().events).DoEvents(); }
+void Services::DoEvents() {
+    Pick<IEventPump>(Table().events, TheDefaults().events).DoEvents();
+}
 
 ServiceTable Services::Install(const ServiceTable& t) {
     ServiceTable old = Table();
@@ -194,6 +226,8 @@ ServiceTable Services::Install(const ServiceTable& t) {
     return old;
 }
 
-const ServiceTable& Services::Current() { return Table(); }
+const ServiceTable& Services::Current() {
+    return Table();
+}
 
 }  // namespace mivo

@@ -18,18 +18,32 @@ namespace mivo {
 
 // Message-box buttons as the old runtime numbered them.
 enum MsgResult : int16_t {
-    vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
 };
 
 // Style bits: the button set in the low nibble, the icon, the Help button.
 enum MsgStyle : int32_t {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
-    vbRetryCancel = 5, vbCritical = 16, vbQuestion = 32, vbExclamation = 48,
-    vbInformation = 64, vbMsgBoxHelpButton = 16384
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbMsgBoxHelpButton = 16384
 };
 
 class IMessageBox {
-public:
+  public:
     virtual ~IMessageBox() = default;
     // Shows the text ("\r" breaks lines) and returns the button pressed.
     // With a help file a Help button opens help at the context and leaves
@@ -39,7 +53,7 @@ public:
 };
 
 class IInputBox {
-public:
+  public:
     virtual ~IInputBox() = default;
     // The text entered, or nullopt when the user cancelled.
     virtual std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
@@ -48,7 +62,7 @@ public:
 
 // A progress window with Cancel; one per long loop.
 class IProgress {
-public:
+  public:
     virtual ~IProgress() = default;
     virtual void Caption(const std::string& text) = 0;
     virtual void Max(int16_t max) = 0;
@@ -60,7 +74,7 @@ public:
 // The contour-plot window that the models draw the objective surface and
 // the minimiser's path on. z(i, j) is the value at x(i), y(j).
 class IContourWindow {
-public:
+  public:
     virtual ~IContourWindow() = default;
     virtual void Caption(const std::string& text) = 0;
     virtual void Create(const std::string& title, GrColor plotAreaColor, GrColor winColor,
@@ -68,9 +82,9 @@ public:
                         const std::string& yTitle) = 0;
     virtual void MinimLine(int32_t numLines, GrColor color, GrPenStyle pen, int32_t thickness) = 0;
     virtual void AddContourPlot(const Array1<double>& x, const Array1<double>& y,
-                                const Array2<double>& z, int32_t numContours,
-                                int32_t lineWidth, int32_t labels, int32_t labelPrec,
-                                GrContFill graphType, const std::string& name) = 0;
+                                const Array2<double>& z, int32_t numContours, int32_t lineWidth,
+                                int32_t labels, int32_t labelPrec, GrContFill graphType,
+                                const std::string& name) = 0;
     virtual void AddShape(GrShape shape, GrColor color, int32_t bordWidth) = 0;
     virtual void ShowGraph() = 0;
     // Clamps the four coordinates into the axis ranges (written back) and
@@ -102,7 +116,7 @@ struct ContourRangeAnswer {
 };
 
 class IModelDialogs {
-public:
+  public:
     virtual ~IModelDialogs() = default;
     // nullopt when the user cancelled.
     virtual std::optional<StartValsAnswer> StartVals(const StartValsRequest& r) = 0;
@@ -121,7 +135,7 @@ struct ModelGraph {
 };
 
 class IModelGraphSink {
-public:
+  public:
     virtual ~IModelGraphSink() = default;
     virtual void AddModelGraph(ModelGraph graph) = 0;
 };
@@ -130,7 +144,7 @@ public:
 // in the printer's own units; a line that does not fit on the page goes on
 // a new one.
 class ITextPrinter {
-public:
+  public:
     virtual ~ITextPrinter() = default;
     // Names the document about to be printed (the data set's file name, which
     // may be empty); a printer that needs no name ignores it.
@@ -157,13 +171,13 @@ struct TextImportAnswer {
 };
 
 class ITextImportWizard {
-public:
+  public:
     virtual ~ITextImportWizard() = default;
     virtual std::optional<TextImportAnswer> Run(const TextImportRequest& r) = 0;
 };
 
 class IRandom {
-public:
+  public:
     virtual ~IRandom() = default;
     // A Single in [0, 1), as the old Rnd.
     virtual float Rnd() = 0;
@@ -171,31 +185,31 @@ public:
 };
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual std::chrono::system_clock::time_point Now() = 0;
 };
 
 class IProgressFactory {
-public:
+  public:
     virtual ~IProgressFactory() = default;
     virtual std::unique_ptr<IProgress> NewProgress() = 0;
 };
 
 class IContourWindowFactory {
-public:
+  public:
     virtual ~IContourWindowFactory() = default;
     virtual std::unique_ptr<IContourWindow> NewContourWindow() = 0;
 };
 
 class IHelp {
-public:
+  public:
     virtual ~IHelp() = default;
     virtual void ShowHelp(const std::string& helpFile, int32_t context) = 0;
 };
 
 class IBusyPointer {
-public:
+  public:
     virtual ~IBusyPointer() = default;
     virtual void BusyPointer(bool busy) = 0;
 };
@@ -203,7 +217,7 @@ public:
 // Lets pending window events run once, so that a window repaints and the
 // user can act while a long computation holds the thread.
 class IEventPump {
-public:
+  public:
     virtual ~IEventPump() = default;
     virtual void DoEvents() = 0;
 };
@@ -226,7 +240,7 @@ struct ServiceTable {
 };
 
 class Services {
-public:
+  public:
     static IMessageBox& MessageBox();
     static IInputBox& InputBox();
     static std::unique_ptr<IProgress> NewProgress();

@@ -35,11 +35,17 @@ int16_t StrictId(const QVariant& v) {
 }
 
 // The number a text starts with, 0 when none.
-int16_t LeadingId(const QString& s) { return mivo::CInt(mivo::Val(s.toStdString())); }
+int16_t LeadingId(const QString& s) {
+    return mivo::CInt(mivo::Val(s.toStdString()));
+}
 
-QString Text(int32_t id) { return QString::fromStdString(ResText(id)); }
+QString Text(int32_t id) {
+    return QString::fromStdString(ResText(id));
+}
 
-QVariant Tag(const QObject* o) { return o->property("tag"); }
+QVariant Tag(const QObject* o) {
+    return o->property("tag");
+}
 
 void LoadTabs(QTabBar* bar) {
     for (int i = 0; i < bar->count(); ++i) {
@@ -49,8 +55,7 @@ void LoadTabs(QTabBar* bar) {
 }
 
 void LoadToolBar(QToolBar* bar) {
-    for (QAction* a : bar->actions())
-        Try([&] { a->setToolTip(Text(StrictId(a->toolTip()))); });
+    for (QAction* a : bar->actions()) Try([&] { a->setToolTip(Text(StrictId(a->toolTip()))); });
 }
 
 void LoadHeaders(QHeaderView* header) {

@@ -25,15 +25,16 @@ constexpr const char* kSource = "QtGraph";
 constexpr qreal kMarkerPx = 9.0;
 constexpr qreal kRingPx = 18.0;
 constexpr qreal kLinePointPx = 5.0;
-constexpr qreal kHitReachPx = 6.0;        // how far beyond a marker's edge a click still hits it
-constexpr double kErrorCapShare = 0.008;  // half the width of an error bar's caps, as a share of the x range
+constexpr qreal kHitReachPx = 6.0;  // how far beyond a marker's edge a click still hits it
+constexpr double kErrorCapShare =
+    0.008;  // half the width of an error bar's caps, as a share of the x range
 
 QColor ColourOf(int16_t code) {
     static const QColor table[] = {
-        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),   QColor(0, 128, 128),
-        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0), QColor(192, 192, 192),
-        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 255, 0),   QColor(0, 255, 255),
-        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0), QColor(255, 255, 255),
+        QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+        QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
+        QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+        QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
     };
     return table[code];
 }
@@ -47,11 +48,21 @@ void ApplyMarker(QScatterSeries* s, int16_t marker, const QColor& colour) {
     s->setBorderColor(colour);
     s->setMarkerSize(kMarkerPx);
     switch (marker) {
-        case QtGraph::MarkerSquare: s->setMarkerShape(QScatterSeries::MarkerShapeRectangle); break;
-        case QtGraph::MarkerDiamond: s->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle); break;
-        case QtGraph::MarkerTriangle: s->setMarkerShape(QScatterSeries::MarkerShapeTriangle); break;
-        case QtGraph::MarkerStar: s->setMarkerShape(QScatterSeries::MarkerShapeStar); break;
-        case QtGraph::MarkerPentagon: s->setMarkerShape(QScatterSeries::MarkerShapePentagon); break;
+        case QtGraph::MarkerSquare:
+            s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+            break;
+        case QtGraph::MarkerDiamond:
+            s->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
+            break;
+        case QtGraph::MarkerTriangle:
+            s->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+            break;
+        case QtGraph::MarkerStar:
+            s->setMarkerShape(QScatterSeries::MarkerShapeStar);
+            break;
+        case QtGraph::MarkerPentagon:
+            s->setMarkerShape(QScatterSeries::MarkerShapePentagon);
+            break;
         case QtGraph::MarkerRing: {
             s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
             s->setMarkerSize(kRingPx);
@@ -61,7 +72,9 @@ void ApplyMarker(QScatterSeries* s, int16_t marker, const QColor& colour) {
             s->setPen(pen);
             break;
         }
-        default: s->setMarkerShape(QScatterSeries::MarkerShapeCircle); break;
+        default:
+            s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+            break;
     }
 }
 
@@ -132,12 +145,24 @@ const QtGraph::PointData& QtGraph::At(int32_t point) const {
 
 // ---- points ----
 
-float QtGraph::Value(int32_t point) const { return At(point).value; }
-void QtGraph::Value(int32_t point, float v) { At(point).value = v; }
-bool QtGraph::Hidden(int32_t point) const { return At(point).hidden; }
-void QtGraph::Hidden(int32_t point, bool hidden) { At(point).hidden = hidden; }
-void QtGraph::ErrorLow(int32_t point, float offset) { At(point).errLow = offset; }
-void QtGraph::ErrorHigh(int32_t point, float offset) { At(point).errHigh = offset; }
+float QtGraph::Value(int32_t point) const {
+    return At(point).value;
+}
+void QtGraph::Value(int32_t point, float v) {
+    At(point).value = v;
+}
+bool QtGraph::Hidden(int32_t point) const {
+    return At(point).hidden;
+}
+void QtGraph::Hidden(int32_t point, bool hidden) {
+    At(point).hidden = hidden;
+}
+void QtGraph::ErrorLow(int32_t point, float offset) {
+    At(point).errLow = offset;
+}
+void QtGraph::ErrorHigh(int32_t point, float offset) {
+    At(point).errHigh = offset;
+}
 
 int16_t QtGraph::PointColour(int32_t point) const {
     const PointData& p = At(point);
@@ -253,10 +278,18 @@ void QtGraph::OverlayX(int32_t point, float x) {
 
 // ---- x axis ----
 
-double QtGraph::XAxisMin() const { return xMin_ && xMax_ ? *xMin_ : drawnXMin_; }
-void QtGraph::XAxisMin(double v) { xMin_ = v; }
-double QtGraph::XAxisMax() const { return xMin_ && xMax_ ? *xMax_ : drawnXMax_; }
-void QtGraph::XAxisMax(double v) { xMax_ = v; }
+double QtGraph::XAxisMin() const {
+    return xMin_ && xMax_ ? *xMin_ : drawnXMin_;
+}
+void QtGraph::XAxisMin(double v) {
+    xMin_ = v;
+}
+double QtGraph::XAxisMax() const {
+    return xMin_ && xMax_ ? *xMax_ : drawnXMax_;
+}
+void QtGraph::XAxisMax(double v) {
+    xMax_ = v;
+}
 
 void QtGraph::XAxisIntervals(int32_t n) {
     if (n < 0) Raise(rt::InvalidCall, kSource);
@@ -338,8 +371,9 @@ void QtGraph::DrawGraph() {
         yAxis->setRange(lo, hi);
         yAxis->applyNiceNumbers();
         bars->attachAxis(yAxis);
-        c->legend()->setVisible(legendShown_ && std::any_of(legend_.begin(), legend_.end(),
-                                                           [](const QString& t) { return !t.isEmpty(); }));
+        c->legend()->setVisible(legendShown_ &&
+                                std::any_of(legend_.begin(), legend_.end(),
+                                            [](const QString& t) { return !t.isEmpty(); }));
         viewport()->update();
         return;
     }
@@ -382,8 +416,8 @@ void QtGraph::DrawGraph() {
         for (size_t k = 0; k < drawn_[s].points.size(); ++k) {
             const PointData& p = sets_[s].points[static_cast<size_t>(drawn_[s].points[k] - 1)];
             if (p.colour)
-                series->setPointConfiguration(static_cast<int>(k), QXYSeries::PointConfiguration::Color,
-                                              ColourOf(*p.colour));
+                series->setPointConfiguration(
+                    static_cast<int>(k), QXYSeries::PointConfiguration::Color, ColourOf(*p.colour));
         }
     }
 
@@ -396,14 +430,15 @@ void QtGraph::DrawGraph() {
             const double lo = p.value + static_cast<double>(p.errLow.value_or(0.0f));
             const double hi = p.value + static_cast<double>(p.errHigh.value_or(0.0f));
             errorBars.emplace_back(QLineF(XOf(i), lo, XOf(i), hi),
-                              static_cast<QXYSeries*>(drawn_[s].series)->color());
+                                   static_cast<QXYSeries*>(drawn_[s].series)->color());
             ys.Add(lo);
             ys.Add(hi);
         }
     }
 
     const bool overlayGiven =
-        std::any_of(overlay_.begin(), overlay_.end(), [](const OverlayPoint& o) { return o.value.has_value(); });
+        std::any_of(overlay_.begin(), overlay_.end(),
+                    [](const OverlayPoint& o) { return o.value.has_value(); });
     if (overlayGiven) {
         for (size_t i = 0; i < overlay_.size(); ++i) {
             if (overlay_[i].hidden) continue;
@@ -485,7 +520,9 @@ void QtGraph::DrawGraph() {
     viewport()->update();
 }
 
-void QtGraph::CopyGraph() { QApplication::clipboard()->setImage(grab().toImage()); }
+void QtGraph::CopyGraph() {
+    QApplication::clipboard()->setImage(grab().toImage());
+}
 
 void QtGraph::EditGraph() {
     QtGraphEditor dialog(this);
@@ -506,7 +543,8 @@ std::optional<std::pair<int16_t, int16_t>> QtGraph::PointAt(QPointF viewPos) con
         const qreal size = series->markerSize();
         const QList<QPointF> points = series->points();
         for (qsizetype k = 0; k < points.size(); ++k) {
-            const QPointF at = mapFromScene(chart()->mapToScene(chart()->mapToPosition(points[k], series)));
+            const QPointF at =
+                mapFromScene(chart()->mapToScene(chart()->mapToPosition(points[k], series)));
             const qreal distance = std::hypot(at.x() - viewPos.x(), at.y() - viewPos.y());
             if (distance <= size / 2 + kHitReachPx && distance < bestDistance) {
                 bestDistance = distance;

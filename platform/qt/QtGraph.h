@@ -32,21 +32,45 @@ class QtGraphEditor;
 class QtGraph : public QChartView {
     Q_OBJECT
 
-public:
+  public:
     enum class Style : int16_t {
         PointsWithOverlay,  // points of several sets, the overlay line over them
         Line,               // each set a line through its shown points
         Bars,               // each set's values as bars, labelled with the point labels
     };
-    enum HitKind : int16_t { HitNone = 0, HitToggle = 1, HitStopInterrogate = 2, HitInterrogate = 3 };
+    enum HitKind : int16_t {
+        HitNone = 0,
+        HitToggle = 1,
+        HitStopInterrogate = 2,
+        HitInterrogate = 3
+    };
     // Colour codes: the sixteen classic colours.
     enum Colour : int16_t {
-        Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
-        DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+        Black = 0,
+        Blue,
+        Green,
+        Cyan,
+        Red,
+        Magenta,
+        Brown,
+        LightGrey,
+        DarkGrey,
+        LightBlue,
+        LightGreen,
+        LightCyan,
+        LightRed,
+        LightMagenta,
+        Yellow,
+        White,
     };
     // Marker codes.
     enum Marker : int16_t {
-        MarkerCircle = 1, MarkerSquare, MarkerDiamond, MarkerTriangle, MarkerStar, MarkerPentagon,
+        MarkerCircle = 1,
+        MarkerSquare,
+        MarkerDiamond,
+        MarkerTriangle,
+        MarkerStar,
+        MarkerPentagon,
         MarkerRing,  // a large open circle, for marking one point
     };
 
@@ -156,15 +180,15 @@ public:
     std::vector<QXYSeries*> LimitSeries() const { return limitSeries_; }
     std::vector<QXYSeries*> ErrorBarSeries() const { return errorSeries_; }
 
-signals:
+  signals:
     void Hit(int16_t set, int16_t point);
     void GotFocus();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     struct PointData {
         float value = 0.0f;
         bool hidden = false;

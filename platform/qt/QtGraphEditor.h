@@ -14,7 +14,7 @@ class QtGraph;
 class QtGraphEditor final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit QtGraphEditor(QWidget* parent = nullptr);
 
     void Load(const QtGraph& graph);

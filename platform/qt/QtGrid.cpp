@@ -28,17 +28,27 @@ constexpr int kCellPaddingPx = 2;
 
 Qt::Alignment QtAlignment(int16_t code, const QString& text) {
     switch (code) {
-        case QtGrid::AlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-        case QtGrid::AlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-        case QtGrid::AlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-        case QtGrid::AlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-        case QtGrid::AlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case QtGrid::AlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-        case QtGrid::AlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-        case QtGrid::AlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-        case QtGrid::AlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+        case QtGrid::AlignLeftTop:
+            return Qt::AlignLeft | Qt::AlignTop;
+        case QtGrid::AlignLeftCenter:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case QtGrid::AlignLeftBottom:
+            return Qt::AlignLeft | Qt::AlignBottom;
+        case QtGrid::AlignCenterTop:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case QtGrid::AlignCenterCenter:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case QtGrid::AlignCenterBottom:
+            return Qt::AlignHCenter | Qt::AlignBottom;
+        case QtGrid::AlignRightTop:
+            return Qt::AlignRight | Qt::AlignTop;
+        case QtGrid::AlignRightCenter:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case QtGrid::AlignRightBottom:
+            return Qt::AlignRight | Qt::AlignBottom;
         default:
-            return (ParseNumber(text.toStdString()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            return (ParseNumber(text.toStdString()) ? Qt::AlignRight : Qt::AlignLeft) |
+                   Qt::AlignVCenter;
     }
 }
 
@@ -47,7 +57,8 @@ void CheckAlignment(int16_t code) {
 }
 
 int16_t ShiftMask(Qt::KeyboardModifiers m) {
-    return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+    return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
+                                ((m & Qt::ControlModifier) ? 2 : 0) |
                                 ((m & Qt::AltModifier) ? 4 : 0));
 }
 
@@ -59,51 +70,79 @@ int16_t ButtonMask(Qt::MouseButtons b) {
 // The classic virtual-key number of a key; 0 for keys it has none for.
 int16_t KeyCode(const QKeyEvent* e) {
     const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<int16_t>(k);  // 65..90, as Qt numbers them
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return static_cast<int16_t>(k);  // 65..90, as Qt numbers them
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<int16_t>(k);  // 48..57
     if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
     switch (k) {
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-        case Qt::Key_Return: case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Pause: return 19;
-        case Qt::Key_CapsLock: return 20;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        case Qt::Key_Minus: return (e->modifiers() & Qt::KeypadModifier) ? 109 : 189;
-        case Qt::Key_Period: return (e->modifiers() & Qt::KeypadModifier) ? 110 : 190;
-        case Qt::Key_Comma: return 188;
-        case Qt::Key_Plus: return (e->modifiers() & Qt::KeypadModifier) ? 107 : 187;
-        default: return 0;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Pause:
+            return 19;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Minus:
+            return (e->modifiers() & Qt::KeypadModifier) ? 109 : 189;
+        case Qt::Key_Period:
+            return (e->modifiers() & Qt::KeypadModifier) ? 110 : 190;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Plus:
+            return (e->modifiers() & Qt::KeypadModifier) ? 107 : 187;
+        default:
+            return 0;
     }
 }
 
 // Scrolling cells: the alignment of their cell or column.
 class CellDelegate final : public QStyledItemDelegate {
-public:
+  public:
     explicit CellDelegate(QtGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-protected:
+  protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment =
             QtAlignment(grid_->EffectiveAlignment(index.row(), index.column()), option->text);
     }
 
-private:
+  private:
     const QtGrid* grid_;
 };
 
@@ -113,8 +152,9 @@ private:
 // ones. They take the places of the table's own headers, so they scroll
 // with the cells in the one direction and stay put in the other.
 class FixedPane final : public QHeaderView {
-public:
-    FixedPane(Qt::Orientation orientation, QtGrid* grid) : QHeaderView(orientation, grid), grid_(grid) {
+  public:
+    FixedPane(Qt::Orientation orientation, QtGrid* grid)
+        : QHeaderView(orientation, grid), grid_(grid) {
         setSectionResizeMode(QHeaderView::Fixed);
         setMinimumSectionSize(0);
         setSectionsClickable(false);
@@ -149,7 +189,7 @@ public:
         return {-1, -1};
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(viewport());
         const bool across = orientation() == Qt::Horizontal;
@@ -182,10 +222,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { Forward(e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { Forward(e); }
     void wheelEvent(QWheelEvent* e) override {
-        QCoreApplication::sendEvent(across() ? grid_->horizontalScrollBar() : grid_->verticalScrollBar(), e);
+        QCoreApplication::sendEvent(
+            across() ? grid_->horizontalScrollBar() : grid_->verticalScrollBar(), e);
     }
 
-private:
+  private:
     bool across() const { return orientation() == Qt::Horizontal; }
 
     void Forward(QMouseEvent* e) {
@@ -293,13 +334,15 @@ void QtGrid::ApplyFixedLayout() {
 int QtGrid::FixedWidthPx() const {
     int w = 0;
     // Sizes may lag the counts while the table tells its panes of a change.
-    for (size_t c = 0; c < static_cast<size_t>(fixedCols_) && c < colPx_.size(); ++c) w += colPx_[c];
+    for (size_t c = 0; c < static_cast<size_t>(fixedCols_) && c < colPx_.size(); ++c)
+        w += colPx_[c];
     return w;
 }
 
 int QtGrid::FixedHeightPx() const {
     int h = 0;
-    for (size_t r = 0; r < static_cast<size_t>(fixedRows_) && r < rowPx_.size(); ++r) h += rowPx_[r];
+    for (size_t r = 0; r < static_cast<size_t>(fixedRows_) && r < rowPx_.size(); ++r)
+        h += rowPx_[r];
     return h;
 }
 
@@ -391,12 +434,14 @@ void QtGrid::TextMatrix(int32_t row, int32_t col, const QString& text) {
 }
 
 QString QtGrid::TextArray(int32_t index) const {
-    if (Cols() == 0 || index < 0 || index >= Rows() * Cols()) Raise(rt::SubscriptOutOfRange, kSource);
+    if (Cols() == 0 || index < 0 || index >= Rows() * Cols())
+        Raise(rt::SubscriptOutOfRange, kSource);
     return TextMatrix(index / Cols(), index % Cols());
 }
 
 void QtGrid::TextArray(int32_t index, const QString& text) {
-    if (Cols() == 0 || index < 0 || index >= Rows() * Cols()) Raise(rt::SubscriptOutOfRange, kSource);
+    if (Cols() == 0 || index < 0 || index >= Rows() * Cols())
+        Raise(rt::SubscriptOutOfRange, kSource);
     TextMatrix(index / Cols(), index % Cols(), text);
 }
 
@@ -417,7 +462,8 @@ void QtGrid::ForFormatCells(F&& apply) {
     CheckCol(col_);
     if (fillStyle_ == FillRepeat) {
         for (int32_t r = std::min(row_, rowSel_); r <= std::max(row_, rowSel_); ++r)
-            for (int32_t c = std::min(col_, colSel_); c <= std::max(col_, colSel_); ++c) apply(r, c);
+            for (int32_t c = std::min(col_, colSel_); c <= std::max(col_, colSel_); ++c)
+                apply(r, c);
     } else {
         apply(row_, col_);
     }
@@ -622,7 +668,9 @@ bool QtGrid::RowIsVisible(int32_t row) const {
 
 // ---- whole grid ----
 
-QColor QtGrid::BackColor() const { return palette().color(QPalette::Base); }
+QColor QtGrid::BackColor() const {
+    return palette().color(QPalette::Base);
+}
 
 void QtGrid::BackColor(const QColor& color) {
     QPalette p = palette();
@@ -642,17 +690,34 @@ void QtGrid::FillStyle(int16_t style) {
 
 // ---- placement ----
 
-int32_t QtGrid::Left() const { return PixelsToTwips(x()); }
-void QtGrid::Left(int32_t twips) { move(TwipsToPixels(twips), y()); }
-int32_t QtGrid::Top() const { return PixelsToTwips(y()); }
-void QtGrid::Top(int32_t twips) { move(x(), TwipsToPixels(twips)); }
-int32_t QtGrid::Width() const { return PixelsToTwips(width()); }
-void QtGrid::Width(int32_t twips) { resize(TwipsToPixels(twips), height()); }
-int32_t QtGrid::Height() const { return PixelsToTwips(height()); }
-void QtGrid::Height(int32_t twips) { resize(width(), TwipsToPixels(twips)); }
+int32_t QtGrid::Left() const {
+    return PixelsToTwips(x());
+}
+void QtGrid::Left(int32_t twips) {
+    move(TwipsToPixels(twips), y());
+}
+int32_t QtGrid::Top() const {
+    return PixelsToTwips(y());
+}
+void QtGrid::Top(int32_t twips) {
+    move(x(), TwipsToPixels(twips));
+}
+int32_t QtGrid::Width() const {
+    return PixelsToTwips(width());
+}
+void QtGrid::Width(int32_t twips) {
+    resize(TwipsToPixels(twips), height());
+}
+int32_t QtGrid::Height() const {
+    return PixelsToTwips(height());
+}
+void QtGrid::Height(int32_t twips) {
+    resize(width(), TwipsToPixels(twips));
+}
 
 void QtGrid::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
-    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                TwipsToPixels(height));
 }
 
 void QtGrid::ZOrder(int16_t position) {
@@ -671,8 +736,10 @@ void QtGrid::PaintFixedCell(QPainter& p, const QRect& rect, int32_t row, int32_t
     QColor back = palette().color(QPalette::Button);
     QColor fore = palette().color(QPalette::ButtonText);
     if (it) {
-        if (const QVariant b = it->data(Qt::BackgroundRole); b.isValid()) back = b.value<QBrush>().color();
-        if (const QVariant f = it->data(Qt::ForegroundRole); f.isValid()) fore = f.value<QBrush>().color();
+        if (const QVariant b = it->data(Qt::BackgroundRole); b.isValid())
+            back = b.value<QBrush>().color();
+        if (const QVariant f = it->data(Qt::ForegroundRole); f.isValid())
+            fore = f.value<QBrush>().color();
     }
     p.save();
     p.setClipRect(rect);
@@ -685,7 +752,9 @@ void QtGrid::PaintFixedCell(QPainter& p, const QRect& rect, int32_t row, int32_t
         p.setPen(fore);
         const QRect inner = rect.adjusted(kCellPaddingPx, 1, -kCellPaddingPx, -1);
         // Headings wrap: a heading row is made high enough for two lines.
-        p.drawText(inner, static_cast<int>(QtAlignment(EffectiveAlignment(row, col), it->text())) | Qt::TextWordWrap,
+        p.drawText(inner,
+                   static_cast<int>(QtAlignment(EffectiveAlignment(row, col), it->text())) |
+                       Qt::TextWordWrap,
                    it->text());
     }
     p.restore();
@@ -753,22 +822,41 @@ void QtGrid::keyPressEvent(QKeyEvent* event) {
     const int16_t shift = ShiftMask(event->modifiers());
     if (const int16_t code = KeyCode(event)) emit KeyDown(code, shift);
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0).unicode() < 256) emit KeyPress(static_cast<int16_t>(text.at(0).unicode()));
+    if (text.size() == 1 && text.at(0).unicode() < 256)
+        emit KeyPress(static_cast<int16_t>(text.at(0).unicode()));
 
     const bool extend = (shift & 1) != 0;
     int32_t r = extend ? rowSel_ : row_;
     int32_t c = extend ? colSel_ : col_;
     const int32_t page = std::max(1, viewport()->height() / std::max(1, defaultRowPx_));
     switch (event->key()) {
-        case Qt::Key_Up: --r; break;
-        case Qt::Key_Down: ++r; break;
-        case Qt::Key_Left: --c; break;
-        case Qt::Key_Right: ++c; break;
-        case Qt::Key_PageUp: r -= page; break;
-        case Qt::Key_PageDown: r += page; break;
-        case Qt::Key_Home: c = fixedCols_; break;
-        case Qt::Key_End: c = Cols() - 1; break;
-        default: event->ignore(); return;
+        case Qt::Key_Up:
+            --r;
+            break;
+        case Qt::Key_Down:
+            ++r;
+            break;
+        case Qt::Key_Left:
+            --c;
+            break;
+        case Qt::Key_Right:
+            ++c;
+            break;
+        case Qt::Key_PageUp:
+            r -= page;
+            break;
+        case Qt::Key_PageDown:
+            r += page;
+            break;
+        case Qt::Key_Home:
+            c = fixedCols_;
+            break;
+        case Qt::Key_End:
+            c = Cols() - 1;
+            break;
+        default:
+            event->ignore();
+            return;
     }
     event->accept();
     if (Rows() <= fixedRows_ || Cols() <= fixedCols_) return;  // no cell to move to
@@ -786,7 +874,8 @@ void QtGrid::Mouse(QEvent::Type type, QMouseEvent* e, QPoint gridPos, int32_t ro
     const int16_t shift = ShiftMask(e->modifiers());
     const auto x = static_cast<float>(PixelsToTwips(gridPos.x()));
     const auto y = static_cast<float>(PixelsToTwips(gridPos.y()));
-    const bool scrollingCell = row >= fixedRows_ && col >= fixedCols_ && row < Rows() && col < Cols();
+    const bool scrollingCell =
+        row >= fixedRows_ && col >= fixedCols_ && row < Rows() && col < Cols();
     switch (type) {
         case QEvent::MouseButtonPress:
             if (e->button() == Qt::LeftButton && scrollingCell) {

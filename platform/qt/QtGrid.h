@@ -23,7 +23,7 @@ namespace mivo {
 class QtGrid : public QTableWidget {
     Q_OBJECT
 
-public:
+  public:
     // Alignment codes of cells and columns.
     enum Align : int16_t {
         AlignLeftTop = 0,
@@ -142,9 +142,11 @@ public:
 
     // Alignment code in force for a cell: its own, else its column's.
     int16_t EffectiveAlignment(int32_t row, int32_t col) const;
-    bool IsFixedCell(int32_t row, int32_t col) const { return row < fixedRows_ || col < fixedCols_; }
+    bool IsFixedCell(int32_t row, int32_t col) const {
+        return row < fixedRows_ || col < fixedCols_;
+    }
 
-signals:
+  signals:
     // Key codes are the classic virtual-key numbers (13 Enter, 27 Escape,
     // 38 Up, 40 Down, 65 A, 112 F1); shift is 1 Shift + 2 Ctrl + 4 Alt.
     void GotFocus();
@@ -165,7 +167,7 @@ signals:
     // The visible part of the grid has moved.
     void Scroll();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -174,7 +176,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     friend class FixedPane;
 
     void PaintFixedCell(QPainter& painter, const QRect& rect, int32_t row, int32_t col) const;

@@ -6,7 +6,9 @@
 
 namespace mivo {
 
-QString QtHelp::TopicAnchor(int32_t context) { return QStringLiteral("context-%1").arg(context); }
+QString QtHelp::TopicAnchor(int32_t context) {
+    return QStringLiteral("context-%1").arg(context);
+}
 
 void QtHelp::ShowHelp(const std::string& helpFile, int32_t context) {
     const QString path = QString::fromStdString(helpFile);

@@ -8,22 +8,22 @@
 namespace mivo {
 
 class QtHelp final : public IHelp {
-public:
+  public:
     void ShowHelp(const std::string& helpFile, int32_t context) override;
 
     // The anchor of a context's topic in the help file.
     static QString TopicAnchor(int32_t context);
 
-private:
+  private:
     QPointer<QTextBrowser> window_;
 };
 
 // The hourglass pointer while the program is busy.
 class QtBusyPointer final : public IBusyPointer {
-public:
+  public:
     void BusyPointer(bool busy) override;
 
-private:
+  private:
     bool busy_ = false;
 };
 

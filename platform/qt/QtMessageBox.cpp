@@ -9,7 +9,9 @@ namespace mivo {
 
 namespace {
 
-QWidget* ActiveWindow() { return QApplication::activeWindow(); }
+QWidget* ActiveWindow() {
+    return QApplication::activeWindow();
+}
 
 QString FromCore(const std::string& s) {
     // Core texts break lines with "\r" (and "\r\n"); Qt wants "\n".
@@ -27,11 +29,21 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
     box.setWindowTitle(QString::fromStdString(title).trimmed());
     box.setText(FromCore(text));
     switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct B {
         QMessageBox::StandardButton qt;
@@ -39,16 +51,28 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
     };
     std::vector<B> buttons;
     switch (style & 0xF) {
-        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbOKCancel:
+            buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            buttons = {{QMessageBox::Abort, vbAbort},
+                       {QMessageBox::Retry, vbRetry},
+                       {QMessageBox::Ignore, vbIgnore}};
             break;
         case vbYesNoCancel:
-            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            buttons = {{QMessageBox::Yes, vbYes},
+                       {QMessageBox::No, vbNo},
+                       {QMessageBox::Cancel, vbCancel}};
             break;
-        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        case vbYesNo:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, vbOK}};
+            break;
     }
     for (const B& b : buttons) box.addButton(b.qt);
     // The first button is the default, as it was.
@@ -58,9 +82,8 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
         help = box.addButton(QObject::tr("Help"), QMessageBox::HelpRole);
         // The Help button opens help and leaves the box open.
         help->disconnect();
-        QObject::connect(help, &QPushButton::clicked, [helpFile, context] {
-            Services::Help().ShowHelp(helpFile, context);
-        });
+        QObject::connect(help, &QPushButton::clicked,
+                         [helpFile, context] { Services::Help().ShowHelp(helpFile, context); });
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
@@ -75,9 +98,9 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
 std::optional<std::string> QtInputBox::Ask(const std::string& prompt, const std::string& title,
                                            const std::string& defaultText) {
     bool ok = false;
-    const QString s = QInputDialog::getText(ActiveWindow(), QString::fromStdString(title),
-                                            FromCore(prompt), QLineEdit::Normal,
-                                            QString::fromStdString(defaultText), &ok);
+    const QString s =
+        QInputDialog::getText(ActiveWindow(), QString::fromStdString(title), FromCore(prompt),
+                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
     if (!ok) return std::nullopt;
     return s.toStdString();
 }

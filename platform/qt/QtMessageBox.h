@@ -7,13 +7,13 @@
 namespace mivo {
 
 class QtMessageBox final : public IMessageBox {
-public:
+  public:
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
                  const std::string& helpFile, int32_t context) override;
 };
 
 class QtInputBox final : public IInputBox {
-public:
+  public:
     std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) override;
 };

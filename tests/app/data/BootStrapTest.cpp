@@ -15,7 +15,7 @@ namespace {
 using datatest::Bytes;
 
 class BootStrapTest : public datatest::DataLayerTest {
-protected:
+  protected:
     std::string file = File("bs.bin");
     void SetUp() override {
         DataLayerTest::SetUp();
@@ -23,7 +23,6 @@ protected:
         gSource = file;
     }
 };
-
 
 TEST_F(BootStrapTest, CellsAreEmptyUntilWrittenAndHoldSingles) {
     clsBootStrap s;
@@ -80,7 +79,7 @@ TEST_F(BootStrapTest, SortBSOnARowWithoutReplicatesChangesNothing) {
     clsBootStrap s;
     s.BS(1, 1, 4.0);
     s.SortBS(1);
-    s.BS(4, 2, 9.0);           // row 4 starts with an empty cell
+    s.BS(4, 2, 9.0);  // row 4 starts with an empty cell
     EXPECT_EQ(ErrorOf([&] { s.SortBS(4); }), mivo::rt::SubscriptOutOfRange);
     EXPECT_FALSE(s.SortedBS(4, 1).has_value());
     EXPECT_EQ(ErrorOf([&] { s.SortBS(9); }), mivo::rt::SubscriptOutOfRange);

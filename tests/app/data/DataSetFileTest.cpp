@@ -42,7 +42,7 @@ Bytes& Column(Bytes& b, const std::string& format, std::vector<float> cells) {
 }
 
 class DataSetFileTest : public datatest::DataLayerTest {
-protected:
+  protected:
     std::string file = File("set.mv3");
 
     // The message boxes shown so far, without the line breaks ShowMessage
@@ -122,7 +122,7 @@ TEST_F(DataSetFileTest, TheFilesRecordHoldsDataColumnsAndAFitsBlockHoldsEveryPre
 TEST_F(DataSetFileTest, AHandMadeFileReadsIntoTheDataSet) {
     Bytes f = Header(7, 1, 4, "  Haddock, area IV", 1990, 1994);
     f.Zeros(3 * 2);
-    Column(f, "0.0", {1, 2, M, 4, 5});          // Effort_
+    Column(f, "0.0", {1, 2, M, 4, 5});  // Effort_
     f.Zeros(1 * 2);
     Column(f, "0", {100, 200, 300, 400, 500});  // Catch_Nums
     f.Zeros(9 * 2).I32(0).I32(1);
@@ -213,9 +213,9 @@ TEST_F(DataSetFileTest, DataThatCannotBeConvertedStillOpensAsStoredWithAMessage)
     // and catch numbers divided by the mean weight. The file opens with its
     // columns as stored, and the user is told why nothing was derived.
     Bytes f = Header(0, 0, 0, "", 1990, 1991);
-    Column(f, "0", {0, 50});    // Tot_Catch_wt
-    Column(f, "0", {0, 25});    // Tot_Catch_Nums
-    Column(f, "0.0", {0, 2});   // Mean_Wt
+    Column(f, "0", {0, 50});   // Tot_Catch_wt
+    Column(f, "0", {0, 25});   // Tot_Catch_Nums
+    Column(f, "0.0", {0, 2});  // Mean_Wt
     f.Zeros(12 * 2).I32(0).I32(0);
     datatest::WriteBytes(file, f.str());
     clsMIVOData d;
@@ -228,12 +228,13 @@ TEST_F(DataSetFileTest, DataThatCannotBeConvertedStillOpensAsStoredWithAMessage)
     EXPECT_EQ(d.TotCatchWt(2), 50.0f);
     EXPECT_EQ(d.NNtPoints(), 0);  // no effort: no period takes part
     EXPECT_FALSE(d.Included(1));
-    EXPECT_EQ(Shown(), std::vector<std::string>{
-                           "Mean weight is 0 at time 1990: numbers cannot be worked out from weights."});
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{
+                  "Mean weight is 0 at time 1990: numbers cannot be worked out from weights."});
 }
 
 class WholeFileTest : public DataSetFileTest {
-protected:
+  protected:
     // A data set of ten periods with two scenarios, saved as the user's file
     // and then given two logged fits.
     void SetUp() override {
@@ -292,9 +293,9 @@ TEST_F(WholeFileTest, RecordsLieBackToBackInTheirOrder) {
     // scenario records (838 + 5 x 2 written cells = 848, and 838).
     const int32_t afterRecord = 120 + 38 + 3 * 820;
     const int32_t p = afterRecord + 848 + 838;
-    EXPECT_EQ(LongAt(bytes, 16), 2);                // header NumScens
-    EXPECT_EQ(LongAt(bytes, afterRecord - 8), 2);   // logged fits
-    EXPECT_EQ(LongAt(bytes, afterRecord - 4), 2);   // scenarios
+    EXPECT_EQ(LongAt(bytes, 16), 2);               // header NumScens
+    EXPECT_EQ(LongAt(bytes, afterRecord - 8), 2);  // logged fits
+    EXPECT_EQ(LongAt(bytes, afterRecord - 4), 2);  // scenarios
     EXPECT_EQ(bytes.substr(afterRecord - 1, 10), "Low effort");
     EXPECT_EQ(bytes.substr(afterRecord + 848 - 1, 5), "Quota");
 
@@ -359,8 +360,9 @@ TEST_F(WholeFileTest, ADeletedFitIsLeftOutOfTheNextSaveAndTheOtherMovesUp) {
     const std::string after = datatest::ReadBytes(file);
     const int32_t p = 120 + 38 + 3 * 820 + 848 + 838;
     EXPECT_EQ(LongAt(after, p + 2), p + 88);
-    EXPECT_EQ(static_cast<int32_t>(after.size()), static_cast<int32_t>(bytes.size()) - 88 -
-                                                      ((16 + 10) + 38 + 4 * 820 + 400 + 16000 + 1200));
+    EXPECT_EQ(
+        static_cast<int32_t>(after.size()),
+        static_cast<int32_t>(bytes.size()) - 88 - ((16 + 10) + 38 + 4 * 820 + 400 + 16000 + 1200));
 
     clsMIVOData opened;
     mv3harness::OpenMivo3(opened, file);
@@ -384,7 +386,8 @@ TEST_F(WholeFileTest, ATruncatedFileFailsToOpenWithTheMessageOfTheRecordItEndsIn
         {"in the data-set record", 1000, "Read Method in clsMivoData failed"},
         {"in the second scenario", static_cast<size_t>(afterRecord + 848 + 100),
          "Read Method in clsMivoData failed"},
-        {"in the second index record", static_cast<size_t>(p + 88 + 40), "Read Method in clsFit Failed"},
+        {"in the second index record", static_cast<size_t>(p + 88 + 40),
+         "Read Method in clsFit Failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -407,7 +410,8 @@ TEST_F(WholeFileTest, ADamagedFitBlockFailsTheReloadAndLeavesTheDataSetAsItWas) 
     datatest::WriteBytes(gSource, bytes.substr(0, static_cast<size_t>(start2 + 18 + 1000)));
     const auto cellsBefore = opened.CatchNums();
     mv3harness::StandInModel model;
-    EXPECT_EQ(ErrorOf([&] { mv3harness::ReloadFit(opened, opened.LoggedFit(2), model); }), ERR_READ_FAILURE);
+    EXPECT_EQ(ErrorOf([&] { mv3harness::ReloadFit(opened, opened.LoggedFit(2), model); }),
+              ERR_READ_FAILURE);
     EXPECT_FALSE(opened.ColPresent(Pop_Nums));
     EXPECT_EQ(opened.CatchNums(), cellsBefore);
     EXPECT_EQ(opened.PopNums(1), M);
@@ -429,7 +433,8 @@ TEST_F(WholeFileTest, AFailingRecordInTheMiddleFailsTheWholeOperation) {
     // save: the user's file is as it was.
     mv3harness::StandInModel failing;
     failing.failRecord = true;
-    EXPECT_EQ(ErrorOf([&] { mv3harness::LogCurrentFit(*data, failing, "Third fit"); }), ERR_WRITE_FAILURE);
+    EXPECT_EQ(ErrorOf([&] { mv3harness::LogCurrentFit(*data, failing, "Third fit"); }),
+              ERR_WRITE_FAILURE);
     EXPECT_EQ(datatest::ReadBytes(file), bytes);
 }
 

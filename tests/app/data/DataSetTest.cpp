@@ -16,7 +16,6 @@ constexpr float M = MissingValue;
 
 class DataSetTest : public datatest::DataLayerTest {};
 
-
 TEST_F(DataSetTest, ANewDataSetIsEmpty) {
     clsMIVOData d;
     for (int32_t c = 1; c <= 15; ++c) {
@@ -116,8 +115,10 @@ TEST_F(DataSetTest, WhatMarksTheSetChanged) {
          },
          false},
         {"Reset", [](clsMIVOData& d) { d.Reset(); }, false},
-        {"AddProjScenario", [](clsMIVOData& d) { d.AddProjScenario(std::make_unique<clsProjScenario>(), "S"); }, true},
-        {"AddLoggedFit, not logging", [](clsMIVOData& d) { d.AddLoggedFit(std::make_unique<clsFit>()); }, false},
+        {"AddProjScenario",
+         [](clsMIVOData& d) { d.AddProjScenario(std::make_unique<clsProjScenario>(), "S"); }, true},
+        {"AddLoggedFit, not logging",
+         [](clsMIVOData& d) { d.AddLoggedFit(std::make_unique<clsFit>()); }, false},
         {"AddLoggedFit while logging",
          [](clsMIVOData& d) {
              d.LogOrReload(true);
@@ -162,35 +163,68 @@ TEST_F(DataSetTest, ColumnConversionsDeriveWhatIsMissingAndNeverComputeWithMissi
          {Abund_Index},
          {{Abund_Index, 1, 5}, {Abund_Index, 2, M}, {Abund_Index, 3, 7}},
          {Catch_Wt, Effort_},
-         {{Catch_Wt, 1, 5}, {Catch_Wt, 2, M}, {Catch_Wt, 3, 7}, {Effort_, 1, 1}, {Effort_, 2, M},
-          {Effort_, 3, 1}, {Effort_, 4, M}},
+         {{Catch_Wt, 1, 5},
+          {Catch_Wt, 2, M},
+          {Catch_Wt, 3, 7},
+          {Effort_, 1, 1},
+          {Effort_, 2, M},
+          {Effort_, 3, 1},
+          {Effort_, 4, M}},
          2},
         {"catch numbers from catch weight and mean weight",
          {Catch_Wt, Mean_Wt, Effort_},
-         {{Catch_Wt, 1, 10}, {Catch_Wt, 2, M}, {Catch_Wt, 3, 9}, {Catch_Wt, 4, 0},
-          {Mean_Wt, 1, 2}, {Mean_Wt, 2, 3}, {Mean_Wt, 3, M}, {Mean_Wt, 4, 4},
-          {Effort_, 1, 1}, {Effort_, 2, 1}, {Effort_, 3, 1}, {Effort_, 4, 0}},
+         {{Catch_Wt, 1, 10},
+          {Catch_Wt, 2, M},
+          {Catch_Wt, 3, 9},
+          {Catch_Wt, 4, 0},
+          {Mean_Wt, 1, 2},
+          {Mean_Wt, 2, 3},
+          {Mean_Wt, 3, M},
+          {Mean_Wt, 4, 4},
+          {Effort_, 1, 1},
+          {Effort_, 2, 1},
+          {Effort_, 3, 1},
+          {Effort_, 4, 0}},
          {Catch_Nums},
-         {{Catch_Nums, 1, 5}, {Catch_Nums, 2, M}, {Catch_Nums, 3, M}, {Catch_Nums, 4, 0},
+         {{Catch_Nums, 1, 5},
+          {Catch_Nums, 2, M},
+          {Catch_Nums, 3, M},
+          {Catch_Nums, 4, 0},
           {Catch_Nums, 5, M}},
          4},
         {"catch numbers from the totals where there is effort, then weights from them",
          {Tot_Catch_Nums, Mean_Wt, Effort_},
-         {{Tot_Catch_Nums, 1, 100}, {Tot_Catch_Nums, 2, 200}, {Tot_Catch_Nums, 3, M},
-          {Mean_Wt, 1, 2}, {Mean_Wt, 2, 2}, {Mean_Wt, 3, 2},
-          {Effort_, 1, 3}, {Effort_, 2, M}, {Effort_, 3, 2}},
+         {{Tot_Catch_Nums, 1, 100},
+          {Tot_Catch_Nums, 2, 200},
+          {Tot_Catch_Nums, 3, M},
+          {Mean_Wt, 1, 2},
+          {Mean_Wt, 2, 2},
+          {Mean_Wt, 3, 2},
+          {Effort_, 1, 3},
+          {Effort_, 2, M},
+          {Effort_, 3, 2}},
          {Catch_Nums, Catch_Wt, Tot_Catch_wt},
-         {{Catch_Nums, 1, 100}, {Catch_Nums, 2, M}, {Catch_Nums, 3, M},
-          {Catch_Wt, 1, 200}, {Catch_Wt, 2, M}, {Catch_Wt, 3, M},
-          {Tot_Catch_wt, 1, 200}, {Tot_Catch_wt, 2, 400}, {Tot_Catch_wt, 3, M},
+         {{Catch_Nums, 1, 100},
+          {Catch_Nums, 2, M},
+          {Catch_Nums, 3, M},
+          {Catch_Wt, 1, 200},
+          {Catch_Wt, 2, M},
+          {Catch_Wt, 3, M},
+          {Tot_Catch_wt, 1, 200},
+          {Tot_Catch_wt, 2, 400},
+          {Tot_Catch_wt, 3, M},
           {Tot_Catch_Nums, 2, 200}},
          2},
         {"catch weight copied from the total, total numbers through the mean weight",
          {Tot_Catch_wt, Mean_Wt},
          {{Tot_Catch_wt, 1, 30}, {Tot_Catch_wt, 2, M}, {Mean_Wt, 1, 1.5f}, {Mean_Wt, 2, 0}},
          {Catch_Wt, Catch_Nums, Tot_Catch_Nums},
-         {{Catch_Wt, 1, 30}, {Catch_Wt, 2, M}, {Catch_Nums, 1, 20}, {Catch_Nums, 2, M},
-          {Tot_Catch_Nums, 1, 20}, {Tot_Catch_Nums, 2, M}},
+         {{Catch_Wt, 1, 30},
+          {Catch_Wt, 2, M},
+          {Catch_Nums, 1, 20},
+          {Catch_Nums, 2, M},
+          {Tot_Catch_Nums, 1, 20},
+          {Tot_Catch_Nums, 2, M}},
          0},
     };
     for (const Case& c : cases) {
@@ -460,8 +494,10 @@ TEST_F(DataSetTest, ScenariosAreAddedUnderTheTitleTheFileWillGiveBack) {
 
     // Agreeing in the first 30 characters, or in all but case, is a clash.
     const std::string other = forty.substr(0, 30) + " and then some";
-    EXPECT_EQ(ErrorOf([&] { d.AddProjScenario(scen(other), other); }), mivo::rt::KeyAlreadyAssociated);
-    EXPECT_EQ(ErrorOf([&] { d.AddProjScenario(scen("base"), "base"); }), mivo::rt::KeyAlreadyAssociated);
+    EXPECT_EQ(ErrorOf([&] { d.AddProjScenario(scen(other), other); }),
+              mivo::rt::KeyAlreadyAssociated);
+    EXPECT_EQ(ErrorOf([&] { d.AddProjScenario(scen("base"), "base"); }),
+              mivo::rt::KeyAlreadyAssociated);
     EXPECT_EQ(d.NumProjScenarios(), 2);
     EXPECT_EQ(services.messages.size(), 2u);
 

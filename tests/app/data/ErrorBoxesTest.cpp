@@ -1,8 +1,7 @@
 // Raising errors from texts and system codes, the file-error box and its
 // answers, the check that a file to be opened exists, and the general box.
-#include <gtest/gtest.h>
-
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -27,9 +26,13 @@ namespace {
 
 // The program name as the C library saw it at start-up, independently of
 // the link the raising routines read.
-std::string ProgramName() { return program_invocation_short_name; }
+std::string ProgramName() {
+    return program_invocation_short_name;
+}
 
-std::string Pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+std::string Pad40(const std::string& s) {
+    return s + std::string(40 - s.size(), ' ');
+}
 
 template <typename F>
 mivo::AppError Raised(F f) {
@@ -132,14 +135,10 @@ TEST(HandleFileError, ButtonPressedGivesTheAction) {
         FileErrorAction expected;
     };
     const Case cases[] = {
-        {61, mivo::vbYes, FileErrorNotHandled},
-        {61, mivo::vbNo, FileErrorNotHandled},
-        {61, mivo::vbCancel, FileErrorAbandon},
-        {54, mivo::vbRetry, FileErrorRetry},
-        {54, mivo::vbCancel, FileErrorAbandon},
-        {52, mivo::vbOK, FileErrorRetry},
-        {75, mivo::vbAbort, FileErrorAbandon},
-        {75, mivo::vbIgnore, FileErrorSkip},
+        {61, mivo::vbYes, FileErrorNotHandled},   {61, mivo::vbNo, FileErrorNotHandled},
+        {61, mivo::vbCancel, FileErrorAbandon},   {54, mivo::vbRetry, FileErrorRetry},
+        {54, mivo::vbCancel, FileErrorAbandon},   {52, mivo::vbOK, FileErrorRetry},
+        {75, mivo::vbAbort, FileErrorAbandon},    {75, mivo::vbIgnore, FileErrorSkip},
         {53, mivo::vbOK, FileErrorNotHandled},  // not a file error of the table
         {53, mivo::vbRetry, FileErrorNotHandled},
     };
@@ -153,7 +152,7 @@ TEST(HandleFileError, ButtonPressedGivesTheAction) {
 }
 
 class FolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "mivo_errors_XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -196,10 +195,8 @@ TEST_F(ConfirmFileActionTest, ExistingFileGoesAheadSilently) {
 TEST_F(ConfirmFileActionTest, MissingHiddenOrFolderIsReportedAsMissing) {
     fs::create_directory(dir_ / "folder.mv3");
     const std::string names[] = {
-        (dir_ / "missing.mv3").string(),
-        Write(".hidden.mv3"),
-        (dir_ / "folder.mv3").string(),
-        (dir_ / "nofolder" / "a.mv3").string(),
+        (dir_ / "missing.mv3").string(), Write(".hidden.mv3"),
+        (dir_ / "folder.mv3").string(),  (dir_ / "nofolder" / "a.mv3").string(),
         "relative-missing.mv3",  // named as asked, not made absolute
     };
     for (const std::string& name : names) {

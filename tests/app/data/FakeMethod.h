@@ -7,7 +7,7 @@
 namespace datatest {
 
 class FakeMethod : public IMethod {
-public:
+  public:
     int32_t whichMeth = 1;
     int32_t fitOp = 1;
 

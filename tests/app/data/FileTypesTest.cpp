@@ -1,7 +1,6 @@
 // The type test on a file's first bytes and name, the fixed-width texts of
 // the data files, and the path routines behind the working files.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cerrno>
@@ -27,7 +26,7 @@ namespace {
 const std::string kSignature{'\x00', '\x04', '\x00', '\x08', '\x06', '\x09', 'P', 'E', 'L', 'K'};
 
 class TempFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "mivo_files_XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -102,8 +101,7 @@ TEST_F(FileTypes, FileThatCannotBeOpenedRaisesToTheCaller) {
     fs::create_directory(dir_ / "folder.mv3");
     EXPECT_EQ(RaisedNumber([&] { GetFileType(PathOf("folder.mv3")); }),
               mivo::rt::PathFileAccessError);
-    EXPECT_EQ(RaisedNumber([&] { GetFileType(PathOf("nofolder/a.mv3")); }),
-              mivo::rt::PathNotFound);
+    EXPECT_EQ(RaisedNumber([&] { GetFileType(PathOf("nofolder/a.mv3")); }), mivo::rt::PathNotFound);
     EXPECT_FALSE(fs::exists(dir_ / "nofolder"));
 }
 
@@ -131,8 +129,8 @@ TEST(PadString, PadsOrCutsToExactlyNCharacters) {
         {"", 0, ""},
         {"abc", 3, "abc"},
         {"", 50, std::string(50, ' ')},
-        {"\xC3\xA9", 3, "\xC3\xA9  "},                           // é is one character
-        {"\xC3\xA9\xC3\xA8\xC3\xAA", 2, "\xC3\xA9\xC3\xA8"},     // never half a character
+        {"\xC3\xA9", 3, "\xC3\xA9  "},                        // é is one character
+        {"\xC3\xA9\xC3\xA8\xC3\xAA", 2, "\xC3\xA9\xC3\xA8"},  // never half a character
     };
     for (const Case& c : cases) EXPECT_EQ(PadString(c.s, c.n), c.expected) << c.s << "/" << c.n;
     EXPECT_EQ(RaisedNumber([] { PadString("ab", -1); }), mivo::rt::InvalidCall);
@@ -147,7 +145,7 @@ TEST(BytesToString, TakesTheLengthFromTheFirstByte) {
         {{3, 65, 66, 67, 68}, "ABC"},
         {{0, 65}, ""},
         {{0}, ""},
-        {{4, 'a', 'b'}, "ab  "},               // short of bytes: spaces
+        {{4, 'a', 'b'}, "ab  "},                    // short of bytes: spaces
         {{2, 0x80, 0xE9}, "\xE2\x82\xAC\xC3\xA9"},  // Windows-1252 euro and e acute
     };
     for (const Case& c : cases) {

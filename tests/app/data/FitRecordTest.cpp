@@ -24,7 +24,7 @@ constexpr double kDate = 45366.0;
 constexpr double kTime = 52200.0 / 86400.0;
 
 class FitRecordTest : public datatest::DataLayerTest {
-protected:
+  protected:
     std::string file = File("fit.bin");
     void SetUp() override {
         DataLayerTest::SetUp();
@@ -63,7 +63,7 @@ protected:
             .str();
     }
 
-private:
+  private:
     std::optional<std::string> oldTz_;
 };
 
@@ -132,8 +132,18 @@ TEST_F(FitRecordTest, AFailedReadOrSaveIsShownLoggedAndRaised) {
     const Case cases[] = {
         {"a date tagged as a Double", Record(5)},
         {"a record cut short", Record().substr(0, 87)},
-        {"a date beyond the year 9999",
-         Bytes().I16(0).I32(1).I32(2).Text("x", 50).I16(7).F64(1e300).I16(7).F64(0).I32(1).I32(1).str()},
+        {"a date beyond the year 9999", Bytes()
+                                            .I16(0)
+                                            .I32(1)
+                                            .I32(2)
+                                            .Text("x", 50)
+                                            .I16(7)
+                                            .F64(1e300)
+                                            .I16(7)
+                                            .F64(0)
+                                            .I32(1)
+                                            .I32(1)
+                                            .str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

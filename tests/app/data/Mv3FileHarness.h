@@ -21,7 +21,7 @@ namespace mv3harness {
 // real ones, has no fixed length. Failed records return eioFail, as the
 // models' do.
 class StandInModel : public datatest::FakeMethod, public IObjectIO {
-public:
+  public:
     double estimate = 0.0;
     std::optional<double> q;
     clsBootStrap bootStrap;
@@ -42,7 +42,7 @@ public:
     IOStatus WriteMe() override;
     IOStatus ReadMe() override;
 
-private:
+  private:
     clsMIVOData* data_ = nullptr;
     int16_t fno_ = 0;
     int32_t filePos_ = 1;

@@ -15,7 +15,7 @@ using datatest::Bytes;
 
 // A stored object that writes or reads one Long and returns what it is told.
 class Probe : public IObjectIO {
-public:
+  public:
     IOStatus outcome = eioSuccess;
     int32_t value = 0;
     int32_t pos = 1;
@@ -60,7 +60,8 @@ TEST_F(ObjIOTest, OnlySuccessAndSkipLetAnOperationThrough) {
         p.Target(file);
         p.Source(file);
         for (bool read : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "status " << c.status << (read ? " read" : " write"));
+            SCOPED_TRACE(testing::Message()
+                         << "status " << c.status << (read ? " read" : " write"));
             if (!c.fails) {
                 EXPECT_NO_THROW(ProcessObj(p, read));
                 continue;

@@ -16,7 +16,7 @@ namespace {
 using datatest::Bytes;
 
 class ProjScenarioTest : public datatest::DataLayerTest {
-protected:
+  protected:
     std::string file = File("scen.bin");
     void SetUp() override {
         DataLayerTest::SetUp();
@@ -25,10 +25,9 @@ protected:
     }
 };
 
-
 // Nt(t) = 10 t, and error 9 outside 1..200 like a model's stock vector.
 class LineModel : public datatest::FakeMethod {
-public:
+  public:
     float Nt(int16_t t) override {
         if (t < 1 || t > 200) mivo::Raise(mivo::rt::SubscriptOutOfRange, "LineModel");
         return 10.0f * t;
@@ -39,7 +38,8 @@ TEST_F(ProjScenarioTest, VectorCellsHoldWholeNumbersRoundedHalfToEven) {
     clsProjScenario s;
     EXPECT_EQ(s.Vector(5), mivo::Variant(int16_t{0}));  // never written: Integer 0
     EXPECT_EQ(s.PopTraj(5), 0.0f);
-    const std::pair<double, int32_t> cases[] = {{12.5, 12}, {13.5, 14}, {-2.5, -2}, {7.4, 7}, {1e9, 1000000000}};
+    const std::pair<double, int32_t> cases[] = {
+        {12.5, 12}, {13.5, 14}, {-2.5, -2}, {7.4, 7}, {1e9, 1000000000}};
     for (auto [in, out] : cases) {
         s.Vector(3, in);
         EXPECT_EQ(s.Vector(3), mivo::Variant(out)) << in;  // a written cell is a Long

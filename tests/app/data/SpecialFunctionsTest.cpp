@@ -168,7 +168,7 @@ TEST(GSER, ZeroNegativeAndUnconvergedX) {
 
 // GCF reports its faults; the log goes to a folder of the test's own.
 class GCFReports : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("mivo_gcf_") +

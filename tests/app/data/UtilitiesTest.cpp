@@ -37,10 +37,10 @@ TEST(CharPos, FirstPositionOfTheCharacterComparedAsText) {
         {32, "ab c d", 3},
         {44, "1,2,3", 2},
         {44, "", 0},
-        {65, "xyaA", 3},                  // letter case is ignored
-        {0xC9, "x\xC3\xA9", 2},           // É finds é; é is one character
+        {65, "xyaA", 3},                   // letter case is ignored
+        {0xC9, "x\xC3\xA9", 2},            // É finds é; é is one character
         {44, "\xC3\xA9\xE2\x82\xAC,", 3},  // positions count characters, not bytes
-        {0x80, "a\xE2\x82\xAC", 2},       // Windows-1252 0x80 is the euro sign
+        {0x80, "a\xE2\x82\xAC", 2},        // Windows-1252 0x80 is the euro sign
     };
     for (const Case& c : cases) EXPECT_EQ(CharPos(c.code, c.s), c.expected) << c.code << " " << c.s;
     EXPECT_EQ(RaisedNumber([] { CharPos(256, "a"); }), mivo::rt::InvalidCall);
@@ -143,7 +143,7 @@ TEST(SetBusyPointer, NestedBusyCallsShowThePointerOnceAndOneEndsIt) {
 }
 
 class FailingServices final : public mivo::IHelp, public mivo::IBusyPointer {
-public:
+  public:
     void ShowHelp(const std::string&, int32_t) override {
         mivo::Raise(mivo::rt::FileNotFound, "help");
     }

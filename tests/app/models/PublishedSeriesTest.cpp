@@ -51,11 +51,10 @@ TEST_P(PublishedSeriesTest, EveryFormConvergesUnderTheDefaultSettings) {
     EXPECT_LT(f.r, 0.6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AlbacoreSeries, PublishedSeriesTest,
-    ::testing::Combine(::testing::Values(mtFox, mtSchaefer, mtPellaTomlinson),
-                       ::testing::Values(emLeastSquares, emLogTransform, emGamma,
-                                         emWeightedLeastSquares)));
+INSTANTIATE_TEST_SUITE_P(AlbacoreSeries, PublishedSeriesTest,
+                         ::testing::Combine(::testing::Values(mtFox, mtSchaefer, mtPellaTomlinson),
+                                            ::testing::Values(emLeastSquares, emLogTransform,
+                                                              emGamma, emWeightedLeastSquares)));
 
 // The Schaefer fit under the log error model is the observation-error
 // estimator of Polacheck, Hilborn and Punt (1993, Can. J. Fish. Aquat. Sci.

@@ -41,7 +41,8 @@ TEST(PickItemWindow, ShowsItemsInArrayOrderWithFirstSelected) {
     frmPickItem w;
     w.vntListContents(Items({"Zeta", "Alpha", "Alpha"}));
     EXPECT_EQ(Shown(w), (QStringList{"Zeta", "Alpha", "Alpha"}));
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(w.lstPickList->item(k)->data(Qt::UserRole).toInt(), k + 1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(w.lstPickList->item(k)->data(Qt::UserRole).toInt(), k + 1);
     EXPECT_EQ(w.lstPickList->currentRow(), 0);
 }
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PELK_ErrorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ErrorLogging::SetLogFolder(dir_);
         // 10 December 2026, 14:30:00 local time.
@@ -38,7 +38,9 @@ protected:
     PELK_Error err_;
 };
 
-std::string Pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+std::string Pad40(const std::string& s) {
+    return s + std::string(40 - s.size(), ' ');
+}
 
 }  // namespace
 
@@ -137,8 +139,8 @@ TEST_F(PELK_ErrorTest, LogLinesUseFourteenColumnZones) {
     const auto now = services_.now;
     EXPECT_EQ(ErrorLogging::LogFileName(now), "MIVOERROR1012.TXT");
 
-    const std::string app = ErrorLogging::FormatLogLine(vbObjectError + 2982, "Parameter out of Bounds",
-                                                        "clsNelMead_SetParameter", now);
+    const std::string app = ErrorLogging::FormatLogLine(
+        vbObjectError + 2982, "Parameter out of Bounds", "clsNelMead_SetParameter", now);
     // " 2982 " then zones at columns 15, 29, 43 (0-based 14, 28, 42); the
     // description runs past 42, so the source starts at the next zone (56).
     EXPECT_EQ(app.substr(0, 6), " 2982 ");
@@ -164,7 +166,8 @@ TEST_F(PELK_ErrorTest, LogLinesUseFourteenColumnZones) {
     ErrorLogging::LogError(53, "File not found", "src");
     ErrorLogging::LogError(54, "Bad file mode", "src");
     const std::string text = LogText();
-    EXPECT_EQ(text, sys + "\r\n" + ErrorLogging::FormatLogLine(54, "Bad file mode", "src", now) + "\r\n");
+    EXPECT_EQ(text,
+              sys + "\r\n" + ErrorLogging::FormatLogLine(54, "Bad file mode", "src", now) + "\r\n");
 }
 
 TEST_F(PELK_ErrorTest, PurgeDeletesLogsOlderThanSevenDays) {

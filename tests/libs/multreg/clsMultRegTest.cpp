@@ -215,7 +215,7 @@ TEST(clsMultReg, WithoutWeightsEveryRowTakesTheZeroWeightFactor) {
 
 // Reported errors go to a log folder of the test's own.
 class MultRegErrors : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("mivo_multreg_") +
@@ -244,7 +244,7 @@ TEST_F(MultRegErrors, BadColumnsAndWeightsAreShownLoggedThenRaisedAs9999) {
     struct Case {
         const char* what;
         void (*act)(clsMultReg&);
-        const char* logStart;    // the logged number with its print form
+        const char* logStart;  // the logged number with its print form
         const char* description;
     };
     const std::vector<Case> cases{
@@ -337,7 +337,10 @@ TEST_F(MultRegErrors, SubscriptErrorsReachTheCaller) {
         void (*act)(clsMultReg&);
     };
     const std::vector<Case> cases{
-        {"a longer y", [](clsMultReg& r) { r.ObsY(Vec({1, 2, 3})); }},
+        {"a longer y",
+         [](clsMultReg& r) {
+             r.ObsY(Vec({1, 2, 3}));
+         }},
         {"a parameter beyond the columns", [](clsMultReg& r) { (void)r.Parameter(2); }},
         {"a fitted value beyond the points", [](clsMultReg& r) { (void)r.ExpY(0); }},
         {"no points", [](clsMultReg& r) { r.Create(true, 1, 0); }},

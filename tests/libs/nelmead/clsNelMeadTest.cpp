@@ -24,7 +24,7 @@ namespace {
 
 // An objective that records every point it is asked for.
 class Objective : public INelMead {
-public:
+  public:
     explicit Objective(std::function<double(const Point&)> f) : f_(std::move(f)) {}
     double MinFunc(Array1<double>& x, int32_t n) override {
         EXPECT_EQ(n, x.Count());
@@ -33,7 +33,7 @@ public:
     }
     std::vector<Point> calls;
 
-private:
+  private:
     std::function<double(const Point&)> f_;
 };
 
@@ -55,7 +55,7 @@ int32_t ErrorOf(const std::function<void()>& f) {
 }
 
 class NelMeadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("mivo_nelmead_") +
@@ -109,11 +109,11 @@ TEST(RelDiff, RelativeToTheLargerMagnitude) {
     };
     const Case cases[] = {
         {0.0, 0.0, 0.0},
-        {1.0, 2.0, 0.5},     // 1 / 2
-        {-1.0, 1.0, 2.0},    // 2 / 1
+        {1.0, 2.0, 0.5},   // 1 / 2
+        {-1.0, 1.0, 2.0},  // 2 / 1
         {3.0, 3.0, 0.0},
-        {-4.0, -1.0, 0.75},  // 3 / 4
-        {1.79E+308, 0.0, NoValue},  // the larger magnitude is not below NoValue
+        {-4.0, -1.0, 0.75},              // 3 / 4
+        {1.79E+308, 0.0, NoValue},       // the larger magnitude is not below NoValue
         {1.0E+308, -1.0E+308, NoValue},  // the difference overflows
         {std::nan(""), 1.0, NoValue},
     };
@@ -175,8 +175,8 @@ TEST_F(NelMeadTest, TwoParameterTraceThenStepLimit) {
     nm.AmoebaIts(3);
     nm.Minimise();
 
-    const std::vector<Point> expected = {{0, 0},         {1, 0},          {0, 1},
-                                         {1, 1},         {1.5, 1.5},      {0.5, 2.5},
+    const std::vector<Point> expected = {{0, 0},         {1, 0},         {0, 1},
+                                         {1, 1},         {1.5, 1.5},     {0.5, 2.5},
                                          {0.875, 0.625}, {2.375, 1.125}, {0.59375, 1.03125}};
     EXPECT_EQ(obj.calls, expected);
     EXPECT_FALSE(nm.MinOK());
@@ -358,7 +358,7 @@ TEST_F(NelMeadTest, FailedRunsAreLoggedNotShownNorRaised) {
     struct Case {
         const char* name;
         std::function<double(const Point&)> f;
-        double hi2;        // start high of parameter 2
+        double hi2;  // start high of parameter 2
         int32_t amoebaIts;
         size_t calls;
         const char* number;
@@ -367,15 +367,13 @@ TEST_F(NelMeadTest, FailedRunsAreLoggedNotShownNorRaised) {
     const auto bowl = [](const Point& x) { return x[0] * x[0] + x[1] * x[1] + 1; };
     int count = 0;
     const auto throwsOnThird = [&count](const Point&) -> double {
-        if (++count == 3)
-            RaiseApp(2260, "clsProduction_INelMead_MinFunc", "Unexpected Error.");
+        if (++count == 3) RaiseApp(2260, "clsProduction_INelMead_MinFunc", "Unexpected Error.");
         return 1.0;
     };
     const Case cases[] = {
         // Vertex 3 has parameter 2 at 9, outside [0, 5]: vertices 1 and 2
         // are evaluated, vertex 3 is not.
-        {"start vertex out of range", bowl, 9.0, 500, 2, "2983",
-         "Parameter has gone out of Range"},
+        {"start vertex out of range", bowl, 9.0, 500, 2, "2983", "Parameter has gone out of Range"},
         {"no steps allowed", bowl, 1.0, 0, 3, "2984", "Maximum Iterations Exceeded"},
         {"negative step limit acts as 0", bowl, 1.0, -1, 3, "2984", "Maximum Iterations Exceeded"},
         // rtol = 0 / 0.
@@ -502,7 +500,7 @@ TEST_F(NelMeadTest, ConvergesToKnownMinimaUnderProgramDefaults) {
         const char* name;
         std::function<double(const Point&)> f;
         Point lo, hi, rangeLo, rangeHi;
-        Point xmin;   // closed form
+        Point xmin;  // closed form
         double fmin;
     };
     // Location within a few times XTOL of the true minimum; value within
@@ -515,7 +513,12 @@ TEST_F(NelMeadTest, ConvergesToKnownMinimaUnderProgramDefaults) {
          [](const Point& x) {
              return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2) + 1;
          },
-         {-1.2, 1.0}, {-1.0, 1.2}, {-10, -10}, {10, 10}, {1, 1}, 1.0},
+         {-1.2, 1.0},
+         {-1.0, 1.2},
+         {-10, -10},
+         {10, 10},
+         {1, 1},
+         1.0},
         // Correlated quadratic: gradient (2u + v, u + 4v) = 0 at u = v = 0,
         // u = x - 3, v = y + 1, Hessian [[2, 1], [1, 4]] positive definite.
         {"quadratic",
@@ -523,11 +526,22 @@ TEST_F(NelMeadTest, ConvergesToKnownMinimaUnderProgramDefaults) {
              const double u = x[0] - 3, v = x[1] + 1;
              return u * u + u * v + 2 * v * v + 5;
          },
-         {0.0, 0.0}, {1.0, 1.0}, {-10, -10}, {10, 10}, {3, -1}, 5.0},
+         {0.0, 0.0},
+         {1.0, 1.0},
+         {-10, -10},
+         {10, 10},
+         {3, -1},
+         5.0},
         // x - ln x: derivative 1 - 1/x = 0 at x = 1, value 1; the range
         // keeps every trial point where the logarithm is defined.
-        {"x - ln x", [](const Point& x) { return x[0] - std::log(x[0]); },
-         {0.2}, {0.3}, {1E-6}, {100}, {1}, 1.0},
+        {"x - ln x",
+         [](const Point& x) { return x[0] - std::log(x[0]); },
+         {0.2},
+         {0.3},
+         {1E-6},
+         {100},
+         {1},
+         1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,8 +43,8 @@ TEST(ProgressFormatTime, HoursMinutesSeconds) {
         {-1.0f, "00:00:00"},
         {std::numeric_limits<float>::quiet_NaN(), "00:00:00"},
         {std::numeric_limits<float>::infinity(), "00:00:00"},
-        {59.9f, "00:00:59"},                   // whole seconds are cut, not rounded
-        {998.0f, "00:16:38"},                  // (500/1 - 1) * 2 s
+        {59.9f, "00:00:59"},   // whole seconds are cut, not rounded
+        {998.0f, "00:16:38"},  // (500/1 - 1) * 2 s
         {86399.0f, "23:59:59"},
         {86400.0f, "00:00:00"},                // a whole day wraps round
         {86400.0f + 3661.0f, "01:01:01"},      // one day, one hour, one minute, one second
@@ -128,15 +128,18 @@ TEST(Progress, ElapsedAndRemainingTimeFromTheClock) {
         SCOPED_TRACE(c.name);
         mivo::ScriptedServices s;
         s.now = c.start;
-        s.clockStep = seconds{c.step};  // the Value 0 reads the start, the next read is a step later
+        s.clockStep =
+            seconds{c.step};  // the Value 0 reads the start, the next read is a step later
         clsProgress p;
         p.Max(c.max);
         p.Value(0);
         p.Value(c.v);
         frmProgress* w = p.Window();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->lblTimeElapsed->text().toStdString(), std::string("Time elapsed: ") + c.elapsed);
-        EXPECT_EQ(w->lblTimeLeft->text().toStdString(), std::string("Estimated time left: ") + c.left);
+        EXPECT_EQ(w->lblTimeElapsed->text().toStdString(),
+                  std::string("Time elapsed: ") + c.elapsed);
+        EXPECT_EQ(w->lblTimeLeft->text().toStdString(),
+                  std::string("Estimated time left: ") + c.left);
         EXPECT_EQ(w->prgProgress->value(), c.v);
     }
 }

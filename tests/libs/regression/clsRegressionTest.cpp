@@ -36,7 +36,7 @@ void Load(clsRegression& r, const std::vector<double>& x, const std::vector<doub
 
 // Failures are logged into a folder of the test's own and never shown.
 class RegressionLog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("mivo_regression_" +
@@ -67,8 +67,8 @@ TEST(clsRegression, UnweightedFitOfThreePointsMatchesHandSums) {
     clsRegression r;
     Load(r, {1, 2, 3}, {1, 2, 4});
     ASSERT_TRUE(r.Fit());
-    EXPECT_NEAR(r.B(), 1.5, kTol);         // (−1·1 + 0·2 + 1·4) / 2
-    EXPECT_NEAR(r.A(), -2.0 / 3.0, kTol);  // (7 − 6·1.5) / 3
+    EXPECT_NEAR(r.B(), 1.5, kTol);           // (−1·1 + 0·2 + 1·4) / 2
+    EXPECT_NEAR(r.A(), -2.0 / 3.0, kTol);    // (7 − 6·1.5) / 3
     EXPECT_NEAR(r.Chi2(), 1.0 / 6.0, kTol);  // residuals 1/6, −1/3, 1/6
     // σ_dat = √(Chi2 / (n − 2)) = √(1/6); SigA = √((1 + 36/6)/3)·σ_dat.
     EXPECT_NEAR(r.SigA(), std::sqrt(7.0 / 18.0), kTol);
@@ -93,8 +93,8 @@ TEST(clsRegression, WeightedFitOfPointsOnALine) {
     // Weighted: no scaling by the scatter. SigA² = Sxx / (ss·St2).
     EXPECT_NEAR(r.SigA(), std::sqrt(84.0 / 41.0), kTol);
     EXPECT_NEAR(r.SigB(), std::sqrt(21.0 / 41.0), kTol);
-    EXPECT_NEAR(r.NoConstantB(), 24.0 / 7.0, kTol);          // 72 / 21
-    EXPECT_NEAR(r.NoConstantVarY(), 41.0 / 49.0, kTol);      // (1005/4 − 72²/21) / (21/4)
+    EXPECT_NEAR(r.NoConstantB(), 24.0 / 7.0, kTol);      // 72 / 21
+    EXPECT_NEAR(r.NoConstantVarY(), 41.0 / 49.0, kTol);  // (1005/4 − 72²/21) / (21/4)
     EXPECT_NEAR(r.NoConstantSEb(), std::sqrt(41.0 / 1029.0), kTol);
 }
 

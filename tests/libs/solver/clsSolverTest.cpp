@@ -22,7 +22,7 @@ namespace {
 
 // A function that records every argument it is given.
 class Function : public ISolver {
-public:
+  public:
     explicit Function(std::function<float(float)> f) : f_(std::move(f)) {}
     float Fn(float x) override {
         xs.push_back(x);
@@ -30,7 +30,7 @@ public:
     }
     std::vector<float> xs;
 
-private:
+  private:
     std::function<float(float)> f_;
 };
 
@@ -48,7 +48,7 @@ int32_t ErrorOf(const std::function<void()>& f) {
 constexpr float kWalkRelTol = 1E-6f;
 
 class SolverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("mivo_solver_") +
@@ -239,22 +239,52 @@ TEST_F(SolverTest, BracketWalkInEachDirection) {
     };
     const Case cases[] = {
         // f(1) < 0 < f(10): the first two points bracket the root.
-        {"root between start and start x 10", [](float x) { return x - 5.0f; }, UnknownDirection,
-         {1.0f, 10.0f}, 1.0f, 10.0f, 5.0f},
+        {"root between start and start x 10",
+         [](float x) { return x - 5.0f; },
+         UnknownDirection,
+         {1.0f, 10.0f},
+         1.0f,
+         10.0f,
+         5.0f},
         // Increasing and positive at 1: the walk divides by 10.
-        {"increasing, positive at the start", [](float x) { return x - 0.003f; },
-         UnknownDirection, {1.0f, 10.0f, 0.1f, 0.01f, 0.001f}, 0.001f, 0.01f, 0.003f},
+        {"increasing, positive at the start",
+         [](float x) { return x - 0.003f; },
+         UnknownDirection,
+         {1.0f, 10.0f, 0.1f, 0.01f, 0.001f},
+         0.001f,
+         0.01f,
+         0.003f},
         // Decreasing and positive: the walk moves its start to 10 and goes up.
-        {"decreasing, positive at the start", [](float x) { return 50.0f - x; },
-         UnknownDirection, {1.0f, 10.0f, 100.0f}, 10.0f, 100.0f, 50.0f},
+        {"decreasing, positive at the start",
+         [](float x) { return 50.0f - x; },
+         UnknownDirection,
+         {1.0f, 10.0f, 100.0f},
+         10.0f,
+         100.0f,
+         50.0f},
         // A zero exactly at a walk point has sign 0: the walk stops there.
-        {"zero at a walk point", [](float x) { return x - 10.0f; }, UnknownDirection,
-         {1.0f, 10.0f}, 1.0f, 10.0f, 10.0f},
+        {"zero at a walk point",
+         [](float x) { return x - 10.0f; },
+         UnknownDirection,
+         {1.0f, 10.0f},
+         1.0f,
+         10.0f,
+         10.0f},
         // A given direction skips the probe at start x 10.
-        {"given increasing, negative at the start", [](float x) { return x - 500.0f; },
-         Increasing, {1.0f, 10.0f, 100.0f, 1000.0f}, 100.0f, 1000.0f, 500.0f},
-        {"given decreasing, negative at the start", [](float x) { return 0.05f - x; },
-         Decreasing, {1.0f, 0.1f, 0.01f}, 0.01f, 0.1f, 0.05f},
+        {"given increasing, negative at the start",
+         [](float x) { return x - 500.0f; },
+         Increasing,
+         {1.0f, 10.0f, 100.0f, 1000.0f},
+         100.0f,
+         1000.0f,
+         500.0f},
+        {"given decreasing, negative at the start",
+         [](float x) { return 0.05f - x; },
+         Decreasing,
+         {1.0f, 0.1f, 0.01f},
+         0.01f,
+         0.1f,
+         0.05f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +354,7 @@ TEST_F(SolverTest, WalkWithoutASignChangeEndsAndRootReportsIt) {
         const char* name;
         std::function<float(float)> f;
         float start, multiplier;
-        float upperLimit;      // UpperBound set before the walk
+        float upperLimit;  // UpperBound set before the walk
         size_t maxEvaluations;
     };
     const Case cases[] = {

@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "AppError.h"
-#include "TestSupport.h"
 #include "BinaryFile.h"
 #include "FileNumbers.h"
+#include "TestSupport.h"
 
 using namespace mivo;
 using mivo::test::ErrorOf;
@@ -18,13 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 
 class BinaryFileTest : public ::testing::Test {
-protected:
+  protected:
     static std::string Bytes(const fs::path& p) { return ReadBytes(p); }
 
     mivo::test::TempFolder folder_;
     const fs::path& dir_ = folder_.Path();
 };
-
 
 }  // namespace
 
@@ -33,19 +32,18 @@ TEST_F(BinaryFileTest, WritesEveryFieldLittleEndianAtOneBasedPositions) {
     {
         BinaryFile f(p, BinaryFile::Mode::ReadWrite);
         f.PutByte(0xAB);
-        f.PutInteger(-2);         // FE FF
-        f.PutBoolean(true);       // FF FF
-        f.PutBoolean(false);      // 00 00
-        f.PutLong(0x01020304);    // 04 03 02 01
-        f.PutSingle(1.0f);        // 00 00 80 3F
-        f.PutDouble(-2.0);        // 00 .. 00 C0
+        f.PutInteger(-2);                   // FE FF
+        f.PutBoolean(true);                 // FF FF
+        f.PutBoolean(false);                // 00 00
+        f.PutLong(0x01020304);              // 04 03 02 01
+        f.PutSingle(1.0f);                  // 00 00 80 3F
+        f.PutDouble(-2.0);                  // 00 .. 00 C0
         f.PutFixedString("ab\xC3\xA9", 5);  // "abé" as Windows-1252, padded: 61 62 E9 20 20
         EXPECT_EQ(f.Loc(), 1 + 1 + 2 + 2 + 2 + 4 + 4 + 8 + 5);
     }
-    const std::string expected =
-        std::string("\xAB\xFE\xFF\xFF\xFF\x00\x00\x04\x03\x02\x01", 11) +
-        std::string("\x00\x00\x80\x3F", 4) + std::string("\x00\x00\x00\x00\x00\x00\x00\xC0", 8) +
-        "ab\xE9  ";
+    const std::string expected = std::string("\xAB\xFE\xFF\xFF\xFF\x00\x00\x04\x03\x02\x01", 11) +
+                                 std::string("\x00\x00\x80\x3F", 4) +
+                                 std::string("\x00\x00\x00\x00\x00\x00\x00\xC0", 8) + "ab\xE9  ";
     EXPECT_EQ(Bytes(p), expected);
 
     BinaryFile f(p, BinaryFile::Mode::ReadOnly);
@@ -87,13 +85,14 @@ TEST_F(BinaryFileTest, VariantsCarryTheirTypeTag) {
     }
     // Hand-made bytes: tag, then payload.
     const std::string expected =
-        std::string("\x00\x00", 2) +                                  // Empty
-        std::string("\x02\x00\x07\x00", 4) +                          // Integer 7
-        std::string("\x03\x00\xF7\xFF\xFF\xFF", 6) +                  // Long -9
-        std::string("\x04\x00\x00\x00\x20\x40", 6) +                  // Single 2.5
-        std::string("\x05\x00\x00\x00\x00\x00\x00\x00\xC0\x3F", 10) + // Double 0.125
-        std::string("\x07\x00\x00\x00\x00\x00\xD0\xD5\xE1\x40", 10) + // Date 36526.5 (IEEE 754: 0x40E1D5D000000000)
-        std::string("\x08\x00\x02\x00hi", 6) +                        // String
+        std::string("\x00\x00", 2) +                                   // Empty
+        std::string("\x02\x00\x07\x00", 4) +                           // Integer 7
+        std::string("\x03\x00\xF7\xFF\xFF\xFF", 6) +                   // Long -9
+        std::string("\x04\x00\x00\x00\x20\x40", 6) +                   // Single 2.5
+        std::string("\x05\x00\x00\x00\x00\x00\x00\x00\xC0\x3F", 10) +  // Double 0.125
+        std::string("\x07\x00\x00\x00\x00\x00\xD0\xD5\xE1\x40",
+                    10) +                       // Date 36526.5 (IEEE 754: 0x40E1D5D000000000)
+        std::string("\x08\x00\x02\x00hi", 6) +  // String
         std::string("\x04\x20\x01\x00\x02\x00\x00\x00\x01\x00\x00\x00", 12) +  // Single(1 to 2)
         std::string("\x00\x00\x80\x3F\x00\x00\x00\x40", 8) +
         std::string("\x0C\x20\x01\x00\x03\x00\x00\x00\x01\x00\x00\x00", 12) +  // Variant(1 to 3)
@@ -142,10 +141,13 @@ TEST_F(BinaryFileTest, OpeningNeverTruncatesAndWritesInPlace) {
 TEST_F(BinaryFileTest, OpenFailuresHaveTheClassicNumbers) {
     EXPECT_EQ(ErrorOf([&] { BinaryFile(dir_ / "missing.bin", BinaryFile::Mode::ReadOnly); }),
               rt::FileNotFound);
-    EXPECT_EQ(ErrorOf([&] { BinaryFile(dir_ / "no" / "such" / "x.bin", BinaryFile::Mode::ReadWrite); }),
-              rt::PathNotFound);
-    EXPECT_EQ(ErrorOf([&] { BinaryFile(dir_, BinaryFile::Mode::ReadWrite); }), rt::PathFileAccessError);
-    EXPECT_EQ(ErrorOf([&] { BinaryFile("", BinaryFile::Mode::ReadWrite); }), rt::BadFileNameOrNumber);
+    EXPECT_EQ(
+        ErrorOf([&] { BinaryFile(dir_ / "no" / "such" / "x.bin", BinaryFile::Mode::ReadWrite); }),
+        rt::PathNotFound);
+    EXPECT_EQ(ErrorOf([&] { BinaryFile(dir_, BinaryFile::Mode::ReadWrite); }),
+              rt::PathFileAccessError);
+    EXPECT_EQ(ErrorOf([&] { BinaryFile("", BinaryFile::Mode::ReadWrite); }),
+              rt::BadFileNameOrNumber);
     // A read-only open of a missing file creates nothing.
     EXPECT_FALSE(fs::exists(dir_ / "missing.bin"));
 }

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "AppError.h"
-#include "TestSupport.h"
 #include "Array1.h"
 #include "KeyedCollection.h"
+#include "TestSupport.h"
 
 using namespace mivo;
 using mivo::test::ErrorOf;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(Array1Test, IndexesFromItsLowerBoundAndChecksEveryAccess) {
     Array1<float> a(200, -1.0f);

@@ -4,17 +4,14 @@
 #include <limits>
 
 #include "AppError.h"
-#include "TestSupport.h"
 #include "Checked.h"
 #include "Convert.h"
+#include "TestSupport.h"
 
 using namespace mivo;
 using mivo::test::ErrorOf;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Convert, IntegersRoundHalfToEvenAndOverflowWithError6) {
     struct Case {
@@ -24,10 +21,19 @@ TEST(Convert, IntegersRoundHalfToEvenAndOverflowWithError6) {
     };
     // Halves go to the even neighbour, as the old CInt/CLng did.
     const Case cases[] = {
-        {0.5, 0, 0},       {1.5, 2, 0},         {2.5, 2, 0},         {-0.5, 0, 0},
-        {-1.5, -2, 0},     {-2.5, -2, 0},       {2.4999, 2, 0},      {2.5001, 3, 0},
-        {32767.0, 32767, 0}, {32767.5, 0, rt::Overflow}, {-32768.0, -32768, 0},
-        {-32768.5, -32768, 0}, {-32769.0, 0, rt::Overflow},
+        {0.5, 0, 0},
+        {1.5, 2, 0},
+        {2.5, 2, 0},
+        {-0.5, 0, 0},
+        {-1.5, -2, 0},
+        {-2.5, -2, 0},
+        {2.4999, 2, 0},
+        {2.5001, 3, 0},
+        {32767.0, 32767, 0},
+        {32767.5, 0, rt::Overflow},
+        {-32768.0, -32768, 0},
+        {-32768.5, -32768, 0},
+        {-32769.0, 0, rt::Overflow},
     };
     for (const Case& c : cases) {
         if (c.err) {
@@ -46,7 +52,8 @@ TEST(Convert, SingleOverflowIsError6) {
     EXPECT_EQ(CSng(3.4e38), 3.4e38f);
     EXPECT_EQ(ErrorOf([] { CSng(3.5e38); }), rt::Overflow);
     EXPECT_EQ(ErrorOf([] { CSng(-1e300); }), rt::Overflow);
-    EXPECT_EQ(ErrorOf([] { CheckedSingle(std::numeric_limits<double>::infinity()); }), rt::Overflow);
+    EXPECT_EQ(ErrorOf([] { CheckedSingle(std::numeric_limits<double>::infinity()); }),
+              rt::Overflow);
 }
 
 TEST(Convert, TextToNumberAcceptsOnlyPlainDecimalForms) {
@@ -56,14 +63,12 @@ TEST(Convert, TextToNumberAcceptsOnlyPlainDecimalForms) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", true, 12.5},   {"  -3 ", true, -3.0},  {"+4", true, 4.0},
-        {".5", true, 0.5},      {"5.", true, 5.0},      {"1e3", true, 1000.0},
-        {"1.5E-2", true, 0.015}, {"\t7\t", true, 7.0},
-        {"", false, 0},         {"   ", false, 0},      {"inf", false, 0},
-        {"-inf", false, 0},     {"nan", false, 0},      {"NaN", false, 0},
-        {"infinity", false, 0}, {"0x10", false, 0},     {"1,5", false, 0},
-        {"1e", false, 0},       {"e5", false, 0},       {".", false, 0},
-        {"1 2", false, 0},      {"1e999", false, 0},    {"12abc", false, 0},
+        {"12.5", true, 12.5}, {"  -3 ", true, -3.0}, {"+4", true, 4.0},       {".5", true, 0.5},
+        {"5.", true, 5.0},    {"1e3", true, 1000.0}, {"1.5E-2", true, 0.015}, {"\t7\t", true, 7.0},
+        {"", false, 0},       {"   ", false, 0},     {"inf", false, 0},       {"-inf", false, 0},
+        {"nan", false, 0},    {"NaN", false, 0},     {"infinity", false, 0},  {"0x10", false, 0},
+        {"1,5", false, 0},    {"1e", false, 0},      {"e5", false, 0},        {".", false, 0},
+        {"1 2", false, 0},    {"1e999", false, 0},   {"12abc", false, 0},
     };
     for (const Case& c : cases) {
         auto v = ParseNumber(c.text);
@@ -106,7 +111,8 @@ TEST(AppErrorTest, CarriesNumberSourceAndClassicText) {
     EXPECT_EQ(e.AppNumber(), -1);
     AppError a(vbObjectError + 2253, "clsMIVOData_Read", "ReadObj Failure.");
     EXPECT_EQ(a.AppNumber(), 2253);
-    EXPECT_EQ(AppError(vbObjectError, "x").AppNumber(), -1);  // the base itself is no application error
+    EXPECT_EQ(AppError(vbObjectError, "x").AppNumber(),
+              -1);  // the base itself is no application error
     a.Clear();
     EXPECT_EQ(a.Number(), 0);
     EXPECT_TRUE(a.Description().empty());
@@ -118,9 +124,9 @@ TEST(Convert, SinglesAreWrittenWithUpToSevenSignificantDigits) {
         const char* text;
     };
     const Case cases[] = {
-        {12.5f, "12.5"},          {-1.0f, "-1"},       {0.1f, "0.1"},
-        {1990.0f, "1990"},        {1e-5f, "1E-05"},    {12345678.0f, "1.234568E+07"},
-        {1234567.0f, "1234567"},  {0.0f, "0"},         {-0.0f, "0"},
+        {12.5f, "12.5"},         {-1.0f, "-1"},    {0.1f, "0.1"},
+        {1990.0f, "1990"},       {1e-5f, "1E-05"}, {12345678.0f, "1.234568E+07"},
+        {1234567.0f, "1234567"}, {0.0f, "0"},      {-0.0f, "0"},
         {3.4e38f, "3.4E+38"},
     };
     for (const Case& c : cases) EXPECT_EQ(SingleText(c.x), c.text) << c.x;

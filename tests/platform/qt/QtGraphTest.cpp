@@ -43,7 +43,7 @@ QValueAxis* AxisOf(QtGraph& g, Qt::Orientation o) {
 // a marked point and an expected line over them, as the result graphs use
 // it: period i at x = 1970 + i.
 class GraphTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kPoints = 6;
 
     void SetUp() override {
@@ -163,10 +163,13 @@ TEST_F(GraphTest, ClicksOnPointsReportTheSetThePointAndTheKind) {
         QtGraph::HitKind kind;
     } cases[] = {
         {"left on an included point", Qt::LeftButton, 1, 1974.0, 40.0, 1, 1, 4, QtGraph::HitToggle},
-        {"left on the excluded point", Qt::LeftButton, 2, 1972.0, 20.0, 1, 2, 2, QtGraph::HitToggle},
+        {"left on the excluded point", Qt::LeftButton, 2, 1972.0, 20.0, 1, 2, 2,
+         QtGraph::HitToggle},
         {"right on a point", Qt::RightButton, 1, 1976.0, 60.0, 1, 1, 6, QtGraph::HitInterrogate},
-        {"right away from the points", Qt::RightButton, 1, 1975.0, 20.0, 1, 0, 0, QtGraph::HitStopInterrogate},
-        {"left away from the points", Qt::LeftButton, 1, 1975.0, 20.0, 0, 0, 0, QtGraph::HitStopInterrogate},
+        {"right away from the points", Qt::RightButton, 1, 1975.0, 20.0, 1, 0, 0,
+         QtGraph::HitStopInterrogate},
+        {"left away from the points", Qt::LeftButton, 1, 1975.0, 20.0, 0, 0, 0,
+         QtGraph::HitStopInterrogate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,9 +249,9 @@ TEST_F(GraphTest, LimitLinesSpanTheXAxisAtTheirValues) {
 TEST_F(GraphTest, ErrorBarsRunFromValuePlusLowToValuePlusHighOnShownPointsOnly) {
     graph.GraphStyle(QtGraph::Style::Line);
     graph.ThisSet(1);
-    graph.ErrorLow(3, -4.0f);   // value 30: the bar runs 26..35
+    graph.ErrorLow(3, -4.0f);  // value 30: the bar runs 26..35
     graph.ErrorHigh(3, 5.0f);
-    graph.ErrorLow(2, -1.0f);   // point 2 of set 1 is hidden
+    graph.ErrorLow(2, -1.0f);  // point 2 of set 1 is hidden
     graph.ErrorHigh(2, 1.0f);
     Draw();
     const std::vector<QXYSeries*> bars = graph.ErrorBarSeries();
@@ -278,7 +281,9 @@ TEST_F(GraphTest, LegendEntriesNameTheSetsAndThenTheOverlay) {
     EXPECT_TRUE(graph.chart()->legend()->isVisible());
     EXPECT_EQ(graph.OverlaySeries()->name(), "Expected");
     EXPECT_EQ(graph.SetSeries(1)->name(), "Observed (Included)");
-    auto shown = [&](QAbstractSeries* s) { return graph.chart()->legend()->markers(s).value(0)->isVisible(); };
+    auto shown = [&](QAbstractSeries* s) {
+        return graph.chart()->legend()->markers(s).value(0)->isVisible();
+    };
     EXPECT_TRUE(shown(graph.SetSeries(1)));
     EXPECT_FALSE(shown(graph.SetSeries(3)));
     EXPECT_TRUE(shown(graph.OverlaySeries()));
@@ -295,10 +300,12 @@ TEST_F(GraphTest, SetColoursAndMarkersComeFromTheirCodes) {
     auto* marked = qobject_cast<QScatterSeries*>(graph.SetSeries(3));
     ASSERT_NE(marked, nullptr);
     EXPECT_EQ(marked->pen().color(), QColor(255, 0, 0));
-    EXPECT_GT(marked->markerSize(), qobject_cast<QScatterSeries*>(graph.SetSeries(1))->markerSize());
+    EXPECT_GT(marked->markerSize(),
+              qobject_cast<QScatterSeries*>(graph.SetSeries(1))->markerSize());
     auto* set1 = qobject_cast<QXYSeries*>(graph.SetSeries(1));
     const auto config = set1->pointConfiguration(3);  // point 5 is the fourth drawn
-    EXPECT_EQ(config.value(QXYSeries::PointConfiguration::Color).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_EQ(config.value(QXYSeries::PointConfiguration::Color).value<QColor>(),
+              QColor(0, 128, 0));
     EXPECT_EQ(graph.PointColour(5), QtGraph::Green);
     EXPECT_EQ(graph.PointColour(4), graph.SetColour());
 }

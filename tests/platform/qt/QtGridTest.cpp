@@ -33,7 +33,7 @@ int32_t ErrorNumberOf(const std::function<void()>& f) {
 // include column, then data columns; shown offscreen inside a window at a
 // known offset.
 class GridTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kRows = 1 + 200;
     static constexpr int kCols = 2 + 3;
 
@@ -356,7 +356,8 @@ TEST_F(GridTest, ALeftPressMakesItsCellCurrentBeforeMouseDownThenTakesTheFocus) 
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(grid->Row(), 4);
     EXPECT_EQ(grid->Col(), 3);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Leave", "Enter", "RowColChange", "MouseDown 1", "GotFocus"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Leave", "Enter", "RowColChange", "MouseDown 1",
+                                               "GotFocus"}));
     EXPECT_TRUE(grid->hasFocus());
     ASSERT_EQ(down.count(), 1);
     const QPoint inGrid = grid->viewport()->mapTo(grid, at);
@@ -383,8 +384,8 @@ TEST_F(GridTest, RightPressesAndFixedCellsDoNotMoveTheCurrentCell) {
 TEST_F(GridTest, DraggingExtendsTheSelection) {
     const QPoint from = CellCentre(2, 2), to = CellCentre(5, 4);
     QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &move);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_EQ(grid->Row(), 2);
