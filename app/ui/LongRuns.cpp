@@ -3,26 +3,14 @@
 #include <string>
 #include <utility>
 
+#include "BusyScope.h"
+
 namespace {
-
-int32_t gActive = 0;
-std::function<void()> gListener;
-
-void Changed() {
-    if (gListener) gListener();
-}
 
 class TrackedProgress final : public mivo::IProgress {
   public:
-    explicit TrackedProgress(std::unique_ptr<mivo::IProgress> inner) : inner_(std::move(inner)) {
-        ++gActive;
-        Changed();
-    }
-    ~TrackedProgress() override {
-        inner_.reset();
-        --gActive;
-        Changed();
-    }
+    explicit TrackedProgress(std::unique_ptr<mivo::IProgress> inner) : inner_(std::move(inner)) {}
+    ~TrackedProgress() override { inner_.reset(); }
     TrackedProgress(const TrackedProgress&) = delete;
     TrackedProgress& operator=(const TrackedProgress&) = delete;
 
@@ -32,6 +20,8 @@ class TrackedProgress final : public mivo::IProgress {
     bool CancelPressed() override { return inner_->CancelPressed(); }
 
   private:
+    // Declared first so that it ends after the inner window is gone.
+    mivo::BusyScope busy_;
     std::unique_ptr<mivo::IProgress> inner_;
 };
 
@@ -44,11 +34,11 @@ std::unique_ptr<mivo::IProgress> TrackedProgressFactory::NewProgress() {
 namespace LongRuns {
 
 int32_t Active() {
-    return gActive;
+    return mivo::BusyScope::Depth();
 }
 
 void OnChange(std::function<void()> listener) {
-    gListener = std::move(listener);
+    mivo::BusyScope::OnChange(std::move(listener));
 }
 
 }  // namespace LongRuns

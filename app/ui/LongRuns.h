@@ -1,8 +1,9 @@
 #pragma once
 // Knows while a long computation runs: every long loop holds a progress
-// window from its start to its end, so the program counts the progress
-// windows alive. The main window refuses to close, open or replace the data
-// set while the count is above 0.
+// window from its start to its end, and each counted progress window holds a
+// mivo::BusyScope, the one program-wide busy flag that long fit-manager
+// operations hold too. The main window refuses to close, open or replace the
+// data set while it is held.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ class TrackedProgressFactory final : public mivo::IProgressFactory {
 
 namespace LongRuns {
 
-// The number of counted progress windows alive.
+// The number of busy scopes alive (counted progress windows among them).
 int32_t Active();
 
 // Called whenever the count changes; one listener, the main window.
