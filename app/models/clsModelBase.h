@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Array1.h"
+#include "ErrorModel.h"
 #include "IMethod.h"
 #include "INelMead.h"
 #include "IObjectIO.h"
@@ -78,7 +79,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool DIYTCatch() override { return DIYTCatch_; }
     void DIYTCatch(bool v) override { DIYTCatch_ = v; }
     int32_t FitOp() override { return FitOp_; }
-    void FitOp(int32_t v) override { FitOp_ = v; }
+    // The error model is chosen here, once: its criterion, final
+    // estimation, residuals, R² scale and bootstrap kind follow from it.
+    void FitOp(int32_t v) override;
+    const ErrorModel& Errors() const { return errorModel_; }
     float InitDep() override { return InitDep_; }
     void InitDep(float v) override { InitDep_ = v; }
     int16_t LAG() override { return Lag; }
@@ -210,6 +214,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     virtual void CalcLnFinalEstimates() = 0;
     virtual void CalcGammaFinalEstimates() = 0;
 
+    // The objective and final estimation of the error model of the fit,
+    // picked when FitOp was set.
+    double Criterion(double p1, double p2) { return (this->*criterion_)(p1, p2); }
+    void ErrorModelFinalEstimates() { (this->*finalEstimates_)(); }
+
     // The class's part of CalcCPUEVectors: observed and expected CPUE, the
     // expected catch and the population columns.
     virtual void CalcClassCPUEVectors() = 0;
@@ -235,8 +244,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     virtual double GammaCatchFunc(double x);
 
     // --- bootstrap (clsModelBase_BootStrap.cpp) ---
-    // Which refit a bootstrap run makes, from FitOp.
-    enum class BootKind { LeastSquares, Log, Gamma };
+    // Which refit a bootstrap run makes: the error model's kind.
+    using BootKind = ErrorKind;
     // The catch of every toggled-in period b at the fitted distribution-
     // function value of every toggled-in period a, into GammaCatchMatrix.
     void CalcGammaCatchMatrix();
@@ -535,6 +544,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
+    class BootstrapRun;
     ModelRecord MakeRecord();
     void TakeRecord(const ModelRecord& r);
     // Error 5 unless the data set's LogOrReload is set.
@@ -553,6 +563,16 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     double ComputeObsCatchVarForR2(bool bObserved);
 
     std::vector<int16_t> toggled_;  // scratch of ToggledPeriods
+
+    // The error model of FitOp_ and the calls it picks.
+    ErrorModel errorModel_ = ErrorModel::ForFitOp(0);
+    double (clsModelBase::*criterion_)(double, double) = &clsModelBase::NoCriterion;
+    void (clsModelBase::*finalEstimates_)() = &clsModelBase::NoFinalEstimates;
+    double NoCriterion(double, double) { return 0.0; }
+    void NoFinalEstimates() {}
+    // The gamma estimation, then the fitted pair kept: later evaluations
+    // (bootstrap refits) move the working pair, the logged fit keeps this one.
+    void GammaFinalEstimatesKept();
 };
 
 template <class Est>
@@ -570,7 +590,7 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     InitSSQ_ = SumOfSquaresAt(initEsts.q);
 
     if (initEsts.*S < 0.0) {
-        if (FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares) {
+        if (errorModel_.LeastSquares()) {
             Excuse_ = ecPopUnderflow;
             return false;
         }

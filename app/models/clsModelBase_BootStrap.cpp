@@ -52,71 +52,89 @@ constexpr float kMaxCellProbability = 1.0f - 1.0f / 16777216.0f;
 
 // --- the run ---
 
+// What refits overwrite: the fitted catches (and with them the catch sums),
+// the gamma pair, q, the regression work vectors and the working estimates.
+// A run holds this from its start and puts the fit back on every exit,
+// so that a second run, the graphs, a saved fit and projections start from
+// the fit. Restoring begins once the run has moved the working estimates.
+class clsModelBase::BootstrapRun {
+  public:
+    explicit BootstrapRun(clsModelBase& m)
+        : m_(m),
+          catches_(m.CatchVector_),
+          shape_(m.GammaShape_),
+          rate_(m.GammaRate_),
+          q_(m.Q_),
+          reg_(m.RegWt, m.RegX1, m.RegX2, m.RegX3, m.RegY) {}
+    BootstrapRun(const BootstrapRun&) = delete;
+    BootstrapRun& operator=(const BootstrapRun&) = delete;
+    // An exit that did not restore (an error thrown past the run) restores
+    // here; its own failure cannot be reported from a destructor.
+    ~BootstrapRun() {
+        try {
+            Restore();
+        } catch (...) {
+        }
+    }
+    // The working estimates now belong to the run.
+    void Started() { started_ = true; }
+    // Puts the fit back (once it succeeds; a failed restore may be tried
+    // again) and recomputes its trajectory, raising what that raises.
+    void Restore() {
+        if (!started_ || restored_) return;
+        m_.CatchVector_ = catches_;
+        m_.GammaShape_ = shape_;
+        m_.GammaRate_ = rate_;
+        m_.Q_ = q_;
+        std::tie(m_.RegWt, m_.RegX1, m_.RegX2, m_.RegX3, m_.RegY) = reg_;
+        m_.CalcDiscCatches();
+        m_.CopyFinalToWorkEsts();
+        m_.CalcPopTraj();
+        restored_ = true;
+    }
+
+  private:
+    clsModelBase& m_;
+    const mivo::Array1<float> catches_;
+    const double shape_, rate_;
+    const std::optional<double> q_;
+    using Reg = mivo::Array1<std::optional<double>>;
+    const std::tuple<Reg, Reg, Reg, Reg, Reg> reg_;
+    bool started_ = false, restored_ = false;
+};
+
 void clsModelBase::CalcBootStraps() {
     ResetFailureDisplays();
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
     RejectedReplicates_ = 0;
-    // The refits overwrite the fitted catches, the catch sums, the gamma
-    // pair, q, the regression work vectors and the working estimates; the
-    // fit is put back afterwards so that a second run, the graphs, a saved
-    // fit and projections start from the fit.
-    const mivo::Array1<float> fittedCatches = CatchVector_;
-    const double shape = GammaShape_, rate = GammaRate_;
-    const std::optional<double> q = Q_;
-    const auto regVectors = std::make_tuple(RegWt, RegX1, RegX2, RegX3, RegY);
-    bool started = false;
-    auto restoreFit = [&] {
-        CatchVector_ = fittedCatches;
-        GammaShape_ = shape;
-        GammaRate_ = rate;
-        Q_ = q;
-        std::tie(RegWt, RegX1, RegX2, RegX3, RegY) = regVectors;
-        CalcDiscCatches();
-        CopyFinalToWorkEsts();
-        CalcPopTraj();
-    };
+    BootstrapRun run(*this);
     try {
         const auto now = mivo::Services::Clock().Now().time_since_epoch();
         mivo::Services::Random().Randomize(static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
         CopyFinalToWorkEsts();
         CalcPopTraj();
-        started = true;
+        run.Started();
         bool complete = true;
-        switch (FitOp_) {
-            case emLeastSquares:
-            case emWeightedLeastSquares:
-                objBootStrap->NewRun();
-                complete = BootstrapReplicates(BootKind::LeastSquares);
-                break;
-            case emLogTransform:
-                objBootStrap->NewRun();
-                complete = BootstrapReplicates(BootKind::Log);
-                break;
-            case emGamma:
-                objBootStrap->NewRun();
-                CalcGammaCatchMatrix();
-                complete = BootstrapReplicates(BootKind::Gamma);
-                break;
-            default:
-                break;
+        if (errorModel_.Defined()) {
+            objBootStrap->NewRun();
+            if (errorModel_.Gamma()) CalcGammaCatchMatrix();
+            complete = BootstrapReplicates(errorModel_.BootKind());
         }
         if (complete) {
             CountRejectedReplicates();
             SortBootstraps();
         }
-        restoreFit();
+        run.Restore();
         IsBSDone_ = complete;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         IsBSDone_ = false;
-        if (started) {
-            try {
-                restoreFit();
-            } catch (...) {
-                e = mivo::CurrentError();
-            }
+        try {
+            run.Restore();
+        } catch (...) {
+            e = mivo::CurrentError();
         }
         // A Cancel ends the run quietly; the replicates stored so far stay.
         if (e.Number() == ERR_USER_CANCELLED) return;
@@ -270,7 +288,7 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
         x(k) = p[k - 1];
     }
     if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
-    return FitOp_ != emGamma || !GammaFailed_;
+    return !errorModel_.Gamma() || !GammaFailed_;
 }
 
 bool clsModelBase::StorableEstimate(double v) {

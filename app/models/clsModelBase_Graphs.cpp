@@ -20,22 +20,6 @@ constexpr float kGammaLowerLimit = 0.025f;
 // Half-width of the residual band in root-mean-square residuals.
 constexpr double kResidualBandWidth = 2.0;
 
-// Index into gResidTitles of the residual prefix of each error model.
-int32_t ResidTitleIndex(int32_t fitOp) {
-    switch (fitOp) {
-        case emLeastSquares:
-            return 1;
-        case emWeightedLeastSquares:
-            return 2;
-        case emGamma:
-            return 3;
-        case emLogTransform:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 mivo::ModelGraph clsModelBase::NewModelGraph(int32_t numPoints, std::string title,
@@ -58,17 +42,7 @@ double clsModelBase::GraphResidual(int16_t t) {
     // r(t) of an included period under the error model of the fit; least
     // squares (weighted or not) plots the plain difference, held as a Single.
     const double C = CatchVector_(t), Cexp = ExpCatchVec(t);
-    switch (FitOp_) {
-        case emLeastSquares:
-        case emWeightedLeastSquares:
-            return mivo::CheckedSingle(C - Cexp);
-        case emLogTransform:
-            return mivo::CheckedLog(C) - mivo::CheckedLog(Cexp);
-        case emGamma:
-            return ResidVec_(t);
-        default:
-            return 0.0;
-    }
+    return errorModel_.GraphResidual(C, Cexp, ResidVec_(t));
 }
 
 bool clsModelBase::BuildModelGraphs() {
@@ -135,16 +109,16 @@ bool clsModelBase::BuildModelGraphs() {
             }
         }
         std::optional<float> upper, lower;
-        if (FitOp_ == emGamma) {
+        if (errorModel_.Gamma()) {
             upper = kGammaUpperLimit;
             lower = kGammaLowerLimit;
-        } else if (m > 0 && ResidTitleIndex(FitOp_) != 0) {
+        } else if (m > 0 && errorModel_.ResidTitleIndex() != 0) {
             // With no toggled-in period there is no spread to draw.
             const double band = kResidualBandWidth * std::sqrt(mivo::Checked(S / m));
             upper = mivo::CheckedSingle(band);
             lower = mivo::CheckedSingle(-band);
         }
-        const int32_t prefixIndex = ResidTitleIndex(FitOp_);
+        const int32_t prefixIndex = errorModel_.ResidTitleIndex();
         const std::string prefix = prefixIndex != 0 ? gResidTitles(prefixIndex) : std::string();
         auto residualGraph = [&](const std::string& title, const std::string& xTitle,
                                  const std::string& yTitle, const mivo::Array1<double>& x) {

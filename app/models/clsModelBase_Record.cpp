@@ -82,7 +82,7 @@ ModelRecord clsModelBase::MakeRecord() {
     r.IsBSDone = IsBSDone_;
     // A gamma fit keeps the pair it ended with; bootstrap refits move the
     // working pair afterwards.
-    const bool gamma = FitOp_ == emGamma;
+    const bool gamma = errorModel_.Gamma();
     r.GammaRate = gamma ? GammaRateFinal : GammaRate_;
     r.GammaShape = gamma ? GammaShapeFinal : GammaShape_;
     r.FitOp = FitOp_;
@@ -123,7 +123,7 @@ void clsModelBase::TakeRecord(const ModelRecord& r) {
     IsBSDone_ = r.IsBSDone;
     GammaRate_ = r.GammaRate;
     GammaShape_ = r.GammaShape;
-    FitOp_ = r.FitOp;
+    clsModelBase::FitOp(r.FitOp);
     Q_ = r.Q;
     Spare1 = r.Spare1;
     Fixed1_ = r.Fixed1;

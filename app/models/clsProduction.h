@@ -112,7 +112,6 @@ class clsProduction : public clsModelBase {
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
-    enum class ErrorKind { LeastSquares, Log, Gamma };
     // The minimisation from up to three starts; leaves FinalEstRec, Q (and
     // the gamma pair) of the best accepted start and its trajectory.
     void RunStarts(ErrorKind kind, const std::string& proc);

@@ -146,7 +146,7 @@ bool clsRecruitINdex::CalcInitEstimates() {
 
 void clsRecruitINdex::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(3, weighted);
 
@@ -193,7 +193,7 @@ bool clsRecruitINdex::RegressionEstimates() {
         // squares at the regression's own estimates.
         InitSSQ_ = SumOfSquaresAt(q);
 
-        const bool leastSquares = FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares;
+        const bool leastSquares = Errors().LeastSquares();
         if (V(InitEsts.N1) < 0.0 || V(InitEsts.Lambda) < 0.0) {
             if (leastSquares) {
                 Excuse_ = ecPopUnderflow;

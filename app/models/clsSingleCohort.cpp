@@ -133,8 +133,7 @@ bool clsSingleCohort::RegressionEstimates() {
 
 void clsSingleCohort::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
-                          FitOp_ != emGamma && FitOp_ != emLogTransform;
+    const bool weighted = d.ColPresent(Var_Abund_Index) && Errors().Weighted();
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(2, weighted);
 
