@@ -38,10 +38,11 @@ clsModelBase::clsModelBase(std::string sourceName, std::string methTitle)
     objDataSet = placeholder_.get();
     objBootStrap = std::make_unique<clsBootStrap>();
     for (mivo::Array1<float>* v :
-         {&CatchVector_, &ObsTCatchRef_, &ObsCatchRef_, &CatchRef_, &DiscCatch_, &Nt_, &Nmid_,
-          &ThetaVec_, &FittedVec_, &ResidVec_, &PopVec, &ExpCatchVec})
+         {&Per().CatchVector, &Per().ObsTCatchRef, &Per().ObsCatchRef, &Per().CatchRef,
+          &Per().DiscCatch, &Per().Nt, &Per().Nmid, &Per().ThetaVec, &Per().FittedVec,
+          &Per().ResidVec, &Per().PopVec, &Per().ExpCatchVec})
         v->Resize(kPeriods);
-    XVec_.Resize(kPeriods);
+    Per().XVec.Resize(kPeriods);
     BSParam_.Resize(8);
 }
 
@@ -126,20 +127,20 @@ void clsModelBase::SetColumnRefs() {
         clsMIVOData& d = *objDataSet;
         for (int32_t t = 1; t <= kPeriods; ++t) {
             if (UsingNumbers_) {
-                CatchRef_(t) = d.TotCatchNums(t);
-                CatchVector_(t) = d.CatchNums(t);
-                ObsTCatchRef_(t) = d.TotCatchNums(t);
+                Per().CatchRef(t) = d.TotCatchNums(t);
+                Per().CatchVector(t) = d.CatchNums(t);
+                Per().ObsTCatchRef(t) = d.TotCatchNums(t);
             } else {
-                CatchRef_(t) = d.TotCatchWt(t);
-                CatchVector_(t) = d.CatchWt(t);
-                ObsTCatchRef_(t) = d.TotCatchWt(t);
+                Per().CatchRef(t) = d.TotCatchWt(t);
+                Per().CatchVector(t) = d.CatchWt(t);
+                Per().ObsTCatchRef(t) = d.TotCatchWt(t);
             }
         }
         int32_t na = 0, nnt = 0;
         d.NAPoints(0);
         d.NNtPoints(0);
         for (int32_t t = 1; t <= kPeriods; ++t) {
-            if (ObsTCatchRef_(t) == MissingValue) continue;
+            if (Per().ObsTCatchRef(t) == MissingValue) continue;
             ++na;
             const bool included = d.Effort(t) > 0.0f;
             d.Included(t, included);
@@ -162,12 +163,12 @@ void clsModelBase::CheckCatchSeries() const {
     const clsMIVOData& d = *objDataSet;
     int32_t last = 0;
     for (int32_t t = 1; t <= kPeriods; ++t)
-        if (ObsTCatchRef_(t) != MissingValue) last = t;
+        if (Per().ObsTCatchRef(t) != MissingValue) last = t;
     auto label = [&](int32_t t) {
         return std::to_string(t) + " (" + std::to_string(d.MinTimeP() + t - 1) + ")";
     };
     for (int32_t t = 1; t < last; ++t) {
-        if (ObsTCatchRef_(t) == MissingValue)
+        if (Per().ObsTCatchRef(t) == MissingValue)
             mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),
                         "The total catch of period " + label(t) +
                             " is missing while later periods have catches. Enter it, or remove "
@@ -179,7 +180,7 @@ void clsModelBase::CheckCatchSeries() const {
                         " periods, up to period " + label(last) + "; a fit can use at most " +
                         std::to_string(kPeriods - 1) + ". Remove a period before fitting.");
     for (int32_t t = 1; t <= last; ++t) {
-        if (d.Included(t) && CatchVector_(t) == MissingValue)
+        if (d.Included(t) && Per().CatchVector(t) == MissingValue)
             mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),
                         "Period " + label(t) +
                             " has effort but no catch to fit. Enter its catch, or clear its "
@@ -191,19 +192,20 @@ void clsModelBase::CalcDiscCatches() {
     try {
         clsMIVOData& d = *objDataSet;
         const double e = std::exp(-static_cast<double>(Mort_));
-        DiscCatch_(1) = 0.0f;
+        Per().DiscCatch(1) = 0.0f;
         SumC_ = SumCV_ = SumE2_ = 0.0f;
         const int32_t na = d.NAPoints();
         for (int32_t t = 1; t <= na; ++t) {
             // A missing (-1) or negative catch counts as no catch.
-            const float c = CatchRef_(t) > 0.0f ? CatchRef_(t) : 0.0f;
+            const float c = Per().CatchRef(t) > 0.0f ? Per().CatchRef(t) : 0.0f;
             SumC_ += c;
             if (d.ToggledIn(t)) {
-                SumCV_ += CatchVector_(t);
+                SumCV_ += Per().CatchVector(t);
                 const double E = d.Effort(t);
                 SumE2_ = mivo::CheckedSingle(static_cast<double>(SumE2_) + E * E);
             }
-            DiscCatch_(t + 1) = mivo::CheckedSingle(static_cast<double>(DiscCatch_(t)) * e + c);
+            Per().DiscCatch(t + 1) =
+                mivo::CheckedSingle(static_cast<double>(Per().DiscCatch(t)) * e + c);
         }
     } catch (...) {
         RaiseUnexpected("_IMethod_CalcDiscCatches");
@@ -228,7 +230,7 @@ void clsModelBase::CheckPeriodCount() const {
 
 double clsModelBase::LnFitComputeQ() {
     try {
-        return mivo::criteria::LogQ(CatchVector_.data(), XVec_.data(), ToggledPeriods());
+        return mivo::criteria::LogQ(Per().CatchVector.data(), Per().XVec.data(), ToggledPeriods());
     } catch (...) {
         RaiseUnexpected("_LnFitComputeQ");
     }
@@ -238,7 +240,8 @@ float clsModelBase::LnVarForMinimisation() {
     try {
         // ln q̂ is the mean of r = ln(C/X); the value is the mean squared
         // deviation from it, the profile objective of the lognormal model.
-        return mivo::criteria::LogVariance(CatchVector_.data(), XVec_.data(), ToggledPeriods());
+        return mivo::criteria::LogVariance(Per().CatchVector.data(), Per().XVec.data(),
+                                           ToggledPeriods());
     } catch (...) {
         RaiseUnexpected("_LnVarForMinimisation", true);
     }
@@ -246,7 +249,7 @@ float clsModelBase::LnVarForMinimisation() {
 
 double clsModelBase::ComputeLSQVariance() {
     try {
-        return mivo::criteria::LeastSquaresVariance(CatchVector_.data(), XVec_.data(),
+        return mivo::criteria::LeastSquaresVariance(Per().CatchVector.data(), Per().XVec.data(),
                                                     ToggledPeriods(), Q_.value_or(0.0));
     } catch (...) {
         RaiseUnexpected("_ComputeLSQVariance", true);
@@ -258,7 +261,7 @@ double clsModelBase::SumOfFittedCatches(const std::vector<int16_t>& T) const {
     // with ΣC summed in Single (SumCV) outweighs the score itself when the
     // catches lie within a few parts in a thousand of their expectation.
     double s = 0.0;
-    for (int16_t t : T) s += CatchVector_(t);
+    for (int16_t t : T) s += Per().CatchVector(t);
     return s;
 }
 
@@ -268,8 +271,8 @@ void clsModelBase::CalcThetaVec() {
         // θ(t) = ln(C(t)·ΣX / (ΣC·X(t))): the part of the gamma shape score
         // that does not depend on the shape.
         const std::vector<int16_t>& T = ToggledPeriods();
-        mivo::criteria::GammaTheta(CatchVector_.data(), XVec_.data(), T, SumX_,
-                                   SumOfFittedCatches(T), ThetaVec_.data());
+        mivo::criteria::GammaTheta(Per().CatchVector.data(), Per().XVec.data(), T, SumX_,
+                                   SumOfFittedCatches(T), Per().ThetaVec.data());
     } catch (...) {
         RaiseUnexpected("_IMethod_CalcThetaVec");
     }
@@ -279,7 +282,8 @@ float clsModelBase::ThetaFunc(float nu) {
     try {
         // Σ X(t)·[ln(ν·X(t)) - ψ(ν·X(t)) + θ(t)], each step rounded to Single;
         // it falls as ν grows. Runs over the periods GammaMinimisation listed.
-        return mivo::criteria::GammaShapeScore(nu, XVec_.data(), ThetaVec_.data(), toggled_);
+        return mivo::criteria::GammaShapeScore(nu, Per().XVec.data(), Per().ThetaVec.data(),
+                                               toggled_);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_ThetaFunc");
@@ -292,8 +296,8 @@ double clsModelBase::GammaMinimisation() {
         // maximum is λ = ν·ΣX/ΣC, and ν is the root of the profile score.
         const std::vector<int16_t>& T = ToggledPeriods();
         const double sumC = SumOfFittedCatches(T);
-        GammaRate_ = mivo::criteria::GammaRate(GammaShape_, SumX_, sumC);
-        const double B = GammaShape_;
+        Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
+        const double B = Gam().Shape;
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         double lo = 0.0, hi = 0.0;
         bool bracketed = false;
@@ -321,7 +325,7 @@ double clsModelBase::GammaMinimisation() {
             }
         }
         if (!bracketed) {
-            GammaFailed_ = true;
+            Gam().Failed = true;
             return kPenaltyNoGammaShape;
         }
 
@@ -329,11 +333,11 @@ double clsModelBase::GammaMinimisation() {
         solver.Create();
         solver.Tol(lo / kShapeTolDivisor);
         SolverMode_ = smGammaShapeScore;
-        GammaShape_ = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
-        GammaRate_ = mivo::criteria::GammaRate(GammaShape_, SumX_, sumC);
+        Gam().Shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
+        Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
         const double v = mivo::criteria::GammaNegLogLikelihood(
-            GammaShape_, GammaRate_, CatchVector_.data(), XVec_.data(), T, SumX_, sumC);
-        GammaFailed_ = false;
+            Gam().Shape, Gam().Rate, Per().CatchVector.data(), Per().XVec.data(), T, SumX_, sumC);
+        Gam().Failed = false;
         return v;
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
@@ -347,7 +351,7 @@ double clsModelBase::SumOfSquaresAt(double q) {
     double ssq = 0.0;
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t) || !d.ToggledIn(t)) continue;
-        const double r = static_cast<double>(CatchVector_(t)) - XVec_(t) * q;
+        const double r = static_cast<double>(Per().CatchVector(t)) - Per().XVec(t) * q;
         ssq += r * r;
     }
     return mivo::Checked(ssq);
@@ -356,10 +360,10 @@ double clsModelBase::SumOfSquaresAt(double q) {
 void clsModelBase::SetGammaStart(double initQ, bool shapeFromQ) {
     // From the residual sum of squares at the starting estimates.
     if (InitSSQ_ > 0.0 && initQ > 0.0) {
-        GammaRate_ = mivo::CheckedDiv(initQ * SumX_, InitSSQ_);
-        GammaShape_ =
-            shapeFromQ ? initQ * GammaRate_ : mivo::CheckedDiv(SumCV_ * GammaRate_, SumX_);
-        if (GammaShape_ > 0.0) return;
+        Gam().Rate = mivo::CheckedDiv(initQ * SumX_, InitSSQ_);
+        Gam().Shape =
+            shapeFromQ ? initQ * Gam().Rate : mivo::CheckedDiv(SumCV_ * Gam().Rate, SumX_);
+        if (Gam().Shape > 0.0) return;
     }
     SetGammaMomentStart();
 }
@@ -372,13 +376,13 @@ void clsModelBase::SetGammaMomentStart() {
     const double q = mivo::CheckedDiv(SumCV_, SumX_);
     double D = 0.0;
     for (int16_t t : T) {
-        const double dev = static_cast<double>(CatchVector_(t)) - q * XVec_(t);
-        D += mivo::CheckedDiv(dev * dev, XVec_(t));
+        const double dev = static_cast<double>(Per().CatchVector(t)) - q * Per().XVec(t);
+        D += mivo::CheckedDiv(dev * dev, Per().XVec(t));
     }
     const double n = static_cast<double>(T.size());
-    GammaShape_ = D > 0.0 ? mivo::CheckedDiv(n * q * q, D)
+    Gam().Shape = D > 0.0 ? mivo::CheckedDiv(n * q * q, D)
                           : mivo::CheckedDiv(kPerfectFitShapeScale * n, SumX_);
-    GammaRate_ = mivo::CheckedDiv(GammaShape_ * SumX_, SumCV_);
+    Gam().Rate = mivo::CheckedDiv(Gam().Shape * SumX_, SumCV_);
 }
 
 // --- callbacks ---
@@ -435,8 +439,8 @@ bool clsModelBase::CalcFinalEstimates() {
 
 void clsModelBase::GammaFinalEstimatesKept() {
     CalcGammaFinalEstimates();
-    GammaShapeFinal = GammaShape_;
-    GammaRateFinal = GammaRate_;
+    Gam().ShapeFinal = Gam().Shape;
+    Gam().RateFinal = Gam().Rate;
 }
 
 std::unique_ptr<clsNelMead> clsModelBase::NewMinimiser(int32_t nParams) {

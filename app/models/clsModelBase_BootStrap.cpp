@@ -61,11 +61,11 @@ class clsModelBase::BootstrapRun {
   public:
     explicit BootstrapRun(clsModelBase& m)
         : m_(m),
-          catches_(m.CatchVector_),
-          shape_(m.GammaShape_),
-          rate_(m.GammaRate_),
+          catches_(m.Per().CatchVector),
+          shape_(m.Gam().Shape),
+          rate_(m.Gam().Rate),
           q_(m.Q_),
-          reg_(m.RegWt, m.RegX1, m.RegX2, m.RegX3, m.RegY) {}
+          reg_(m.Reg().Wt, m.Reg().X1, m.Reg().X2, m.Reg().X3, m.Reg().Y) {}
     BootstrapRun(const BootstrapRun&) = delete;
     BootstrapRun& operator=(const BootstrapRun&) = delete;
     // An exit that did not restore (an error thrown past the run) restores
@@ -82,11 +82,11 @@ class clsModelBase::BootstrapRun {
     // again) and recomputes its trajectory, raising what that raises.
     void Restore() {
         if (!started_ || restored_) return;
-        m_.CatchVector_ = catches_;
-        m_.GammaShape_ = shape_;
-        m_.GammaRate_ = rate_;
+        m_.Per().CatchVector = catches_;
+        m_.Gam().Shape = shape_;
+        m_.Gam().Rate = rate_;
         m_.Q_ = q_;
-        std::tie(m_.RegWt, m_.RegX1, m_.RegX2, m_.RegX3, m_.RegY) = reg_;
+        std::tie(m_.Reg().Wt, m_.Reg().X1, m_.Reg().X2, m_.Reg().X3, m_.Reg().Y) = reg_;
         m_.CalcDiscCatches();
         m_.CopyFinalToWorkEsts();
         m_.CalcPopTraj();
@@ -202,22 +202,24 @@ void clsModelBase::MakePseudoData(BootKind kind) {
         case BootKind::LeastSquares:
             if (BootstrapRegressors() > 0) {
                 // One pseudo observation per regression point, in period
-                // order; PtsWt(k) is the weight of the k-th point's period.
-                BootY.Resize(PtsWt.UBound());
+                // order; Reg().PtsWt(k) is the weight of the k-th point's period.
+                Reg().BootY.Resize(Reg().PtsWt.UBound());
                 int32_t k = 0;
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.Included(t) || !d.ToggledIn(t)) continue;
                     ++k;
                     const int16_t j = GetValidPtNo();
-                    BootY(k) = FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(PtsWt(k));
+                    Reg().BootY(k) =
+                        Per().FittedVec(t) + Per().ResidVec(j) / mivo::CheckedSqrt(Reg().PtsWt(k));
                 }
             } else {
-                // RegWt holds the weights of the least-squares objective.
+                // Reg().Wt holds the weights of the least-squares objective.
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.ToggledIn(t)) continue;
                     const int16_t j = GetValidPtNo();
-                    CatchVector_(t) = mivo::CheckedSingle(
-                        FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(RegWt(t).value()));
+                    Per().CatchVector(t) = mivo::CheckedSingle(
+                        Per().FittedVec(t) +
+                        Per().ResidVec(j) / mivo::CheckedSqrt(Reg().Wt(t).value()));
                 }
             }
             break;
@@ -227,14 +229,14 @@ void clsModelBase::MakePseudoData(BootKind kind) {
                 const int16_t j = GetValidPtNo();
                 // A period without effort has no fitted value: it keeps its catch.
                 if (d.Included(t))
-                    CatchVector_(t) = mivo::CheckedSingle(
-                        mivo::CheckedExp(static_cast<double>(ResidVec_(j)) + FittedVec_(t)));
+                    Per().CatchVector(t) = mivo::CheckedSingle(mivo::CheckedExp(
+                        static_cast<double>(Per().ResidVec(j)) + Per().FittedVec(t)));
             }
             break;
         case BootKind::Gamma:
             for (int32_t t = 1; t <= n; ++t) {
                 const int16_t j = GetValidPtNo();
-                CatchVector_(t) = GammaCatchMatrix(j, t);
+                Per().CatchVector(t) = Gam().CatchMatrix(j, t);
             }
             break;
     }
@@ -262,12 +264,12 @@ int16_t clsModelBase::GetValidPtNo() {
 void clsModelBase::RegressPseudoData(mivo::Array1<double>& P) {
     const int16_t nx = BootstrapRegressors();
     clsMultReg reg;
-    reg.Create(false, nx, mivo::CInt(BootY.UBound()));
-    reg.AddX(PtsX1);
-    reg.AddX(PtsX2);
-    if (nx >= 3) reg.AddX(PtsX3);
-    reg.ObsY(BootY);
-    reg.Weights(PtsWt);
+    reg.Create(false, nx, mivo::CInt(Reg().BootY.UBound()));
+    reg.AddX(Reg().PtsX1);
+    reg.AddX(Reg().PtsX2);
+    if (nx >= 3) reg.AddX(Reg().PtsX3);
+    reg.ObsY(Reg().BootY);
+    reg.Weights(Reg().PtsWt);
     reg.Regress();
     P.Resize(nx);
     for (int16_t k = 1; k <= nx; ++k) P(k) = reg.Parameter(k);
@@ -288,7 +290,7 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
         x(k) = p[k - 1];
     }
     if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
-    return !errorModel_.Gamma() || !GammaFailed_;
+    return !errorModel_.Gamma() || !Gam().Failed;
 }
 
 bool clsModelBase::StorableEstimate(double v) {
@@ -349,10 +351,10 @@ void clsModelBase::SortBootstraps() {
 
 double clsModelBase::GammaCatchFunc(double x) {
     // P(a) - F_b(x): positive near 0, falling towards P(a) - 1 as x grows.
-    const float P = std::min(ResidVec_(GCMCol), kMaxCellProbability);
-    const double shape = XVec_(GCMRow) * GammaShape_;
+    const float P = std::min(Per().ResidVec(Gam().Col), kMaxCellProbability);
+    const double shape = Per().XVec(Gam().Row) * Gam().Shape;
     const float xs = mivo::CheckedSingle(x);
-    return P - GammP(shape, static_cast<double>(xs) * GammaRate_);
+    return P - GammP(shape, static_cast<double>(xs) * Gam().Rate);
 }
 
 void clsModelBase::CalcGammaCatchMatrix() {
@@ -367,28 +369,28 @@ void clsModelBase::CalcGammaCatchMatrix() {
         progress->Caption(ResText(kGammaMatrixText));
         progress->Value(0);
         progress->Max(n);
-        GammaCatchMatrix.Resize(n, n, 0.0f);
+        Gam().CatchMatrix.Resize(n, n, 0.0f);
 
-        for (GCMCol = 1; GCMCol <= n; ++GCMCol) {
+        for (Gam().Col = 1; Gam().Col <= n; ++Gam().Col) {
             // A distribution-function value of 0 is the catch 0 in every
             // period: the cells stay 0 without a search.
-            if (toggled[static_cast<size_t>(GCMCol)] && ResidVec_(GCMCol) > 0.0f) {
-                for (GCMRow = 1; GCMRow <= n; ++GCMRow) {
-                    if (!toggled[static_cast<size_t>(GCMRow)]) continue;
+            if (toggled[static_cast<size_t>(Gam().Col)] && Per().ResidVec(Gam().Col) > 0.0f) {
+                for (Gam().Row = 1; Gam().Row <= n; ++Gam().Row) {
+                    if (!toggled[static_cast<size_t>(Gam().Row)]) continue;
                     clsSolver solver;
                     SolverMode_ = smGammaCatchQuantile;
                     solver.Create();
                     const float start =
-                        mivo::CheckedSingle(GammaShape_ * kStartShareOfMean *
-                                            mivo::CheckedDiv(XVec_(GCMRow), GammaRate_));
+                        mivo::CheckedSingle(Gam().Shape * kStartShareOfMean *
+                                            mivo::CheckedDiv(Per().XVec(Gam().Row), Gam().Rate));
                     solver.BracketRoot(*this, start, kBracketStep, UnknownDirection);
                     const float lo = solver.LowerBound(), hi = solver.UpperBound();
-                    GammaCatchMatrix(GCMCol, GCMRow) = solver.root(*this, lo, hi);
+                    Gam().CatchMatrix(Gam().Col, Gam().Row) = solver.root(*this, lo, hi);
                 }
             }
             if (progress->CancelPressed())
                 mivo::Raise(ERR_USER_CANCELLED, Title(proc), "User Cancelled.");
-            progress->Value(GCMCol);
+            progress->Value(Gam().Col);
         }
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

@@ -16,18 +16,18 @@ void clsModelBase::CalcCPUEVectors() {
     try {
         clsMIVOData& d = *objDataSet;
         if (UsingNumbers_) {
-            PopVec = d.PopNums();
-            ExpCatchVec = d.ExpCatchNums();
-            ObsCatchRef_ = d.CatchNums();
-            ObsTCatchRef_ = d.TotCatchNums();
+            Per().PopVec = d.PopNums();
+            Per().ExpCatchVec = d.ExpCatchNums();
+            Per().ObsCatchRef = d.CatchNums();
+            Per().ObsTCatchRef = d.TotCatchNums();
         } else {
-            PopVec = d.PopWt();
-            ExpCatchVec = d.ExpCatchWt();
-            ObsCatchRef_ = d.CatchWt();
-            ObsTCatchRef_ = d.TotCatchWt();
+            Per().PopVec = d.PopWt();
+            Per().ExpCatchVec = d.ExpCatchWt();
+            Per().ObsCatchRef = d.CatchWt();
+            Per().ObsTCatchRef = d.TotCatchWt();
         }
         const int32_t na = d.NAPoints(), nd = d.NDPoints();
-        for (int32_t t = 1; t <= nd; ++t) PopVec(t) = Nt_(t);
+        for (int32_t t = 1; t <= nd; ++t) Per().PopVec(t) = Per().Nt(t);
         if (d.ColPresent(Mean_Wt)) {
             // The final stock takes the mean weight of the last data period
             // unless the user gave one for it.
@@ -39,15 +39,16 @@ void clsModelBase::CalcCPUEVectors() {
                 d.ColPresent(Pop_Wt, true);
                 for (int32_t t = 1; t <= nd; ++t) {
                     const float w = d.MeanWt(t);
-                    d.PopWt(t,
-                            w == MissingValue ? MissingValue : static_cast<double>(w) * PopVec(t));
+                    d.PopWt(t, w == MissingValue ? MissingValue
+                                                 : static_cast<double>(w) * Per().PopVec(t));
                 }
             }
             if (!d.ColPresent(Pop_Nums) && toNumbers) {
                 d.ColPresent(Pop_Nums, true);
                 for (int32_t t = 1; t <= nd; ++t) {
                     const float w = d.MeanWt(t);
-                    d.PopNums(t, w == MissingValue ? MissingValue : mivo::CheckedDiv(PopVec(t), w));
+                    d.PopNums(
+                        t, w == MissingValue ? MissingValue : mivo::CheckedDiv(Per().PopVec(t), w));
                 }
             }
         }
@@ -65,7 +66,7 @@ double clsModelBase::ComputeObsCatchVarForR2(bool bObserved) {
         const int32_t na = d.NAPoints();
         for (int32_t t = 1; t <= na; ++t) {
             if (!d.ToggledIn(t)) continue;
-            const double obs = CatchVector_(t), fit = ExpCatchVec(t);
+            const double obs = Per().CatchVector(t), fit = Per().ExpCatchVec(t);
             const double g = errorModel_.R2Value(obs);
             const double y = bObserved ? g : g - errorModel_.R2Value(fit);
             s2 += y * y;
@@ -98,12 +99,12 @@ void clsModelBase::RegressionFittedValues(int16_t nColumns) {
     const int32_t na = d.NAPoints();
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t)) continue;
-        double fitted = RegX1(t).value() * objMultReg->Parameter(1) +
-                        RegX2(t).value() * objMultReg->Parameter(2);
-        if (nColumns >= 3) fitted += RegX3(t).value() * objMultReg->Parameter(3);
-        FittedVec_(t) = mivo::CheckedSingle(fitted);
-        ResidVec_(t) = mivo::CheckedSingle(mivo::CheckedSqrt(RegWt(t).value()) *
-                                           (RegY(t).value() - FittedVec_(t)));
+        double fitted = Reg().X1(t).value() * objMultReg->Parameter(1) +
+                        Reg().X2(t).value() * objMultReg->Parameter(2);
+        if (nColumns >= 3) fitted += Reg().X3(t).value() * objMultReg->Parameter(3);
+        Per().FittedVec(t) = mivo::CheckedSingle(fitted);
+        Per().ResidVec(t) = mivo::CheckedSingle(mivo::CheckedSqrt(Reg().Wt(t).value()) *
+                                                (Reg().Y(t).value() - Per().FittedVec(t)));
     }
 }
 
@@ -113,12 +114,12 @@ void clsModelBase::LogFittedValues(double q, mivo::Array1<std::optional<double>>
     const double lnq = mivo::CheckedLog(q);
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t)) continue;
-        const double lnC = mivo::CheckedLog(CatchVector_(t));
-        FittedVec_(t) =
-            mivo::CheckedSingle(lnq + mivo::CheckedLog(d.Effort(t)) + mivo::CheckedLog(Nmid_(t)));
-        ResidVec_(t) = mivo::CheckedSingle(lnC - FittedVec_(t));
+        const double lnC = mivo::CheckedLog(Per().CatchVector(t));
+        Per().FittedVec(t) = mivo::CheckedSingle(lnq + mivo::CheckedLog(d.Effort(t)) +
+                                                 mivo::CheckedLog(Per().Nmid(t)));
+        Per().ResidVec(t) = mivo::CheckedSingle(lnC - Per().FittedVec(t));
         if (labels) {
-            RegY(t) = lnC;
+            Reg().Y(t) = lnC;
             (*labels)(t) = d.MinTimeP() + t - 1;
         }
     }
@@ -133,13 +134,13 @@ void clsModelBase::GammaResiduals(bool midStockForToggledOut,
         if (!d.Included(t)) continue;
         labels(t) = d.MinTimeP() + t - 1;
         const double E = d.Effort(t);
-        const double C = CatchVector_(t);
-        const float alpha = mivo::CheckedSingle(E * GammaShape_ * Nmid_(t));
+        const double C = Per().CatchVector(t);
+        const float alpha = mivo::CheckedSingle(E * Gam().Shape * Per().Nmid(t));
         if (d.ToggledIn(t)) {
-            ResidVec_(t) = mivo::CheckedSingle(GammP(alpha, C * GammaRate_));
+            Per().ResidVec(t) = mivo::CheckedSingle(GammP(alpha, C * Gam().Rate));
         } else {
-            const double S = midStockForToggledOut ? Nmid_(t) : Nt_(t);
-            ResidVec_(t) = C > E * q * S ? 1.0f : 0.0f;
+            const double S = midStockForToggledOut ? Per().Nmid(t) : Per().Nt(t);
+            Per().ResidVec(t) = C > E * q * S ? 1.0f : 0.0f;
         }
     }
 }
@@ -154,21 +155,21 @@ void clsModelBase::FillCPUEColumns(const std::function<double(int32_t)>& midStoc
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t)) continue;
         const double E = d.Effort(t);
-        d.ObsCPUE(t, mivo::CheckedDiv(CatchVector_(t), E));
+        d.ObsCPUE(t, mivo::CheckedDiv(Per().CatchVector(t), E));
         d.ExpCPUE(t, q * midStock(t));
         // An expected CPUE of 0 or less would break the log and gamma
         // residuals: it is shown as a small positive value.
         if (d.ExpCPUE(t) <= 0.0f) d.ExpCPUE(t, 0.0001);
-        ExpCatchVec(t) = mivo::CheckedSingle(static_cast<double>(d.ExpCPUE(t)) * E);
+        Per().ExpCatchVec(t) = mivo::CheckedSingle(static_cast<double>(d.ExpCPUE(t)) * E);
     }
-    for (int32_t t = 1; t <= kPeriods; ++t) PopVec(t) = Nt_(t);
+    for (int32_t t = 1; t <= kPeriods; ++t) Per().PopVec(t) = Per().Nt(t);
     for (int32_t t = 1; t <= kPeriods; ++t) {
         if (numbersModel) {
-            d.PopNums(t, PopVec(t));
-            d.ExpCatchNums(t, ExpCatchVec(t));
+            d.PopNums(t, Per().PopVec(t));
+            d.ExpCatchNums(t, Per().ExpCatchVec(t));
         } else {
-            d.PopWt(t, PopVec(t));
-            d.ExpCatchWt(t, ExpCatchVec(t));
+            d.PopWt(t, Per().PopVec(t));
+            d.ExpCatchWt(t, Per().ExpCatchVec(t));
         }
     }
     d.ColPresent(numbersModel ? Pop_Nums : Pop_Wt, true);

@@ -41,8 +41,8 @@ mivo::ModelGraph clsModelBase::NewModelGraph(int32_t numPoints, std::string titl
 double clsModelBase::GraphResidual(int16_t t) {
     // r(t) of an included period under the error model of the fit; least
     // squares (weighted or not) plots the plain difference, held as a Single.
-    const double C = CatchVector_(t), Cexp = ExpCatchVec(t);
-    return errorModel_.GraphResidual(C, Cexp, ResidVec_(t));
+    const double C = Per().CatchVector(t), Cexp = Per().ExpCatchVec(t);
+    return errorModel_.GraphResidual(C, Cexp, Per().ResidVec(t));
 }
 
 bool clsModelBase::BuildModelGraphs() {
@@ -55,7 +55,7 @@ bool clsModelBase::BuildModelGraphs() {
         mivo::Array1<double> label(n), expected(n), series1(n), series2(n), overlay(n);
         for (int32_t t = 1; t <= n; ++t) {
             label(t) = d.MinTimeP() + t - 1;
-            expected(t) = ExpCatchVec(static_cast<int16_t>(t));
+            expected(t) = Per().ExpCatchVec(static_cast<int16_t>(t));
         }
 
         // Graphs 1 and 2: an observed value goes to series 1 while its period
@@ -89,8 +89,8 @@ bool clsModelBase::BuildModelGraphs() {
             gGraphTitles(1), "CPUE", [&](int32_t t) { return d.ObsCPUE(t); },
             [&](int32_t t) { return d.ExpCPUE(t); });
         observedExpected(
-            gGraphTitles(2), "Catch", [&](int32_t t) { return CatchVector_(t); },
-            [&](int32_t t) { return ExpCatchVec(t); });
+            gGraphTitles(2), "Catch", [&](int32_t t) { return Per().CatchVector(t); },
+            [&](int32_t t) { return Per().ExpCatchVec(t); });
 
         // Graphs 3 and 4: residuals, with limit lines at ±2 root-mean-square
         // residuals of the toggled-in periods (divisor m, not m - 1).

@@ -88,7 +88,7 @@ class clsProduction : public clsModelBase {
     void StoreProductionReplicate(int16_t b, double K, double q, double r);
     // The default contour ranges for the starting estimates.
     void SetDefaultContourRanges();
-    // RegWt of the least-squares objective: 0 for a period not toggled in,
+    // Reg().Wt of the least-squares objective: 0 for a period not toggled in,
     // 1/Var_Abund_Index under the weighted model when the column is present,
     // else 1.
     void SetLSQWeights();

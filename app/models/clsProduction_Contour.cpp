@@ -51,9 +51,9 @@ void clsProduction::SetLSQWeights() {
     const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.ToggledIn(t))
-            RegWt(t) = 0.0;
+            Reg().Wt(t) = 0.0;
         else
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+            Reg().Wt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
 }
 
