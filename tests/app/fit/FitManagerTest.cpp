@@ -355,3 +355,39 @@ TEST_F(FitManagerTest, CopiesTheEstimatesOfTheTypeAndKeepsTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every production form under every error model on the albacore series, and
+// the single-cohort model under every error model on a fished-down cohort,
+// run through the whole road with the dialogs' values as shown.
+TEST_F(FitManagerTest, FitsEachModelUnderEachErrorModel) {
+    for (const bool production : {true, false}) {
+        if (production)
+            Albacore();
+        else
+            Cohort();
+        for (int32_t type : production ? std::vector<int32_t>{mtFox, mtSchaefer, mtPellaTomlinson}
+                                       : std::vector<int32_t>{mtNoRecruitment}) {
+            for (int32_t em = emLeastSquares; em <= emWeightedLeastSquares; ++em) {
+                SCOPED_TRACE(std::to_string(type) + " " + std::to_string(em));
+                if (!production && em == emWeightedLeastSquares) data_.AddColumn(Var_Abund_Index);
+                if (!production)
+                    for (int32_t t = 1; t <= 12; ++t) data_.DB(Var_Abund_Index, t, 1.0f);
+                s_.messages.clear();
+                s_.pickAnswers.push_back(Name(type));
+                mivo::InputParams p;
+                p.errorModel = em;
+                if (type == mtPellaTomlinson) p.z = 2.0f;
+                s_.inputParamsAnswers.push_back(p);
+                meth_.FitNewModel(false);
+                EXPECT_TRUE(meth_.MethDefined())
+                    << (s_.messages.empty() ? "" : s_.messages[0].text);
+                EXPECT_EQ(meth_.ErrorModel(), em);
+                EXPECT_TRUE(s_.messages.empty());
+            }
+        }
+    }
+}
+
+}  // namespace
