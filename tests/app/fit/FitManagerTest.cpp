@@ -64,8 +64,9 @@ class FitManagerTest : public ::testing::Test {
 
     // A cohort of 10000 fished down with q = 0.0005, M = 0.2 and varying
     // effort; its recruitment index is all 0, so the recruitment-index
-    // model can find no starting Lambda.
-    void Cohort() {
+    // model can find no starting Lambda. With noise the observed catches
+    // scatter by 3 % about the true ones, as a gamma fit needs.
+    void Cohort(bool noisy = false) {
         const int32_t n = 12;
         Columns({Tot_Catch_Nums, Catch_Nums, Recruit_Index}, n);
         double N = 10000.0;
@@ -74,7 +75,8 @@ class FitManagerTest : public ::testing::Test {
             const double C = 0.0005 * E * std::exp(-0.1) * N / (1.0 + 0.0005 * E / 2.0);
             data_.DB(Effort_, t, static_cast<float>(E));
             data_.DB(Tot_Catch_Nums, t, static_cast<float>(C));
-            data_.DB(Catch_Nums, t, static_cast<float>(C));
+            const double scatter = noisy ? 1.0 + 0.03 * ((t % 3) - 1) : 1.0;
+            data_.DB(Catch_Nums, t, static_cast<float>(C * scatter));
             data_.DB(Recruit_Index, t, 0.0f);
             N = std::exp(-0.2) * N - std::exp(-0.1) * C;
         }
@@ -366,7 +368,7 @@ TEST_F(FitManagerTest, FitsEachModelUnderEachErrorModel) {
         if (production)
             Albacore();
         else
-            Cohort();
+            Cohort(true);
         for (int32_t type : production ? std::vector<int32_t>{mtFox, mtSchaefer, mtPellaTomlinson}
                                        : std::vector<int32_t>{mtNoRecruitment}) {
             for (int32_t em = emLeastSquares; em <= emWeightedLeastSquares; ++em) {
