@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AppError.h"
 #include "BusyScope.h"
 #include "IMethod.h"
 #include "ModelTypes.h"
@@ -389,6 +390,51 @@ TEST_F(FitManagerTest, FitsEachModelUnderEachErrorModel) {
                 EXPECT_TRUE(s_.messages.empty());
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A report window that cannot be filled.
+class BrokenReport final : public mivo::IFitWindows {
+  public:
+    void ShowParameters(const mivo::ParamReport&) override {
+        mivo::Raise(mivo::rt::OutOfMemory, "frmParams");
+    }
+    void HideParameters() override {}
+    bool ParametersVisible() override { return false; }
+    void ShowSavedFits() override {}
+    void HideSavedFits() override {}
+    bool SavedFitsVisible() override { return false; }
+};
+
+TEST_F(FitManagerTest, AFailureAfterTheEstimatesIsToldAndTheFitKept) {
+    Albacore();
+    BrokenReport broken;
+    mivo::ServiceTable t = mivo::Services::Current();
+    t.fitWindows = &broken;
+    const mivo::ServiceTable before = mivo::Services::Install(t);
+    FitSchaefer();
+    mivo::Services::Install(before);
+    EXPECT_TRUE(meth_.MethDefined());
+    EXPECT_GT(meth_.K(), 0.0f);
+    ASSERT_EQ(s_.messages.size(), 1u);
+    EXPECT_NE(s_.messages[0].title.find("clsMethManager_FitNewModel"), std::string::npos);
+    EXPECT_EQ(s_.statusTexts.back(), "Ready...");
+}
+
+TEST_F(FitManagerTest, TheLagGoesToTheModelRoundedHalfToEven) {
+    Albacore();
+    for (const auto& [typed, sent] : {std::pair{2.5f, 2}, {3.5f, 4}, {1.0f, 1}}) {
+        s_.pickAnswers.push_back(Name(mtSchaefer));
+        mivo::InputParams p;
+        p.lag = typed;
+        s_.inputParamsAnswers.push_back(p);
+        meth_.FitNewModel(false);
+        ASSERT_NE(meth_.Model(), nullptr);
+        EXPECT_EQ(meth_.Model()->LAG(), sent) << typed;
     }
 }
 
