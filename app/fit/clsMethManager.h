@@ -113,6 +113,25 @@ class clsMethManager {
     // data set's changed flag stay as they were, and the error is raised.
     void SaveAsMIVO3();
 
+    // Projections of the current fit under the data set's scenarios. A
+    // scenario serves a model when it is of effort, or of total catch weight
+    // for a weight-based model, or of total catch numbers for a
+    // numbers-based one.
+    static bool ScenarioUsable(int32_t vecType, bool usingNos);
+    // The titles of the scenarios usable with the current model, in order.
+    std::vector<std::string> UsableScenarios();
+    // One usable scenario chosen from a pick list; "" when none.
+    std::string SelectProjection();
+    bool ProjWithFit() const { return projWithFit_; }
+    void ProjWithFit(bool v) { projWithFit_ = v; }
+    // The projection graph of the named scenarios (with the fit's trajectory
+    // when ProjWithFit), handed to the graph sink.
+    void Project(const std::vector<std::string>& sProjNames);
+    // The projection graph of one scenario with the band between the low
+    // and high percentiles of the bootstrap replicates' trajectories.
+    // False when the user cancelled.
+    bool DoProjCI(const std::string& title, float low, float high);
+
     // The name SaveAsMIVO3 writes for a data set named dsfName.
     static std::string DataSetFileName(const std::string& dsfName);
 
@@ -152,4 +171,6 @@ class clsMethManager {
     bool plotEvaluations_ = false;
     float ciHigh_ = 0.0f;
     float ciLow_ = 0.0f;
+    bool projWithFit_ = false;
+    int32_t projCounter_ = 0;  // numbers the projection graphs; never reset
 };

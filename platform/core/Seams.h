@@ -145,10 +145,25 @@ struct ModelGraph {
     bool ShowNow = false;
 };
 
+// A filled projection graph: one series per projected scenario, then the
+// fit's trajectory over the data when WithFit, and the band's two ends per
+// point when WithError. Points a series does not reach hold InvalidData.
+struct ProjectionGraph {
+    std::string Title, XTitle, YTitle;
+    int32_t NumProjs = 0, NumPoints = 0, FitPoints = 0;
+    bool WithFit = false, WithError = false;
+    std::vector<std::string> LegendText;  // one per series, in series order
+    Array1<double> XData;
+    Array2<double> ProjData;  // (series, point)
+    Array1<double> ErrorMinus, ErrorPlus;
+};
+
 class IModelGraphSink {
   public:
     virtual ~IModelGraphSink() = default;
     virtual void AddModelGraph(ModelGraph graph) = 0;
+    // A sink without projection windows lets the graph go.
+    virtual void AddProjectionGraph(ProjectionGraph /*graph*/) {}
 };
 
 // Plain text printing for the printed data table. Widths and positions are
