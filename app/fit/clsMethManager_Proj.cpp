@@ -199,7 +199,8 @@ bool clsMethManager::DoProjCI(const std::string& title, float low, float high) {
     clsMIVOData& data = Data();
     IMethod& model = CurrentModel(model_.get());
     const int32_t n = model.NumBootStraps();
-    if (n < 1) mivo::RaiseApp(kNoBootstrapsText, kProjectSource, ResText(kNoBootstrapsText));
+    if (!IsBSDone() || n < 1)
+        mivo::RaiseApp(kNoBootstrapsText, kProjectSource, ResText(kNoBootstrapsText));
     const mivo::BandPositions pos = mivo::ProjBandPositions(low, high, n);
     clsProjScenario& s = ScenarioOf(data, title);
 

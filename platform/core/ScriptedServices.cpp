@@ -188,6 +188,10 @@ void ScriptedServices::AddModelGraph(ModelGraph graph) {
     graphs.push_back(std::move(graph));
 }
 
+void ScriptedServices::AddProjectionGraph(ProjectionGraph graph) {
+    projectionGraphs.push_back(std::move(graph));
+}
+
 void ScriptedServices::CurrentX(double x) {
     printed.push_back("<x=" + NumText(x) + ">");
 }

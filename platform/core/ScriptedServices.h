@@ -74,6 +74,7 @@ class ScriptedServices final : public IMessageBox,
     std::vector<ContourRangeRequest> contourRangeRequests;
 
     std::vector<ModelGraph> graphs;
+    std::vector<ProjectionGraph> projectionGraphs;
 
     // Printer: lines printed, page breaks as "<newpage>", "<enddoc>",
     // "<killdoc>", positions as "<x=...>"; widths count characters.
@@ -136,6 +137,7 @@ class ScriptedServices final : public IMessageBox,
     std::optional<ContourRangeAnswer> ContourRange(const ContourRangeRequest& r) override;
     // IModelGraphSink
     void AddModelGraph(ModelGraph graph) override;
+    void AddProjectionGraph(ProjectionGraph graph) override;
     // ITextPrinter
     double PrintableWidth() override { return printableWidth; }
     double TextWidth(const std::string& text) override { return static_cast<double>(text.size()); }
