@@ -5,6 +5,7 @@
 
 #include "LongRuns.h"
 #include "QtEventPump.h"
+#include "QtFitServices.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "QtTextImportWizard.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     clsContourFactory contours;
+    QtFitServices fitServices;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -37,6 +39,7 @@ int main(int argc, char* argv[]) {
     services.events = &events;
     services.contour = &contours;
     services.textImport = &textImport;
+    fitServices.AddTo(services);
     mivo::Services::Install(services);
 
     frmMIVO3 window;
