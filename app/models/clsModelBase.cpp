@@ -282,8 +282,8 @@ float clsModelBase::ThetaFunc(float nu) {
     try {
         // Σ X(t)·[ln(ν·X(t)) - ψ(ν·X(t)) + θ(t)], each step rounded to Single;
         // it falls as ν grows. Runs over the periods GammaMinimisation listed.
-        return mivo::criteria::GammaShapeScore(nu, Per().XVec.data(), Per().ThetaVec.data(),
-                                               toggled_);
+        return mivo::criteria::GammaShapeScore(nu, Gam().Moments, Per().XVec.data(),
+                                               Per().ThetaVec.data(), toggled_);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_ThetaFunc");
@@ -297,6 +297,14 @@ double clsModelBase::GammaMinimisation() {
         const std::vector<int16_t>& T = ToggledPeriods();
         const double sumC = SumOfFittedCatches(T);
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
+        // The score's ν-free parts once for the whole search; they belong to
+        // this trajectory only.
+        struct MomentsInUse {
+            GammaState& g;
+            ~MomentsInUse() { g.Moments.usable = false; }
+        } inUse{Gam()};
+        Gam().Moments =
+            mivo::criteria::GammaScoreMomentsOf(Per().XVec.data(), Per().ThetaVec.data(), T);
         const double B = Gam().Shape;
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         double lo = 0.0, hi = 0.0;
