@@ -22,6 +22,8 @@ namespace {
 // beyond the start, each a factor kShapeStep from the last.
 constexpr int kShapeBracketSteps = 20;
 constexpr double kShapeStep = 3.0;
+// The first step of the walk from the last shape.
+constexpr double kShapeNearStep = 1.02;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
 // Moment start of the shape when the catches fit their expectation exactly:
@@ -305,31 +307,44 @@ double clsModelBase::GammaMinimisation() {
         } inUse{Gam()};
         Gam().Moments =
             mivo::criteria::GammaScoreMomentsOf(Per().XVec.data(), Per().ThetaVec.data(), T);
+        // The walk starts from the last evaluation's shape, which the
+        // minimiser's next trial rarely moves far: its first step is small,
+        // so the bracket the root search gets is narrow.
         const double B = Gam().Shape;
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         double lo = 0.0, hi = 0.0;
+        float fLo = 0.0f, fHi = 0.0f;
         bool bracketed = false;
+        double step = kShapeNearStep;
         if (f0 < 0.0f) {
             hi = B;
-            lo = B / kShapeStep;
+            fHi = f0;
+            lo = B / step;
             for (int k = 1; k <= kShapeBracketSteps; ++k) {
-                if (ThetaFunc(mivo::CheckedSingle(lo)) >= 0.0f) {
+                fLo = ThetaFunc(mivo::CheckedSingle(lo));
+                if (fLo >= 0.0f) {
                     bracketed = true;
                     break;
                 }
                 hi = lo;
-                lo = lo / kShapeStep;
+                fHi = fLo;
+                step = kShapeStep;
+                lo = lo / step;
             }
         } else {
             lo = B;
-            hi = kShapeStep * B;
+            fLo = f0;
+            hi = step * B;
             for (int k = 1; k <= kShapeBracketSteps; ++k) {
-                if (ThetaFunc(mivo::CheckedSingle(hi)) <= 0.0f) {
+                fHi = ThetaFunc(mivo::CheckedSingle(hi));
+                if (fHi <= 0.0f) {
                     bracketed = true;
                     break;
                 }
                 lo = hi;
-                hi = kShapeStep * hi;
+                fLo = fHi;
+                step = kShapeStep;
+                hi = step * hi;
             }
         }
         if (!bracketed) {
@@ -340,6 +355,8 @@ double clsModelBase::GammaMinimisation() {
         clsSolver solver;
         solver.Create();
         solver.Tol(lo / kShapeTolDivisor);
+        // The walk's end values are the score at these very Singles.
+        solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
         Gam().Shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
