@@ -22,8 +22,6 @@ namespace {
 // beyond the start, each a factor kShapeStep from the last.
 constexpr int kShapeBracketSteps = 20;
 constexpr double kShapeStep = 3.0;
-// The first step of the walk from the last shape.
-constexpr double kShapeNearStep = 1.02;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
 // Moment start of the shape when the catches fit their expectation exactly:
@@ -284,8 +282,8 @@ float clsModelBase::ThetaFunc(float nu) {
     try {
         // Σ X(t)·[ln(ν·X(t)) - ψ(ν·X(t)) + θ(t)], each step rounded to Single;
         // it falls as ν grows. Runs over the periods GammaMinimisation listed.
-        return mivo::criteria::GammaShapeScore(nu, Gam().Moments, Per().XVec.data(),
-                                               Per().ThetaVec.data(), toggled_);
+        return mivo::criteria::GammaShapeScore(nu, Per().XVec.data(), Per().ThetaVec.data(),
+                                               toggled_);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_ThetaFunc");
@@ -299,52 +297,31 @@ double clsModelBase::GammaMinimisation() {
         const std::vector<int16_t>& T = ToggledPeriods();
         const double sumC = SumOfFittedCatches(T);
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
-        // The score's ν-free parts once for the whole search; they belong to
-        // this trajectory only.
-        struct MomentsInUse {
-            GammaState& g;
-            ~MomentsInUse() { g.Moments.usable = false; }
-        } inUse{Gam()};
-        Gam().Moments =
-            mivo::criteria::GammaScoreMomentsOf(Per().XVec.data(), Per().ThetaVec.data(), T);
-        // The walk starts from the last evaluation's shape, which the
-        // minimiser's next trial rarely moves far: its first step is small,
-        // so the bracket the root search gets is narrow.
         const double B = Gam().Shape;
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         double lo = 0.0, hi = 0.0;
-        float fLo = 0.0f, fHi = 0.0f;
         bool bracketed = false;
-        double step = kShapeNearStep;
         if (f0 < 0.0f) {
             hi = B;
-            fHi = f0;
-            lo = B / step;
+            lo = B / kShapeStep;
             for (int k = 1; k <= kShapeBracketSteps; ++k) {
-                fLo = ThetaFunc(mivo::CheckedSingle(lo));
-                if (fLo >= 0.0f) {
+                if (ThetaFunc(mivo::CheckedSingle(lo)) >= 0.0f) {
                     bracketed = true;
                     break;
                 }
                 hi = lo;
-                fHi = fLo;
-                step = kShapeStep;
-                lo = lo / step;
+                lo = lo / kShapeStep;
             }
         } else {
             lo = B;
-            fLo = f0;
-            hi = step * B;
+            hi = kShapeStep * B;
             for (int k = 1; k <= kShapeBracketSteps; ++k) {
-                fHi = ThetaFunc(mivo::CheckedSingle(hi));
-                if (fHi <= 0.0f) {
+                if (ThetaFunc(mivo::CheckedSingle(hi)) <= 0.0f) {
                     bracketed = true;
                     break;
                 }
                 lo = hi;
-                fLo = fHi;
-                step = kShapeStep;
-                hi = step * hi;
+                hi = kShapeStep * hi;
             }
         }
         if (!bracketed) {
@@ -355,8 +332,6 @@ double clsModelBase::GammaMinimisation() {
         clsSolver solver;
         solver.Create();
         solver.Tol(lo / kShapeTolDivisor);
-        // The walk's end values are the score at these very Singles.
-        solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
         Gam().Shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
