@@ -135,6 +135,12 @@ class clsMethManager {
     // The name SaveAsMIVO3 writes for a data set named dsfName.
     static std::string DataSetFileName(const std::string& dsfName);
 
+    // Data plots: the series the user picks (a data column 1..15, 16 for
+    // CPUE), 0 when cancelled; PlotData hands its line graph to the main
+    // window, shown at once.
+    int32_t GetUserDataPlot();
+    void PlotData(int32_t lPlot);
+
   private:
     clsMIVOData& Data() const;
     void FindAvailableModels();

@@ -3,6 +3,7 @@
 #include "BusyScope.h"
 #include "IMethod.h"
 #include "LongRuns.h"
+#include "MainGraphs.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -27,6 +28,7 @@ MenuState frmMIVO3::CurrentMenuState() const {
     }
     if (objData_) s.numProjScenarios = objData_->NumProjScenarios();
     s.newParamsOK = mblnNewParamsOK_;
+    s.numGraphs = graphs_ ? graphs_->Count() : 0;
     return s;
 }
 
@@ -36,7 +38,7 @@ void frmMIVO3::RunFitRoad(bool fWithOldMethod) {
                                        ResText(kClearFitText), mivo::vbYesNo | mivo::vbExclamation,
                                        kFitTitle, {}, 0) == mivo::vbNo)
         return;
-    mivo::Services::MainWindow().ClearGraphs();
+    mivo::Services::MainWindow().ClearGraphs(false);
     objMeth().FitNewModel(fWithOldMethod);
     SetUpDataGrid();
 }

@@ -317,8 +317,8 @@ class IMainWindowServices {
     // Rebuilds the grid from the data set (computed columns included).
     virtual void SetUpDataGrid() = 0;
     virtual void EnableControls() = 0;
-    // Closes every graph window.
-    virtual void ClearGraphs() = 0;
+    // Closes every graph window, or only the bootstrap histograms.
+    virtual void ClearGraphs(bool fBSGraphsOnly) = 0;
 };
 
 // The process-wide seams. An unset entry falls back to the headless default.
