@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include "LongRuns.h"
+#include "QtClipboard.h"
+#include "QtEditDialogs.h"
 #include "QtEventPump.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
@@ -27,6 +29,8 @@ int main(int argc, char* argv[]) {
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     clsContourFactory contours;
+    mivo::QtClipboard clipboard;
+    QtEditDialogs editDialogs;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -37,6 +41,8 @@ int main(int argc, char* argv[]) {
     services.events = &events;
     services.contour = &contours;
     services.textImport = &textImport;
+    services.clipboard = &clipboard;
+    services.editDialogs = &editDialogs;
     mivo::Services::Install(services);
 
     frmMIVO3 window;

@@ -24,7 +24,9 @@ class ScriptedServices final : public IMessageBox,
                                public IHelp,
                                public IBusyPointer,
                                public ITextImportWizard,
-                               public IEventPump {
+                               public IEventPump,
+                               public IClipboard,
+                               public IEditDialogs {
   public:
     ScriptedServices();
     ~ScriptedServices() override;
@@ -92,6 +94,18 @@ class ScriptedServices final : public IMessageBox,
 
     int eventsPumped = 0;  // DoEvents calls
 
+    std::string clipboard;
+
+    // Edit dialogs: answers queued per dialog; none queued means Cancel.
+    std::deque<std::optional<NewDataSetAnswer>> newDataSetAnswers;
+    int newDataSetAsked = 0;
+    std::deque<std::optional<std::vector<bool>>> multiPickAnswers;
+    std::vector<MultiPickRequest> multiPickRequests;
+    std::deque<std::optional<std::string>> numberFormatAnswers;
+    std::vector<NumberFormatRequest> numberFormatRequests;
+    std::deque<std::optional<FontSpec>> fontAnswers;
+    std::vector<FontSpec> fontRequests;
+
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
                  const std::string& helpFile, int32_t context) override;
@@ -128,6 +142,15 @@ class ScriptedServices final : public IMessageBox,
     std::optional<TextImportAnswer> Run(const TextImportRequest& r) override;
     // IEventPump
     void DoEvents() override { ++eventsPumped; }
+    // IClipboard
+    std::string Text() override { return clipboard; }
+    void Text(const std::string& text) override { clipboard = text; }
+    void Clear() override { clipboard.clear(); }
+    // IEditDialogs
+    std::optional<NewDataSetAnswer> NewDataSet() override;
+    std::optional<std::vector<bool>> MultiPick(const MultiPickRequest& r) override;
+    std::optional<std::string> NumberFormat(const NumberFormatRequest& r) override;
+    std::optional<FontSpec> Font(const FontSpec& preset) override;
 
   private:
     ServiceTable previous_;

@@ -145,6 +145,29 @@ class NoEvents final : public IEventPump {
     void DoEvents() override {}
 };
 
+// Without a window system the clipboard is the program's own.
+class OwnClipboard final : public IClipboard {
+  public:
+    std::string Text() override { return text_; }
+    void Text(const std::string& text) override { text_ = text; }
+    void Clear() override { text_.clear(); }
+
+  private:
+    std::string text_;
+};
+
+class CancelledEditDialogs final : public IEditDialogs {
+  public:
+    std::optional<NewDataSetAnswer> NewDataSet() override { return std::nullopt; }
+    std::optional<std::vector<bool>> MultiPick(const MultiPickRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> NumberFormat(const NumberFormatRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<FontSpec> Font(const FontSpec&) override { return std::nullopt; }
+};
+
 struct Defaults {
     HeadlessMessageBox messageBox;
     HeadlessInputBox inputBox;
@@ -159,6 +182,8 @@ struct Defaults {
     NoBusy busy;
     CancelledImport textImport;
     NoEvents events;
+    OwnClipboard clipboard;
+    CancelledEditDialogs editDialogs;
 };
 
 Defaults& TheDefaults() {
@@ -218,6 +243,14 @@ ITextImportWizard& Services::TextImport() {
 
 void Services::DoEvents() {
     Pick<IEventPump>(Table().events, TheDefaults().events).DoEvents();
+}
+
+IClipboard& Services::Clipboard() {
+    return Pick<IClipboard>(Table().clipboard, TheDefaults().clipboard);
+}
+
+IEditDialogs& Services::EditDialogs() {
+    return Pick<IEditDialogs>(Table().editDialogs, TheDefaults().editDialogs);
 }
 
 ServiceTable Services::Install(const ServiceTable& t) {
