@@ -83,6 +83,10 @@ ScriptedServices::ScriptedServices() {
     t.events = this;
     t.clipboard = this;
     t.editDialogs = this;
+    t.pickList = this;
+    t.inputParams = this;
+    t.fitWindows = this;
+    t.mainWindow = this;
     previous_ = Services::Install(t);
 }
 
@@ -157,6 +161,28 @@ std::optional<TextImportAnswer> ScriptedServices::Run(const TextImportRequest& r
         a.swap(textImportAnswers.front());
         textImportAnswers.pop_front();
     }
+    return a;
+}
+
+std::optional<std::string> ScriptedServices::PickItem(const std::string& caption,
+                                                      const std::string& label,
+                                                      const std::vector<std::string>& items) {
+    picks.push_back({caption, label, items});
+    if (pickAnswers.empty()) return std::nullopt;
+    auto a = pickAnswers.front();
+    pickAnswers.pop_front();
+    return a;
+}
+
+std::optional<InputParams> ScriptedServices::InputParamsFor(const InputParamsRequest& r) {
+    inputParamsRequests.push_back(r);
+    if (inputParamsAsShown > 0) {
+        --inputParamsAsShown;
+        return r.values;
+    }
+    if (inputParamsAnswers.empty()) return std::nullopt;
+    auto a = inputParamsAnswers.front();
+    inputParamsAnswers.pop_front();
     return a;
 }
 

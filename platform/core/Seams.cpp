@@ -168,6 +168,39 @@ class CancelledEditDialogs final : public IEditDialogs {
     std::optional<FontSpec> Font(const FontSpec&) override { return std::nullopt; }
 };
 
+class CancelledPick final : public IPickList {
+  public:
+    std::optional<std::string> PickItem(const std::string&, const std::string&,
+                                        const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+};
+
+class CancelledInputParams final : public IInputParamsDialog {
+  public:
+    std::optional<InputParams> InputParamsFor(const InputParamsRequest&) override {
+        return std::nullopt;
+    }
+};
+
+class NoFitWindows final : public IFitWindows {
+  public:
+    void ShowParameters(const ParamReport&) override {}
+    void HideParameters() override {}
+    bool ParametersVisible() override { return false; }
+    void ShowSavedFits() override {}
+    void HideSavedFits() override {}
+    bool SavedFitsVisible() override { return false; }
+};
+
+class NoMainWindow final : public IMainWindowServices {
+  public:
+    void StatusText(const std::string&) override {}
+    void SetUpDataGrid() override {}
+    void EnableControls() override {}
+    void ClearGraphs() override {}
+};
+
 struct Defaults {
     HeadlessMessageBox messageBox;
     HeadlessInputBox inputBox;
@@ -184,6 +217,10 @@ struct Defaults {
     NoEvents events;
     OwnClipboard clipboard;
     CancelledEditDialogs editDialogs;
+    CancelledPick pickList;
+    CancelledInputParams inputParams;
+    NoFitWindows fitWindows;
+    NoMainWindow mainWindow;
 };
 
 Defaults& TheDefaults() {
@@ -251,6 +288,18 @@ IClipboard& Services::Clipboard() {
 
 IEditDialogs& Services::EditDialogs() {
     return Pick<IEditDialogs>(Table().editDialogs, TheDefaults().editDialogs);
+}
+IPickList& Services::PickList() {
+    return Pick<IPickList>(Table().pickList, TheDefaults().pickList);
+}
+IInputParamsDialog& Services::InputParams() {
+    return Pick<IInputParamsDialog>(Table().inputParams, TheDefaults().inputParams);
+}
+IFitWindows& Services::FitWindows() {
+    return Pick<IFitWindows>(Table().fitWindows, TheDefaults().fitWindows);
+}
+IMainWindowServices& Services::MainWindow() {
+    return Pick<IMainWindowServices>(Table().mainWindow, TheDefaults().mainWindow);
 }
 
 ServiceTable Services::Install(const ServiceTable& t) {
