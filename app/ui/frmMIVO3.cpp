@@ -17,6 +17,7 @@
 #include "FileCommandRules.h"
 #include "LoadResStrings.h"
 #include "LongRuns.h"
+#include "MainDataGrid.h"
 #include "MUtility.h"
 #include "MainMenus.h"
 #include "QtFileDialogs.h"
@@ -97,6 +98,12 @@ void frmMIVO3::LoadWindow() {
         this, [this] { return objData_.get(); },
         [this](const std::string& s) { SetNumberPanel(s); });
     setCentralWidget(view_);
+    gridEditor_ = new MainDataGrid(
+        *view_, [this] { return objData_.get(); },
+        [this] {
+            if (QMenu* edit = Menu("mnuEdit")) edit->popup(QCursor::pos());
+        },
+        [this] { return editMode_; });
 
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("Status"));
@@ -285,11 +292,14 @@ void frmMIVO3::mnuExit_Click() {
 void frmMIVO3::mnuNew_Click() {
     if (!CloseDataSet()) return;
     try {
-        // A blank data set: the new-data-set dialog that fills it comes with
-        // its own command.
+        const std::optional<mivo::NewDataSetAnswer> a = mivo::Services::EditDialogs().NewDataSet();
+        if (!a) mivo::RaiseApp(ERR_USER_CANCELLED - mivo::vbObjectError, "frmMIVO3", "User Cancelled.");
         InitObjects();
+        NewDataSetFrom(*a);
         Save();  // an unnamed set goes to Save As
         SetUpDataGrid();
+        // The user types the data at once.
+        if (!editMode_) mnuEditMode_Click();
         SetFileOpen(true);
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
