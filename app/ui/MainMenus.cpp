@@ -45,10 +45,74 @@ void MainMenus::Build() {
             },
             nullptr, Call(w, &frmMIVO3::mnuFile_Click));
 
+    // Items whose commands come later stay disabled (MenuState) and do nothing.
+    const std::function<void()> later = [] {};
     AddMenu("mnuEdit", 14,
             {
+                {"mnuEditMode", 15, QKeySequence(Qt::CTRL | Qt::Key_M),
+                 Call(w, &frmMIVO3::mnuEditMode_Click), "mnuEditMode_Click"},
+                kSeparator,
                 {"mnuFileDescription", 17, none, Call(w, &frmMIVO3::mnuFileDescription_Click),
                  "_mnuFileDescription_Click"},
+                kSeparator,
+                {"mnuDeleteRow", 19, none, Call(w, &frmMIVO3::mnuDeleteRow_Click),
+                 "mnuDeleteRow_Click"},
+                {"mnuInsertRow", 20, none, Call(w, &frmMIVO3::mnuInsertRow_Click),
+                 "mnuInsertRow_Click"},
+                {"mnuDeleteColumn", 21, none, Call(w, &frmMIVO3::mnuDeleteColumn_Click),
+                 "mnuDeleteColumn_Click"},
+                {"mnuAddRow", 23, none, Call(w, &frmMIVO3::mnuAddRow_Click), "mnuAddRow_Click"},
+                {"mnuInsertColumn", 22, none, Call(w, &frmMIVO3::mnuInsertColumn_Click),
+                 "mnuInsertColumn_Click"},
+                kSeparator,
+                {"mnuCut", 24, QKeySequence(Qt::CTRL | Qt::Key_X), Call(w, &frmMIVO3::mnuCut_Click),
+                 "mnuCut_Click"},
+                {"mnuCopy", 25, QKeySequence(Qt::CTRL | Qt::Key_C),
+                 Call(w, &frmMIVO3::mnuCopy_Click), "mnuCopy_Click"},
+                {"mnuPaste", 26, QKeySequence(Qt::CTRL | Qt::Key_V),
+                 Call(w, &frmMIVO3::mnuPaste_Click), "mnuPaste_Click"},
+                kSeparator,
+                {"mnuFormat", 28, none, Call(w, &frmMIVO3::mnuFormat_Click), "mnuFormat_Click"},
+                {"mnuNumber", 29, none, Call(w, &frmMIVO3::mnuNumber_Click), "mnuNumber_Click"},
+            },
+            nullptr, Call(w, &frmMIVO3::mnuEdit_Click));
+
+    AddMenu("mnuData", 30, {{"mnuDataPlots", 31, none, later, "mnuDataPlots_Click"}});
+
+    AddMenu(
+        "mnuFit", 32,
+        {
+            {"mnuNewModel", 33, none, Call(w, &frmMIVO3::mnuNewModel_Click), "mnuNewModel_Click"},
+            {"mnuNewParams", 34, none, Call(w, &frmMIVO3::mnuNewParams_Click),
+             "mnuNewParams_Click"},
+            {"mnuParameters", 35, none, Call(w, &frmMIVO3::mnuParameters_Click),
+             "mnuParameters_Click"},
+            kSeparator,
+            {"mnuGenerateConfInts", 37, none, later, "mnuGenerateConfInts_Click"},
+            {"mnuDisplayConfInts", 38, none, later, "mnuDisplayConfInts_Click"},
+            kSeparator,
+            {"mnuFitManager", 40, none, later, "mnuFitManager_Click"},
+        },
+        nullptr, Call(w, &frmMIVO3::EnableControls));
+
+    AddMenu("mnuProjection", 41,
+            {
+                {"mnuViewProj", 42, none, later, "mnuViewProj_Click"},
+                {"mnuProject", 43, none, later, "mnuProject_Click"},
+                {"mnuProjWithCI", 44, none, later, "mnuProjWithCI_Click"},
+            },
+            nullptr, Call(w, &frmMIVO3::EnableControls));
+
+    // The graph windows' list is filled as graphs are added.
+    AddMenu("mnuWindow", 45, {});
+
+    AddMenu("mnuOptions", 46, {{"mnuSettings", 47, none, later, "mnuSettings_Click"}});
+
+    AddMenu("mnuHelp", 48,
+            {
+                {"mnuHelpContents", 51, none, Call(w, &frmMIVO3::mnuHelpContents_Click),
+                 "mnuHelpContents_Click"},
+                {"mnuAbout", 49, none, Call(w, &frmMIVO3::mnuAbout_Click), "mnuAbout_Click"},
             });
 }
 

@@ -1,6 +1,7 @@
 #include "frmMIVO3.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -116,6 +117,15 @@ void frmMIVO3::LoadWindow() {
     menus_ = std::make_unique<MainMenus>(*this,
                                          [this](const char* procedure) { ReportError(procedure); });
     menus_->Build();
+    Action("mnuEditMode")->setCheckable(true);
+    // The clipboard commands follow the focus and the clipboard at once, so
+    // no shortcut acts on a state the menu no longer shows.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (menus_ && !unloaded_) UpdateMenus();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (menus_ && !unloaded_) UpdateMenus();
+    });
     LoadResStrings(this);
     StatusText(gReadyText);
     resize(900, 600);
@@ -130,6 +140,7 @@ void frmMIVO3::InitObjects() {
     objData_ = std::make_unique<clsMIVOData>();
     objMeth_ = std::make_unique<clsMethManager>();
     objMeth_->Create(*objData_);
+    mblnNewParamsOK_ = false;
 }
 
 void frmMIVO3::ReleaseObjects() {
@@ -221,7 +232,7 @@ void frmMIVO3::EnableControls() {
 }
 
 void frmMIVO3::UpdateMenus() {
-    menus_->Update(MenuState{fileOpen_, LongRuns::Active() > 0});
+    menus_->Update(CurrentMenuState());
 }
 
 void frmMIVO3::mnuFile_Click() {

@@ -67,10 +67,7 @@ void frmMIVO3::mnuEditMode_Click() {
         editMode_ = false;
     }
     view_->EditMode(editMode_);
-    if (QAction* a = Action("mnuEditMode")) {
-        a->setCheckable(true);
-        a->setChecked(editMode_);
-    }
+    Action("mnuEditMode")->setChecked(editMode_);
     SetUpDataGrid();
     EnableControls();
 }

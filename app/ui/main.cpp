@@ -7,6 +7,7 @@
 #include "QtClipboard.h"
 #include "QtEditDialogs.h"
 #include "QtEventPump.h"
+#include "QtFitServices.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "QtTextImportWizard.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     clsContourFactory contours;
     mivo::QtClipboard clipboard;
     QtEditDialogs editDialogs;
+    QtFitServices fitServices;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -43,6 +45,7 @@ int main(int argc, char* argv[]) {
     services.textImport = &textImport;
     services.clipboard = &clipboard;
     services.editDialogs = &editDialogs;
+    fitServices.AddTo(services);
     mivo::Services::Install(services);
 
     frmMIVO3 window;

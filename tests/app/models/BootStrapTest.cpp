@@ -45,11 +45,11 @@ class Probe : public clsSingleCohort {
     using clsSingleCohort::CalcGammaCatchMatrix;
     using clsSingleCohort::GetValidPtNo;
     void SetGamma(double shape, double rate) {
-        GammaShape_ = shape;
-        GammaRate_ = rate;
+        Gam().Shape = shape;
+        Gam().Rate = rate;
     }
-    void SetResid(int16_t t, float v) { ResidVec_(t) = v; }
-    void SetFitted(int16_t t, float v) { FittedVec_(t) = v; }
+    void SetResid(int16_t t, float v) { Per().ResidVec(t) = v; }
+    void SetFitted(int16_t t, float v) { Per().FittedVec(t) = v; }
 };
 
 class BootStrapTest : public mivo::test::LoggedTest {
