@@ -1,9 +1,9 @@
 #include "frmMIVO3.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -18,8 +18,8 @@
 #include "FileCommandRules.h"
 #include "LoadResStrings.h"
 #include "LongRuns.h"
-#include "MainDataGrid.h"
 #include "MUtility.h"
+#include "MainDataGrid.h"
 #include "MainMenus.h"
 #include "QtFileDialogs.h"
 #include "QtGrid.h"
@@ -304,7 +304,8 @@ void frmMIVO3::mnuNew_Click() {
     if (!CloseDataSet()) return;
     try {
         const std::optional<mivo::NewDataSetAnswer> a = mivo::Services::EditDialogs().NewDataSet();
-        if (!a) mivo::RaiseApp(ERR_USER_CANCELLED - mivo::vbObjectError, "frmMIVO3", "User Cancelled.");
+        if (!a)
+            mivo::RaiseApp(ERR_USER_CANCELLED - mivo::vbObjectError, "frmMIVO3", "User Cancelled.");
         InitObjects();
         NewDataSetFrom(*a);
         Save();  // an unnamed set goes to Save As

@@ -89,8 +89,8 @@ void frmMIVO3::InsertDeleteRows(bool fDelete) {
     if (!editMode_ || !FinishEdit()) return;
     clsMIVOData& d = objData();
     mivo::QtGrid& g = grdData();
-    const RowShift plan = PlanInsertDeleteRows(fDelete, g.Row(), g.RowSel(), FixedRows(),
-                                               d.MinTimeP(), d.MaxTimeP());
+    const RowShift plan =
+        PlanInsertDeleteRows(fDelete, g.Row(), g.RowSel(), FixedRows(), d.MinTimeP(), d.MaxTimeP());
     if (plan.outcome == RowShift::Outcome::Nothing) return;
     if (plan.outcome == RowShift::Outcome::Refused) {
         mivo::Services::MessageBox().Show(plan.refusal, mivo::vbExclamation, kTitle, {}, 0);

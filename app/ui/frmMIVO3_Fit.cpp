@@ -6,6 +6,7 @@
 #include "IMethod.h"
 #include "LongRuns.h"
 #include "MainDataGrid.h"
+#include "QtGrid.h"
 #include "QtGridEditBox.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
