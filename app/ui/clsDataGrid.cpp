@@ -190,46 +190,33 @@ clsDataGrid::Block clsDataGrid::Selection(bool scrollingOnly) const {
     return b;
 }
 
-void clsDataGrid::CopyClick() {
+std::string clsDataGrid::TakeBlock(bool cut) {
     IDataGrid& owner = Owner();
-    mivo::IClipboard& clipboard = mivo::Services::Clipboard();
-    clipboard.Clear();
-    IEditBox& box = owner.txtBox();
     IGridControl& grid = owner.FlexGrid();
-    if (box.Visible() && box.HasFocus()) {
-        clipboard.Text(box.SelText());
-    } else if (grid.HasFocus()) {
-        const Block b = Selection(false);
-        std::vector<std::vector<std::string>> rows;
-        for (int32_t r = b.top; r <= b.bottom; ++r) {
-            std::vector<std::string>& line = rows.emplace_back();
-            for (int32_t c = b.left; c <= b.right; ++c) line.push_back(grid.TextMatrix(r, c));
+    // Headings, labels and include boxes are not the owner's data: a cut
+    // leaves them alone.
+    const Block b = Selection(cut);
+    std::vector<std::vector<std::string>> rows;
+    for (int32_t r = b.top; r <= b.bottom; ++r) {
+        std::vector<std::string>& line = rows.emplace_back();
+        for (int32_t c = b.left; c <= b.right; ++c) {
+            line.push_back(grid.TextMatrix(r, c));
+            if (cut) Store(r, c, owner.NoData());
         }
-        clipboard.Text(CopyText(rows));
     }
+    return CopyText(rows);
 }
 
-void clsDataGrid::CutClick() {
+void clsDataGrid::CopyOrCut(bool cut) {
     IDataGrid& owner = Owner();
     mivo::IClipboard& clipboard = mivo::Services::Clipboard();
     clipboard.Clear();
     IEditBox& box = owner.txtBox();
-    IGridControl& grid = owner.FlexGrid();
     if (box.Visible() && box.HasFocus()) {
         clipboard.Text(box.SelText());
-        box.SelText({});
-    } else if (grid.HasFocus()) {
-        // Headings, labels and include boxes are not the owner's data.
-        const Block b = Selection(true);
-        std::vector<std::vector<std::string>> rows;
-        for (int32_t r = b.top; r <= b.bottom; ++r) {
-            std::vector<std::string>& line = rows.emplace_back();
-            for (int32_t c = b.left; c <= b.right; ++c) {
-                line.push_back(grid.TextMatrix(r, c));
-                Store(r, c, owner.NoData());
-            }
-        }
-        clipboard.Text(CopyText(rows));
+        if (cut) box.SelText({});
+    } else if (owner.FlexGrid().HasFocus()) {
+        clipboard.Text(TakeBlock(cut));
     }
 }
 

@@ -15,6 +15,7 @@
 // Qt-free: the clipboard and the format dialogs are reached through the
 // program's seams.
 #include <cstdint>
+#include <string>
 
 #include "IDataGrid.h"
 
@@ -27,7 +28,7 @@ class clsDataGrid {
     int16_t OldRow() const { return oldRow_; }
     int16_t OldCol() const { return oldCol_; }
 
-    void CopyClick();
+    void CopyClick() { CopyOrCut(false); }
     void GridGotFocus();
     // Opens the edit box over the current cell; keyAscii is the key that
     // opened it (0 to 32 for a double click).
@@ -47,7 +48,7 @@ class clsDataGrid {
     void TextKeyDown(int16_t keyCode, int16_t shift) { EditKeyCode(keyCode, shift); }
     void TextLostFocus();
     void PasteClick();
-    void CutClick();
+    void CutClick() { CopyOrCut(true); }
     void FormatNumber();
     void FormatCol();
 
@@ -64,6 +65,9 @@ class clsDataGrid {
     // Selects whole columns below the fixed rows; False when no scrolling
     // column is selected.
     bool SelectWholeColumns(int32_t& first, int32_t& last);
+    void CopyOrCut(bool cut);
+    // The selected block's clipboard text; a cut stores no-data in its cells.
+    std::string TakeBlock(bool cut);
     // Offers a value to a cell and shows it as stored.
     void Store(int32_t row, int32_t col, std::string value);
 
