@@ -459,6 +459,7 @@ std::unique_ptr<clsNelMead> clsModelBase::MinimiseStock(double start, const std:
     ValidEvalSeen_ = false;
     nm->Minimise();
     if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, proc);
+    RefuseRunaway({nm->Parameter(1), 0.0}, nm->MinFuncVal(), proc);
     return nm;
 }
 

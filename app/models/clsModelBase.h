@@ -267,8 +267,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // estimation's settings and the bootstrap's convergence test; then the
     // objective again at the returned point p (rounded to Single with
     // toSingle), so that q, the gamma pair and the trajectory belong to it.
-    // False when the minimiser did not converge, met no feasible point, or
-    // rejects the returned one.
+    // False when the minimiser did not converge, met no feasible point,
+    // rejects the returned one, or the refit's stock runs away.
     bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
                           bool toSingle, double (&p)[2]);
     // Whether a regression refit's derived value can be stored: finite and
@@ -394,11 +394,26 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // The simplex over a single stock parameter from start (second vertex
     // start·kSimplexSpread, bounds 0..kMaxStock); a run that does not
     // converge, or never met a feasible trial, raises the minimiser's
-    // report under proc. The minimiser is returned for its answer.
+    // report under proc, and one whose stock runs away the runaway text.
+    // The minimiser is returned for its answer.
     std::unique_ptr<clsNelMead> MinimiseStock(double start, const std::string& proc);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
     [[noreturn]] void RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc);
     [[noreturn]] void RaiseMinimisationFailed(const std::string& report, const std::string& proc);
+    // Whether the minimiser's answer x, whose criterion is fitted, is the
+    // edge of a criterion that keeps falling as the stock grows (see
+    // RunawayCheck.h): one objective evaluation at a larger stock (a
+    // second where the gamma shape search needs another start), after
+    // which the gamma pair, q and the flags are as they were and the
+    // working estimates and trajectory are the probe's. The failure text
+    // goes into *message when given. (clsModelBase_Runaway.cpp)
+    bool StockRunsAway(const double (&x)[2], double fitted, std::string* message = nullptr);
+    // The final estimations' form: a runaway answer is a failed
+    // minimisation under proc, with the text that names the parameter.
+    void RefuseRunaway(const double (&x)[2], double fitted, const std::string& proc);
+    // The size of the least-squares criterion the check compares against
+    // (0 under the other error models).
+    double LeastSquaresScale();
 
     // The toggled-in periods among 1..NAPoints, read from the data set.
     const std::vector<int16_t>& ToggledPeriods();

@@ -289,6 +289,9 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
         p[k - 1] = toSingle ? mivo::CheckedSingle(nm->Parameter(k)) : nm->Parameter(k);
         x(k) = p[k - 1];
     }
+    // A refit that runs away is no replicate; the evaluation at p after the
+    // probe leaves the state the callers read.
+    if (StockRunsAway(p, nm->MinFuncVal())) return false;
     if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
     return !errorModel_.Gamma() || !Gam().Failed;
 }

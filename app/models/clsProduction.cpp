@@ -483,6 +483,7 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         if (kind == ErrorKind::LeastSquares) bestEst.Var = v;
     }
     if (!haveBest) RaiseMinimisationFailed(failText, proc);
+    RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
 
     FinalEstRec = bestEst;
     Q_ = bestEst.q;

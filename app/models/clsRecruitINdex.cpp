@@ -314,6 +314,7 @@ std::pair<double, double> clsRecruitINdex::MinimiseN1Lambda(double rangeLo, doub
     nm->Minimise();
     if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, proc);
     const double N1 = nm->Parameter(1), Lambda = nm->Parameter(2);
+    RefuseRunaway({N1, Lambda}, nm->MinFuncVal(), proc);
     MarkPath(4, N1, Lambda, true, false);
     return {N1, Lambda};
 }
