@@ -107,6 +107,12 @@ void DataGridView::SetUpDataGrid(clsMIVOData& d) {
     }
     SetGridHeadings(d);
     FillGridValues(d);
+    // The first data cell is current, so that no command starts on a
+    // heading, a label or an include box.
+    if (grid_->Rows() > fixedRows_ && grid_->Cols() > fixedCols_) {
+        grid_->Row(fixedRows_);
+        grid_->Col(fixedCols_);
+    }
     oldRow_ = mivo::CInt(grid_->Row());
     oldCol_ = mivo::CInt(grid_->Col());
     grid_->ZOrder(1);
@@ -114,6 +120,11 @@ void DataGridView::SetUpDataGrid(clsMIVOData& d) {
     grid_->Visible(true);
     update();
     SetPeriodBoxes(d);
+}
+
+void DataGridView::EditMode(bool on) {
+    editMode_ = on;
+    grid_->BackColor(on ? QColor(0xC0, 0xFF, 0xFF) : QColor(Qt::white));
 }
 
 void DataGridView::SetGridHeadings(clsMIVOData& d) {
@@ -190,7 +201,7 @@ void DataGridView::SetPeriodBoxes(clsMIVOData& d) {
     for (int32_t t = 1; t <= PeriodCount(d); ++t) {
         PlacePeriodBox(t);
         QCheckBox* box = chkTogg(t);
-        box->setEnabled(d.Included(t));
+        box->setEnabled(d.Included(t) && !editMode_);
         box->setChecked(d.ToggledIn(t));
     }
 }

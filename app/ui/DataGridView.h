@@ -41,6 +41,16 @@ class DataGridView : public QWidget {
     int16_t GridColOfCol(int32_t c) const { return gridColOfCol_.at(static_cast<size_t>(c)); }
     int32_t FixedRows() const { return fixedRows_; }
     int32_t FixedCols() const { return fixedCols_; }
+    // The data column shown in scrolling grid column i (grid column less
+    // the fixed columns, 0..14); 0 for none.
+    int32_t ColOfGridCol(int32_t i) const { return colOfGridCol_.at(static_cast<size_t>(i)); }
+    // The font of data column c's cells from the next rebuild on.
+    void ColFont(int32_t c, const QFont& font) { colFonts_.at(static_cast<size_t>(c)) = font; }
+    // The grid's current cell at the end of the last rebuild.
+    int16_t OldRow() const { return oldRow_; }
+    int16_t OldCol() const { return oldCol_; }
+    // In edit mode the grid is light cyan and every period box is disabled.
+    void EditMode(bool on);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,4 +76,5 @@ class DataGridView : public QWidget {
     std::array<int32_t, 15> colOfGridCol_{};  // by grid column - fixed columns
     int16_t oldRow_ = 0;
     int16_t oldCol_ = 0;
+    bool editMode_ = false;
 };

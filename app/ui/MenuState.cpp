@@ -36,6 +36,22 @@ bool NewParams(const MenuState& s) {
 bool Graphs(const MenuState& s) {
     return s.numGraphs > 0;
 }
+// The Edit menu's editing commands change the data set: edit mode only.
+bool Editing(const MenuState& s) {
+    return s.editMode && s.fileOpen;
+}
+bool OnCells(const MenuState& s) {
+    return s.focus != MenuState::Focus::Other;
+}
+bool CanCopy(const MenuState& s) {
+    return s.fileOpen && OnCells(s);
+}
+bool CanCut(const MenuState& s) {
+    return Editing(s) && OnCells(s);
+}
+bool CanPaste(const MenuState& s) {
+    return CanCut(s) && s.clipboardHasText;
+}
 // Items whose commands have not been built yet.
 bool NotYet(const MenuState&) {
     return false;
@@ -55,18 +71,18 @@ constexpr Rule kRules[] = {
     {"mnuExit", "mnuFile", Free},
 
     {"mnuEdit", "", Open},
-    {"mnuEditMode", "mnuEdit", NotYet},
+    {"mnuEditMode", "mnuEdit", Open},
     {"mnuFileDescription", "mnuEdit", Open},
-    {"mnuDeleteRow", "mnuEdit", NotYet},
-    {"mnuInsertRow", "mnuEdit", NotYet},
-    {"mnuDeleteColumn", "mnuEdit", NotYet},
-    {"mnuAddRow", "mnuEdit", NotYet},
-    {"mnuInsertColumn", "mnuEdit", NotYet},
-    {"mnuCut", "mnuEdit", NotYet},
-    {"mnuCopy", "mnuEdit", NotYet},
-    {"mnuPaste", "mnuEdit", NotYet},
-    {"mnuFormat", "mnuEdit", NotYet},
-    {"mnuNumber", "mnuEdit", NotYet},
+    {"mnuDeleteRow", "mnuEdit", Editing},
+    {"mnuInsertRow", "mnuEdit", Editing},
+    {"mnuDeleteColumn", "mnuEdit", Editing},
+    {"mnuAddRow", "mnuEdit", Editing},
+    {"mnuInsertColumn", "mnuEdit", Editing},
+    {"mnuCut", "mnuEdit", CanCut},
+    {"mnuCopy", "mnuEdit", CanCopy},
+    {"mnuPaste", "mnuEdit", CanPaste},
+    {"mnuFormat", "mnuEdit", Open},
+    {"mnuNumber", "mnuEdit", Open},
 
     {"mnuData", "", OpenNotEditing},
     {"mnuDataPlots", "mnuData", Open},

@@ -19,6 +19,11 @@ struct MenuState {
     // or a logged fit was reloaded since the program started.
     bool newParamsOK = false;
     int32_t numGraphs = 0;  // windows in the graph collection
+    // Where the keyboard is in the main window, for the clipboard commands,
+    // and whether the clipboard holds text to paste.
+    enum class Focus { Other, Grid, EditBox };
+    Focus focus = Focus::Other;
+    bool clipboardHasText = false;
 };
 
 // Whether the menu or item of that object name is enabled in state s. A

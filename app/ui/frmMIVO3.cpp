@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "FileCommandRules.h"
 #include "LoadResStrings.h"
 #include "LongRuns.h"
+#include "MainDataGrid.h"
 #include "MainGraphs.h"
 #include "MainMenus.h"
 #include "QtFileDialogs.h"
@@ -98,6 +100,12 @@ void frmMIVO3::LoadWindow() {
         this, [this] { return objData_.get(); },
         [this](const std::string& s) { SetNumberPanel(s); });
     setCentralWidget(view_);
+    gridEditor_ = new MainDataGrid(
+        *view_, [this] { return objData_.get(); },
+        [this] {
+            if (QMenu* edit = Menu("mnuEdit")) edit->popup(QCursor::pos());
+        },
+        [this] { return editMode_; });
 
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("Status"));
@@ -110,6 +118,15 @@ void frmMIVO3::LoadWindow() {
     menus_ = std::make_unique<MainMenus>(*this,
                                          [this](const char* procedure) { ReportError(procedure); });
     menus_->Build();
+    Action("mnuEditMode")->setCheckable(true);
+    // The clipboard commands follow the focus and the clipboard at once, so
+    // no shortcut acts on a state the menu no longer shows.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (menus_ && !unloaded_) UpdateMenus();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (menus_ && !unloaded_) UpdateMenus();
+    });
     LoadResStrings(this);
     StatusText(gReadyText);
     resize(900, 600);
@@ -293,11 +310,15 @@ void frmMIVO3::mnuExit_Click() {
 void frmMIVO3::mnuNew_Click() {
     if (!CloseDataSet()) return;
     try {
-        // A blank data set: the new-data-set dialog that fills it comes with
-        // its own command.
+        const std::optional<mivo::NewDataSetAnswer> a = mivo::Services::EditDialogs().NewDataSet();
+        if (!a)
+            mivo::RaiseApp(ERR_USER_CANCELLED - mivo::vbObjectError, "frmMIVO3", "User Cancelled.");
         InitObjects();
+        NewDataSetFrom(*a);
         Save();  // an unnamed set goes to Save As
         SetUpDataGrid();
+        // The user types the data at once.
+        if (!editMode_) mnuEditMode_Click();
         SetFileOpen(true);
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

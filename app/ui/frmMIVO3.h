@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "DataGridView.h"
 #include "MenuState.h"
@@ -22,6 +24,10 @@ class MainMenus;
 class clsMIVOData;
 class clsMethManager;
 class IFileDialogs;
+class MainDataGrid;
+namespace mivo {
+struct NewDataSetAnswer;
+}
 
 class frmMIVO3 : public QMainWindow {
     Q_OBJECT
@@ -80,6 +86,23 @@ class frmMIVO3 : public QMainWindow {
     void ClearGraphs(bool fBSGraphsOnly);
     // The Data menu's Data Plots.
     void mnuDataPlots_Click();
+    // Edit mode and the Edit menu's editing commands (frmMIVO3_Edit.cpp).
+    bool EditMode() const { return editMode_; }
+    void mnuEditMode_Click();
+    void mnuAddRow_Click();
+    void mnuInsertRow_Click() { InsertDeleteRows(false); }
+    void mnuDeleteRow_Click() { InsertDeleteRows(true); }
+    void mnuInsertColumn_Click();
+    void mnuDeleteColumn_Click();
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuFormat_Click();
+    void mnuNumber_Click();
+    // The Edit menu opens: an open cell edit is stored first.
+    void mnuEdit_Click();
+    // The in-cell editor of the data grid.
+    MainDataGrid& GridEditor() const { return *gridEditor_; }
 
     // The Fit menu's commands of the new-fit road, and the Help menu.
     void mnuNewModel_Click();
@@ -133,6 +156,16 @@ class frmMIVO3 : public QMainWindow {
     // be let go.
     bool MayLetGoOfDataSet();
 
+    // Stores an open cell edit; False when its value was refused (the edit
+    // stays open).
+    bool FinishEdit();
+    void InsertDeleteRows(bool fDelete);
+    // Asks for data columns to insert (absent ones) or delete (present
+    // ones); nullopt when there are none to offer, or none was chosen.
+    std::optional<std::vector<int32_t>> SelectColumns(bool bInsert);
+    // The New command's data set from the new-data-set dialog.
+    void NewDataSetFrom(const mivo::NewDataSetAnswer& a);
+
     IFileDialogs* dialogs_;
     std::unique_ptr<IFileDialogs> ownDialogs_;
     std::unique_ptr<clsMIVOData> objData_;
@@ -148,6 +181,8 @@ class frmMIVO3 : public QMainWindow {
     PELK_Error err_;
 
     DataGridView* view_ = nullptr;
+    MainDataGrid* gridEditor_ = nullptr;
+    bool editMode_ = false;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<MainGraphs> graphs_;
     QLabel* statusPanel_ = nullptr;

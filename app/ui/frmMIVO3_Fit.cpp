@@ -1,9 +1,14 @@
 // The main window's Fit and Help commands: the new-fit road with its
 // question over a defined fit, the parameter report, help and the About box.
+#include <QApplication>
+
 #include "BusyScope.h"
 #include "IMethod.h"
 #include "LongRuns.h"
+#include "MainDataGrid.h"
 #include "MainGraphs.h"
+#include "QtGrid.h"
+#include "QtGridEditBox.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -29,6 +34,13 @@ MenuState frmMIVO3::CurrentMenuState() const {
     if (objData_) s.numProjScenarios = objData_->NumProjScenarios();
     s.newParamsOK = mblnNewParamsOK_;
     s.numGraphs = graphs_ ? graphs_->Count() : 0;
+    s.editMode = editMode_;
+    if (gridEditor_) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus == &grdData()) s.focus = MenuState::Focus::Grid;
+        if (focus == &gridEditor_->txtEdit()) s.focus = MenuState::Focus::EditBox;
+    }
+    s.clipboardHasText = !mivo::Services::Clipboard().Text().empty();
     return s;
 }
 

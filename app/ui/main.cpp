@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include "LongRuns.h"
+#include "QtClipboard.h"
+#include "QtEditDialogs.h"
 #include "QtEventPump.h"
 #include "QtFitServices.h"
 #include "QtHelp.h"
@@ -28,6 +30,8 @@ int main(int argc, char* argv[]) {
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     clsContourFactory contours;
+    mivo::QtClipboard clipboard;
+    QtEditDialogs editDialogs;
     QtFitServices fitServices;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
@@ -39,6 +43,8 @@ int main(int argc, char* argv[]) {
     services.events = &events;
     services.contour = &contours;
     services.textImport = &textImport;
+    services.clipboard = &clipboard;
+    services.editDialogs = &editDialogs;
     fitServices.AddTo(services);
     mivo::Services::Install(services);
 

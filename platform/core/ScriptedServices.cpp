@@ -81,6 +81,8 @@ ScriptedServices::ScriptedServices() {
     t.busy = this;
     t.textImport = this;
     t.events = this;
+    t.clipboard = this;
+    t.editDialogs = this;
     t.pickList = this;
     t.inputParams = this;
     t.fitWindows = this;
@@ -209,6 +211,36 @@ std::chrono::system_clock::time_point ScriptedServices::Now() {
     auto t = now;
     now += clockStep;
     return t;
+}
+
+namespace {
+template <typename T>
+std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<T> a = std::move(answers.front());
+    answers.pop_front();
+    return a;
+}
+}  // namespace
+
+std::optional<NewDataSetAnswer> ScriptedServices::NewDataSet() {
+    ++newDataSetAsked;
+    return Next(newDataSetAnswers);
+}
+
+std::optional<std::vector<bool>> ScriptedServices::MultiPick(const MultiPickRequest& r) {
+    multiPickRequests.push_back(r);
+    return Next(multiPickAnswers);
+}
+
+std::optional<std::string> ScriptedServices::NumberFormat(const NumberFormatRequest& r) {
+    numberFormatRequests.push_back(r);
+    return Next(numberFormatAnswers);
+}
+
+std::optional<FontSpec> ScriptedServices::Font(const FontSpec& preset) {
+    fontRequests.push_back(preset);
+    return Next(fontAnswers);
 }
 
 }  // namespace mivo

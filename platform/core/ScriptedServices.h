@@ -25,6 +25,8 @@ class ScriptedServices final : public IMessageBox,
                                public IBusyPointer,
                                public ITextImportWizard,
                                public IEventPump,
+                               public IClipboard,
+                               public IEditDialogs,
                                public IPickList,
                                public IInputParamsDialog,
                                public IFitWindows,
@@ -97,6 +99,18 @@ class ScriptedServices final : public IMessageBox,
 
     int eventsPumped = 0;  // DoEvents calls
 
+    std::string clipboard;
+
+    // Edit dialogs: answers queued per dialog; none queued means Cancel.
+    std::deque<std::optional<NewDataSetAnswer>> newDataSetAnswers;
+    int newDataSetAsked = 0;
+    std::deque<std::optional<std::vector<bool>>> multiPickAnswers;
+    std::vector<MultiPickRequest> multiPickRequests;
+    std::deque<std::optional<std::string>> numberFormatAnswers;
+    std::vector<NumberFormatRequest> numberFormatRequests;
+    std::deque<std::optional<FontSpec>> fontAnswers;
+    std::vector<FontSpec> fontRequests;
+
     // Pick lists: answers queued (nullopt: Cancel); none queued means Cancel.
     struct Picked {
         std::string caption, label;
@@ -161,6 +175,15 @@ class ScriptedServices final : public IMessageBox,
     std::optional<TextImportAnswer> Run(const TextImportRequest& r) override;
     // IEventPump
     void DoEvents() override { ++eventsPumped; }
+    // IClipboard
+    std::string Text() override { return clipboard; }
+    void Text(const std::string& text) override { clipboard = text; }
+    void Clear() override { clipboard.clear(); }
+    // IEditDialogs
+    std::optional<NewDataSetAnswer> NewDataSet() override;
+    std::optional<std::vector<bool>> MultiPick(const MultiPickRequest& r) override;
+    std::optional<std::string> NumberFormat(const NumberFormatRequest& r) override;
+    std::optional<FontSpec> Font(const FontSpec& preset) override;
     // IPickList
     std::optional<std::string> PickItem(const std::string& caption, const std::string& label,
                                         const std::vector<std::string>& items) override;

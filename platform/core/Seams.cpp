@@ -145,6 +145,29 @@ class NoEvents final : public IEventPump {
     void DoEvents() override {}
 };
 
+// Without a window system the clipboard is the program's own.
+class OwnClipboard final : public IClipboard {
+  public:
+    std::string Text() override { return text_; }
+    void Text(const std::string& text) override { text_ = text; }
+    void Clear() override { text_.clear(); }
+
+  private:
+    std::string text_;
+};
+
+class CancelledEditDialogs final : public IEditDialogs {
+  public:
+    std::optional<NewDataSetAnswer> NewDataSet() override { return std::nullopt; }
+    std::optional<std::vector<bool>> MultiPick(const MultiPickRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> NumberFormat(const NumberFormatRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<FontSpec> Font(const FontSpec&) override { return std::nullopt; }
+};
+
 class CancelledPick final : public IPickList {
   public:
     std::optional<std::string> PickItem(const std::string&, const std::string&,
@@ -192,6 +215,8 @@ struct Defaults {
     NoBusy busy;
     CancelledImport textImport;
     NoEvents events;
+    OwnClipboard clipboard;
+    CancelledEditDialogs editDialogs;
     CancelledPick pickList;
     CancelledInputParams inputParams;
     NoFitWindows fitWindows;
@@ -257,6 +282,13 @@ void Services::DoEvents() {
     Pick<IEventPump>(Table().events, TheDefaults().events).DoEvents();
 }
 
+IClipboard& Services::Clipboard() {
+    return Pick<IClipboard>(Table().clipboard, TheDefaults().clipboard);
+}
+
+IEditDialogs& Services::EditDialogs() {
+    return Pick<IEditDialogs>(Table().editDialogs, TheDefaults().editDialogs);
+}
 IPickList& Services::PickList() {
     return Pick<IPickList>(Table().pickList, TheDefaults().pickList);
 }

@@ -4,6 +4,7 @@
 // chance. The program installs Qt implementations at start-up; tests install
 // scripted ones. With nothing installed the core runs headless: boxes answer
 // their default button, inputs are cancelled, progress is silent.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -249,6 +250,58 @@ class IEventPump {
     virtual void DoEvents() = 0;
 };
 
+// The plain-text clipboard that the grids copy to and paste from.
+class IClipboard {
+  public:
+    virtual ~IClipboard() = default;
+    virtual std::string Text() = 0;
+    virtual void Text(const std::string& text) = 0;
+    virtual void Clear() = 0;
+};
+
+// A font as a grid cell carries it.
+struct FontSpec {
+    std::string name;
+    float size = 8.0f;
+    bool bold = false, italic = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+// The new data set as its dialog describes it; colChosen by data column 1..9.
+struct NewDataSetAnswer {
+    std::string description;
+    int32_t minTimeP = 1, maxTimeP = 10;
+    std::array<bool, 10> colChosen{};
+};
+
+// A two-list choice: items with their starting flags (True: selected).
+struct MultiPickRequest {
+    std::string caption, label, pickedLabel, unpickedLabel;
+    std::vector<std::string> items;
+    std::vector<bool> flags;
+};
+
+// The number-format dialog's starting state: decimals, category (1 fixed,
+// 2 standard, 3 scientific) and the value its sample shows.
+struct NumberFormatRequest {
+    int16_t decPlaces = 0;
+    int32_t tFormat = 1;
+    float sample = 0.0f;
+};
+
+// The dialogs of editing a data set; each answers nullopt on Cancel.
+class IEditDialogs {
+  public:
+    virtual ~IEditDialogs() = default;
+    virtual std::optional<NewDataSetAnswer> NewDataSet() = 0;
+    // The flags as the user left them.
+    virtual std::optional<std::vector<bool>> MultiPick(const MultiPickRequest& r) = 0;
+    // The format string chosen.
+    virtual std::optional<std::string> NumberFormat(const NumberFormatRequest& r) = 0;
+    // Sizes are limited to 1 to 20 points.
+    virtual std::optional<FontSpec> Font(const FontSpec& preset) = 0;
+};
+
 // The pick list: one text chosen from a list. nullopt when cancelled.
 class IPickList {
   public:
@@ -336,6 +389,8 @@ struct ServiceTable {
     IBusyPointer* busy = nullptr;
     ITextImportWizard* textImport = nullptr;
     IEventPump* events = nullptr;
+    IClipboard* clipboard = nullptr;
+    IEditDialogs* editDialogs = nullptr;
     IPickList* pickList = nullptr;
     IInputParamsDialog* inputParams = nullptr;
     IFitWindows* fitWindows = nullptr;
@@ -357,6 +412,8 @@ class Services {
     static IBusyPointer& Busy();
     static ITextImportWizard& TextImport();
     static void DoEvents();
+    static IClipboard& Clipboard();
+    static IEditDialogs& EditDialogs();
     static IPickList& PickList();
     static IInputParamsDialog& InputParams();
     static IFitWindows& FitWindows();

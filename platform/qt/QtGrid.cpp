@@ -56,19 +56,24 @@ void CheckAlignment(int16_t code) {
     if (code < QtGrid::AlignLeftTop || code > QtGrid::AlignGeneral) Raise(rt::InvalidCall, kSource);
 }
 
-int16_t ShiftMask(Qt::KeyboardModifiers m) {
+}  // namespace
+
+int16_t QtGrid::ShiftMask(Qt::KeyboardModifiers m) {
     return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
                                 ((m & Qt::ControlModifier) ? 2 : 0) |
                                 ((m & Qt::AltModifier) ? 4 : 0));
 }
+
+namespace {
 
 int16_t ButtonMask(Qt::MouseButtons b) {
     return static_cast<int16_t>(((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
                                 ((b & Qt::MiddleButton) ? 4 : 0));
 }
 
-// The classic virtual-key number of a key; 0 for keys it has none for.
-int16_t KeyCode(const QKeyEvent* e) {
+}  // namespace
+
+int16_t QtGrid::KeyCode(const QKeyEvent* e) {
     const int k = e->key();
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return static_cast<int16_t>(k);  // 65..90, as Qt numbers them
@@ -129,6 +134,8 @@ int16_t KeyCode(const QKeyEvent* e) {
             return 0;
     }
 }
+
+namespace {
 
 // Scrolling cells: the alignment of their cell or column.
 class CellDelegate final : public QStyledItemDelegate {

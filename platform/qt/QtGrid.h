@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class QKeyEvent;
 class QPainter;
 
 namespace mivo {
@@ -145,6 +146,11 @@ class QtGrid : public QTableWidget {
     bool IsFixedCell(int32_t row, int32_t col) const {
         return row < fixedRows_ || col < fixedCols_;
     }
+
+    // The classic virtual-key number of a key (0 for keys it has none for),
+    // and the shift mask of modifiers, as the key signals carry them.
+    static int16_t KeyCode(const QKeyEvent* e);
+    static int16_t ShiftMask(Qt::KeyboardModifiers m);
 
   signals:
     // Key codes are the classic virtual-key numbers (13 Enter, 27 Escape,

@@ -147,7 +147,8 @@ TEST_F(FileCommands, AFailedSaveKeepsTheFileAndTheWork) {
 
 TEST_F(FileCommands, TheCloseCommandKeepsWorkWhoseSaveWasCancelled) {
     frmMIVO3& w = Window();
-    w.mnuNew_Click();  // a blank, unnamed set; its Save As is cancelled
+    services.newDataSetAnswers.push_back(mivo::NewDataSetAnswer{"", 1, 10, {false, true}});
+    w.mnuNew_Click();  // a new, unnamed set; its Save As is cancelled
     ASSERT_TRUE(w.FileOpen());
     w.objData().DSDesc("typed in");
     dialogs.requests.clear();
@@ -184,6 +185,7 @@ TEST_F(FileCommands, SaveAsOffersANameAndSavesUnderADataSetName) {
         EXPECT_EQ(OfferedFileName(c.dsfName, c.desc, ".MV3"), c.offered) << c.desc;
 
     frmMIVO3& w = Window();
+    services.newDataSetAnswers.push_back(mivo::NewDataSetAnswer{"", 1, 10, {false, true}});
     w.mnuNew_Click();
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);

@@ -1,0 +1,115 @@
+#include "GridEditRules.h"
+
+#include <cctype>
+
+#include "Convert.h"
+#include "NumberFormat.h"
+
+FirstKey FirstKeyAction(int16_t keyAscii) {
+    if (keyAscii >= 0 && keyAscii <= 32) return FirstKey::CellText;
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '-' || keyAscii == '.')
+        return FirstKey::TypedChar;
+    return FirstKey::Refused;
+}
+
+std::optional<double> GridNumber(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return mivo::ParseNumber(text);
+    // Separators only between groups of three digits of the integer part.
+    std::string plain;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '+' || text[i] == '-'))
+        plain += text[i++];
+    size_t groupDigits = 0;
+    bool grouped = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            plain += c;
+            ++groupDigits;
+        } else if (c == ',') {
+            if (groupDigits == 0 || (grouped && groupDigits != 3) || (!grouped && groupDigits > 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && groupDigits != 3) return std::nullopt;
+    const std::string_view rest = text.substr(i);
+    if (rest.find(',') != std::string_view::npos) return std::nullopt;
+    plain += rest;
+    return mivo::ParseNumber(plain);
+}
+
+std::string FormatCellText(const std::string& text, const std::string& format) {
+    const std::optional<double> v = GridNumber(text);
+    if (!v) return text;
+    return FormatNumber(static_cast<float>(*v), format);
+}
+
+std::string CopyText(const std::vector<std::vector<std::string>>& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) out += '\t';
+            out += row[c];
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+namespace {
+
+bool Acceptable(const std::string& v) {
+    return !v.empty() && GridNumber(v).has_value();
+}
+
+// Length of the line break at i (0 when there is none).
+size_t BreakAt(std::string_view s, size_t i) {
+    if (i >= s.size()) return 0;
+    if (s[i] == '\r') return i + 1 < s.size() && s[i + 1] == '\n' ? 2 : 1;
+    return s[i] == '\n' ? 1 : 0;
+}
+
+}  // namespace
+
+PastePlan PlanPaste(std::string_view text) {
+    PastePlan plan;
+    size_t breaks = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t b = BreakAt(text, i);
+        if (b > 0) {
+            ++breaks;
+            i += b - 1;
+        }
+    }
+    if (text.find('\t') == std::string_view::npos && breaks <= 1) {
+        plan.single = true;
+        plan.value = std::string(text.substr(0, text.find_first_of("\r\n")));
+        plan.refused = !Acceptable(plan.value);
+        return plan;
+    }
+    int32_t dRow = 0, dCol = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t end = text.find_first_of("\t\r\n", i);
+        const size_t stop = end == std::string_view::npos ? text.size() : end;
+        std::string v(text.substr(i, stop - i));
+        if (!Acceptable(v)) {
+            plan.refused = true;
+            return plan;
+        }
+        plan.cells.push_back({dRow, dCol, std::move(v)});
+        if (stop < text.size() && text[stop] == '\t') {
+            i = stop + 1;
+            ++dCol;
+        } else {
+            i = stop + BreakAt(text, stop);
+            ++dRow;
+            dCol = 0;
+        }
+    }
+    return plan;
+}

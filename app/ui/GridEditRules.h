@@ -1,0 +1,48 @@
+#pragma once
+// The rules of editing a grid as text, apart from any grid: what a first
+// key does to the edit box, the clipboard text of a block of cells, and how
+// clipboard text is pasted. Qt-free.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the key that opens an edit puts into the edit box.
+enum class FirstKey {
+    CellText,   // space, Enter and control characters: the cell's text, all selected
+    TypedChar,  // a digit, minus sign or decimal point: that character, caret after it
+    Refused,    // anything else: a beep, the box's own text selected
+};
+FirstKey FirstKeyAction(int16_t keyAscii);
+
+// A typed or pasted value as a number: the plain decimal forms, with
+// thousands separators allowed between groups of three digits ("1,234.5",
+// as the standard formats show numbers). nullopt when it is no number.
+std::optional<double> GridNumber(std::string_view text);
+
+// A shown text formatted with a number format, when it is a number; any
+// other text as it stands.
+std::string FormatCellText(const std::string& text, const std::string& format);
+
+// The clipboard text of a block: cells of a row separated by one tab, every
+// row, the last included, ended by carriage return and line feed.
+std::string CopyText(const std::vector<std::vector<std::string>>& rows);
+
+// Clipboard text taken apart for pasting. A line ends at "\r\n", "\n" or
+// "\r", or at the end of the text.
+struct PasteCell {
+    int32_t dRow = 0, dCol = 0;  // from the cell the paste starts at
+    std::string value;
+};
+struct PastePlan {
+    // No tab and at most one line break: one value for every selected cell.
+    bool single = false;
+    std::string value;
+    // A block: its cells in order, up to the first bad value.
+    std::vector<PasteCell> cells;
+    // An empty or non-numeric value was met: the paste stops there (after
+    // the cells before it) and the user is told.
+    bool refused = false;
+};
+PastePlan PlanPaste(std::string_view text);

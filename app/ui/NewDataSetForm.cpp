@@ -1,0 +1,69 @@
+#include "NewDataSetForm.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Convert.h"
+#include "clsMIVOData.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+constexpr int32_t kNotPositive = 1918;  // "Time Period must be a positive integer"
+constexpr int32_t kIllegalRange = 1922;
+constexpr int32_t kNoColumn = 1919;
+constexpr int32_t kPeriodStyle = mivo::vbExclamation + mivo::vbMsgBoxHelpButton;  // 16432
+constexpr int32_t kDefaultDescription = 111;                                      // "NewDataSet"
+constexpr int32_t kFirstColumnName = 1845;
+}  // namespace
+
+NewDataSetForm::NewDataSetForm() : periodText_{"1", "10"} {
+    Description(ResText(kDefaultDescription));
+    columns_.Reset(kNumColumns);
+    for (int32_t i = 0; i < kNumColumns; ++i) columns_.Item(i, ResText(kFirstColumnName + i));
+    columns_.Refresh();
+    columns_.HighlightUnselected(0);
+}
+
+void NewDataSetForm::Description(std::string_view text) {
+    // Characters, not bytes: the text is UTF-8 here.
+    size_t end = 0;
+    for (int32_t n = 0; end < text.size() && n < DSDescLength; ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    description_ = std::string(text.substr(0, end));
+}
+
+std::optional<int32_t> NewDataSetForm::Period(std::string_view text) {
+    const std::optional<double> v = mivo::ParseNumber(text);
+    if (!v || *v > std::numeric_limits<int16_t>::max() + 0.5) return std::nullopt;
+    const double rounded = std::nearbyint(*v);  // half to even
+    if (rounded <= 0 || rounded > std::numeric_limits<int16_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(rounded);
+}
+
+std::optional<NewDataSetForm::Refusal> NewDataSetForm::CheckPeriod(int32_t i) const {
+    if (Period(PeriodText(i))) return std::nullopt;
+    return Refusal{kNotPositive, kPeriodStyle, kPeriodHelpContext,
+                   i == 0 ? Field::MinPeriod : Field::MaxPeriod};
+}
+
+std::optional<NewDataSetForm::Refusal> NewDataSetForm::Accept() const {
+    for (int32_t i = 0; i < 2; ++i)
+        if (auto r = CheckPeriod(i)) return r;
+    const int32_t lo = *Period(PeriodText(0)), hi = *Period(PeriodText(1));
+    if (hi - lo + 1 > MaxPeriods || lo > hi)
+        return Refusal{kIllegalRange, kPeriodStyle, kPeriodHelpContext, Field::MinPeriod};
+    if (columns_.Selected().empty()) return Refusal{kNoColumn, 0, 0, Field::SelectOne};
+    return std::nullopt;
+}
+
+mivo::NewDataSetAnswer NewDataSetForm::Answer() const {
+    mivo::NewDataSetAnswer a;
+    a.description = description_;
+    a.minTimeP = Period(PeriodText(0)).value_or(0);
+    a.maxTimeP = Period(PeriodText(1)).value_or(0);
+    for (int32_t i = 0; i < kNumColumns; ++i)
+        a.colChosen.at(static_cast<size_t>(i + 1)) = columns_.Flag(i);
+    return a;
+}

@@ -1,0 +1,81 @@
+#include "RowColumnCommands.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Convert.h"
+#include "clsMIVOData.h"
+#include "modDataStatics.h"
+
+namespace {
+
+RowShift Refused(const char* text) {
+    RowShift p;
+    p.outcome = RowShift::Outcome::Refused;
+    p.refusal = text;
+    return p;
+}
+
+RowShift Shift(int32_t n, int32_t start, int32_t minTimeP, int32_t maxTimeP) {
+    RowShift p;
+    p.outcome = RowShift::Outcome::Go;
+    p.shift = mivo::CInt(n);
+    p.start = mivo::CInt(start);
+    p.maxTimeP = maxTimeP + n;
+    p.timeInts = p.maxTimeP - minTimeP + 1;
+    return p;
+}
+
+}  // namespace
+
+RowShift PlanAddRows(int32_t row, int32_t rowSel, int32_t minTimeP, int32_t maxTimeP) {
+    const int32_t n = std::abs(rowSel - row) + 1;
+    const int32_t timeInts = maxTimeP - minTimeP + 1;
+    if (timeInts + n > MaxPeriods) return Refused(kTooManyPeriodsText);
+    return Shift(n, timeInts + 1, minTimeP, maxTimeP);
+}
+
+RowShift PlanInsertDeleteRows(bool fDelete, int32_t row, int32_t rowSel, int32_t fixedRows,
+                              int32_t minTimeP, int32_t maxTimeP) {
+    const int32_t timeInts = maxTimeP - minTimeP + 1;
+    // Periods only: never the heading row, never past the last period.
+    const int32_t top = std::max(std::min(row, rowSel), fixedRows);
+    const int32_t bottom = std::min(std::max(row, rowSel), fixedRows + timeInts - 1);
+    if (bottom < top) return {};
+    const int32_t n = bottom - top + 1;
+    const int32_t start = top - fixedRows + 1;
+    if (fDelete) {
+        if (n >= timeInts) return Refused(kDeleteEveryPeriodText);
+        return Shift(-n, start, minTimeP, maxTimeP);
+    }
+    if (timeInts + n > MaxPeriods) return Refused(kTooManyPeriodsText);
+    return Shift(n, start, minTimeP, maxTimeP);
+}
+
+void ApplyRowShift(clsMIVOData& d, const RowShift& plan) {
+    if (plan.outcome != RowShift::Outcome::Go) return;
+    d.ShiftData(plan.shift, plan.start);
+    d.MaxTimeP(plan.maxTimeP);
+    d.TimeInts(plan.timeInts);
+}
+
+std::vector<int32_t> AbsentColumns(const clsMIVOData& d) {
+    std::vector<int32_t> out;
+    for (int32_t c = 1; c <= NumDataColumns; ++c)
+        if (!d.ColPresent(c) && !d.DBSysOnly(c)) out.push_back(c);
+    return out;
+}
+
+std::vector<int32_t> PresentDataColumns(const clsMIVOData& d) {
+    std::vector<int32_t> out;
+    for (int32_t c = 1; c <= NumDataColumns; ++c)
+        if (d.ColPresent(c) && !d.DBSysOnly(c)) out.push_back(c);
+    return out;
+}
+
+bool ErasesEveryColumn(const clsMIVOData& d, const std::vector<int32_t>& chosen) {
+    const std::vector<int32_t> present = PresentDataColumns(d);
+    return std::all_of(present.begin(), present.end(), [&](int32_t c) {
+        return std::find(chosen.begin(), chosen.end(), c) != chosen.end();
+    });
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The in-cell editor of an editable grid, and its clipboard and format
+// commands. It knows nothing of what the cells mean: the owning window
+// implements IDataGrid, creates one clsDataGrid, hands itself to Create and
+// forwards the events of its grid and edit box.
+//
+// An edit is open exactly while the owner's edit box is shown. It opens on
+// the current cell (never a fixed one) and, when it is committed, its value
+// always goes to that cell: Enter, Up, Down, a click on the grid or a button
+// coming up on it commit it once the owner accepts the text; Up and Down then
+// move, and only then. A refused value keeps the edit open on its own cell.
+// Escape, or the grid taking the focus otherwise, closes it without storing;
+// Escape also empties the box.
+//
+// Qt-free: the clipboard and the format dialogs are reached through the
+// program's seams.
+#include <cstdint>
+#include <string>
+
+#include "IDataGrid.h"
+
+class clsDataGrid {
+  public:
+    // Message texts.
+    static constexpr int32_t kNonNumericPaste = 1935;  // "Cannot paste non numeric data"
+
+    void Create(IDataGrid& oForm) { owner_ = &oForm; }
+    int16_t OldRow() const { return oldRow_; }
+    int16_t OldCol() const { return oldCol_; }
+
+    void CopyClick() { CopyOrCut(false); }
+    void GridGotFocus();
+    // Opens the edit box over the current cell; keyAscii is the key that
+    // opened it (0 to 32 for a double click).
+    void GridEdit(int16_t keyAscii);
+    // Lets the owner judge the open edit; on False the edit is open again on
+    // its own cell with its text selected.
+    bool IsValidData();
+    // Enter 13, Escape 27, Up 38, Down 40; other keys are the box's own.
+    void EditKeyCode(int16_t keyCode, int16_t shift);
+    // button: 1 left, 2 right, 4 middle. A left press has made the clicked
+    // cell current.
+    void GridMouseDown(int16_t button);
+    void GridMouseUp();
+    void TextGotFocus() {}
+    // Enter makes no beep in the box: it is handled on key down.
+    void TextKeyPress(int16_t& keyAscii);
+    void TextKeyDown(int16_t keyCode, int16_t shift) { EditKeyCode(keyCode, shift); }
+    void TextLostFocus();
+    void PasteClick();
+    void CutClick() { CopyOrCut(true); }
+    void FormatNumber();
+    void FormatCol();
+
+  private:
+    IDataGrid& Owner() const;
+    // Stores the open edit in its cell; False when the owner refused it.
+    bool Commit();
+    // The selected block, limited to the grid; columns from the first
+    // scrolling column when scrolling only.
+    struct Block {
+        int32_t top, bottom, left, right;
+    };
+    Block Selection(bool scrollingOnly) const;
+    // Selects whole columns below the fixed rows; False when no scrolling
+    // column is selected.
+    bool SelectWholeColumns(int32_t& first, int32_t& last);
+    void CopyOrCut(bool cut);
+    // The selected block's clipboard text; a cut stores no-data in its cells.
+    std::string TakeBlock(bool cut);
+    // Offers a value to a cell and shows it as stored.
+    void Store(int32_t row, int32_t col, std::string value);
+
+    IDataGrid* owner_ = nullptr;
+    int16_t oldRow_ = 0;
+    int16_t oldCol_ = 0;
+    // A value refused on a mouse press: the grid takes the focus after the
+    // press, and the edit must stay open.
+    bool keepOpen_ = false;
+    bool refusedPress_ = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The system clipboard's plain text for the core's seam.
+#include "Seams.h"
+
+namespace mivo {
+
+class QtClipboard final : public IClipboard {
+  public:
+    std::string Text() override;
+    void Text(const std::string& text) override;
+    void Clear() override;
+};
+
+}  // namespace mivo
