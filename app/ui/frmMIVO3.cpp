@@ -43,8 +43,10 @@ frmMIVO3* gInstance = nullptr;
 constexpr const char* kTitle = "MIVO 3.0";
 constexpr int32_t kMinWindowWidthTwips = 3000;
 
+// Every kind the command opens comes first, so the example text files show.
 constexpr const char* kOpenFilter =
-    "Mivo 3.0 (*.mv3 *.MV3);;Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)";
+    "All data files (*.mv3 *.MV3 *.mv2 *.MV2 *.txt *.TXT);;Mivo 3.0 (*.mv3 *.MV3);;"
+    "Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)";
 constexpr const char* kSaveFilter = "MIVO3 (*.mv3 *.MV3)";
 constexpr const char* kExportFilter = "ASCII Text (*.txt *.TXT)";
 
@@ -156,10 +158,15 @@ void frmMIVO3::Unload() {
     unloaded_ = true;
     if (graphs_) graphs_->ClearGraphs(false);
     ReleaseObjects();
+    DropWorkingCopies();
+}
+
+void frmMIVO3::DropWorkingCopies() {
     DeleteWorkingCopy(gSource);
     if (gTarget != gSource) DeleteWorkingCopy(gTarget);
     gSource.clear();
     gTarget.clear();
+    strTemp_.clear();
 }
 
 // ---- properties and services ----------------------------------------------------
@@ -295,6 +302,8 @@ void frmMIVO3::closeEvent(QCloseEvent* event) {
 bool frmMIVO3::CloseDataSet() {
     if (Refused() || !MayLetGoOfDataSet()) return false;
     InitObjects();
+    // A closed set's working copy must not hold disk space until the next open.
+    DropWorkingCopies();
     setWindowTitle(QString::fromLatin1(kTitle));
     SetNumberPanel({});
     EnableControls();
@@ -443,7 +452,7 @@ void frmMIVO3::mnuPrint_Click() {
 void frmMIVO3::mnuFileDescription_Click() {
     clsMIVOData& data = objData();
     const std::optional<std::string> answer =
-        mivo::Services::InputBox().Ask(ResText(50), kTitle, data.DSDesc());
+        mivo::Services::InputBox().Ask(ResText(50), kTitle, data.DSDesc(), DSDescLength);
     if (!answer || answer->empty() || *answer == data.DSDesc()) return;
     data.DSDesc(*answer);
     setWindowTitle(Q(MainCaption(data.DSFName(), data.DSDesc())));

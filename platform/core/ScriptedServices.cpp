@@ -120,11 +120,21 @@ int16_t ScriptedServices::Show(const std::string& text, int32_t style, const std
 
 std::optional<std::string> ScriptedServices::Ask(const std::string& prompt,
                                                  const std::string& title,
-                                                 const std::string& defaultText) {
-    inputs.push_back({prompt, title, defaultText});
+                                                 const std::string& defaultText,
+                                                 int32_t maxLength) {
+    inputs.push_back({prompt, title, defaultText, maxLength});
     if (inputAnswers.empty()) return std::nullopt;
     auto a = inputAnswers.front();
     inputAnswers.pop_front();
+    if (a && maxLength > 0) {
+        // Characters, not bytes: a UTF-8 continuation byte starts none.
+        int32_t n = 0;
+        for (size_t i = 0; i < a->size(); ++i)
+            if ((static_cast<unsigned char>((*a)[i]) & 0xC0) != 0x80 && n++ == maxLength) {
+                a->resize(i);
+                break;
+            }
+    }
     return a;
 }
 

@@ -51,8 +51,10 @@ class ScriptedServices final : public IMessageBox,
 
     struct Asked {
         std::string prompt, title, defaultText;
+        int32_t maxLength = 0;
     };
-    std::deque<std::optional<std::string>> inputAnswers;  // none queued: cancelled
+    // None queued: cancelled. An answer is cut to the box's limit, as typing stops there.
+    std::deque<std::optional<std::string>> inputAnswers;
     std::vector<Asked> inputs;
 
     // Progress windows: every call is recorded as a line ("Caption x",
@@ -143,7 +145,7 @@ class ScriptedServices final : public IMessageBox,
                  const std::string& helpFile, int32_t context) override;
     // IInputBox
     std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
-                                   const std::string& defaultText) override;
+                                   const std::string& defaultText, int32_t maxLength) override;
     // IProgressFactory, IContourWindowFactory
     std::unique_ptr<IProgress> NewProgress() override;
     std::unique_ptr<IContourWindow> NewContourWindow() override;

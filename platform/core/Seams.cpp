@@ -32,8 +32,8 @@ class HeadlessMessageBox final : public IMessageBox {
 
 class HeadlessInputBox final : public IInputBox {
   public:
-    std::optional<std::string> Ask(const std::string&, const std::string&,
-                                   const std::string&) override {
+    std::optional<std::string> Ask(const std::string&, const std::string&, const std::string&,
+                                   int32_t) override {
         return std::nullopt;
     }
 };

@@ -56,9 +56,11 @@ class IMessageBox {
 class IInputBox {
   public:
     virtual ~IInputBox() = default;
-    // The text entered, or nullopt when the user cancelled.
+    // The text entered, or nullopt when the user cancelled. A maxLength
+    // above 0 limits the text as it is typed (and cuts a longer default).
     virtual std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
-                                           const std::string& defaultText) = 0;
+                                           const std::string& defaultText,
+                                           int32_t maxLength = 0) = 0;
 };
 
 // A progress window with Cancel; one per long loop.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -96,13 +97,16 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
 }
 
 std::optional<std::string> QtInputBox::Ask(const std::string& prompt, const std::string& title,
-                                           const std::string& defaultText) {
-    bool ok = false;
-    const QString s =
-        QInputDialog::getText(ActiveWindow(), QString::fromStdString(title), FromCore(prompt),
-                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return s.toStdString();
+                                           const std::string& defaultText, int32_t maxLength) {
+    QInputDialog dialog(ActiveWindow());
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setLabelText(FromCore(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(QString::fromStdString(defaultText));
+    if (maxLength > 0)
+        if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(maxLength);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 }  // namespace mivo

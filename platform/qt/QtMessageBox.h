@@ -15,7 +15,7 @@ class QtMessageBox final : public IMessageBox {
 class QtInputBox final : public IInputBox {
   public:
     std::optional<std::string> Ask(const std::string& prompt, const std::string& title,
-                                   const std::string& defaultText) override;
+                                   const std::string& defaultText, int32_t maxLength) override;
 };
 
 }  // namespace mivo

@@ -30,7 +30,10 @@ TEST_F(FileCommands, OpeningADataSetFileShowsItThroughAWorkingCopy) {
     ASSERT_EQ(dialogs.requests.size(), 1u) << "no Save As for the program's own file";
     const FileDialogRequest& r = dialogs.requests[0];
     EXPECT_EQ(r.kind, FileDialogRequest::Kind::Open);
-    EXPECT_EQ(r.filter, "Mivo 3.0 (*.mv3 *.MV3);;Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)");
+    // Every kind the command opens is offered first, text files among them.
+    EXPECT_EQ(r.filter,
+              "All data files (*.mv3 *.MV3 *.mv2 *.MV2 *.txt *.TXT);;Mivo 3.0 (*.mv3 *.MV3);;"
+              "Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)");
     EXPECT_EQ(r.fileName, "");
     EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - stock.mv3 - North Sea");
     EXPECT_EQ(w.StatusPanel(), "Ready...");
@@ -233,6 +236,33 @@ TEST_F(FileCommands, TheDescriptionChangesOnlyForANewText) {
     EXPECT_EQ(services.inputs[0].prompt, "File Description ; ");
     EXPECT_EQ(services.inputs[0].title, "MIVO 3.0");
     EXPECT_EQ(services.inputs[0].defaultText, "Old");
+
+    // The box takes no more than the 40 characters the file keeps, so what
+    // the window shows is what is saved.
+    EXPECT_EQ(services.inputs[0].maxLength, 40);
+    services.inputAnswers = {std::string(50, 'x')};
+    w.mnuFileDescription_Click();
+    EXPECT_EQ(w.objData().DSDesc(), std::string(40, 'x'));
+}
+
+TEST_F(FileCommands, CloseDeletesTheWorkingCopy) {
+    WriteDataSet(data / "stock.mv3", "Stock");
+    frmMIVO3& w = Window();
+    Open(data / "stock.mv3");
+    const std::string copy = w.strTemp();
+    ASSERT_TRUE(fs::exists(copy));
+
+    w.mnuClose_Click();
+
+    EXPECT_FALSE(w.FileOpen());
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(gSource, "");
+    EXPECT_EQ(gTarget, "");
+    EXPECT_TRUE(fs::exists(data / "stock.mv3"));
+    // The next open starts from the file again.
+    Open(data / "stock.mv3");
+    EXPECT_TRUE(w.FileOpen());
+    EXPECT_EQ(w.objData().DSDesc(), "Stock");
 }
 
 // Opens that fail leave no data set, no working copy and the shared file
