@@ -24,7 +24,9 @@ class ScriptedServices final : public IMessageBox,
                                public IHelp,
                                public IBusyPointer,
                                public ITextImportWizard,
-                               public IEventPump {
+                               public IEventPump,
+                               public IRangeDialog,
+                               public IOptionsDialog {
   public:
     ScriptedServices();
     ~ScriptedServices() override;
@@ -72,7 +74,8 @@ class ScriptedServices final : public IMessageBox,
     std::vector<ModelGraph> graphs;
 
     // Printer: lines printed, page breaks as "<newpage>", "<enddoc>",
-    // "<killdoc>", positions as "<x=...>"; widths count characters.
+    // "<killdoc>", positions as "<x=...>", bold as "<bold>" and "</bold>",
+    // tab stops as "<tabs=a,b>"; widths count characters.
     std::vector<std::string> printed;
     double printableWidth = 80.0;
 
@@ -91,6 +94,12 @@ class ScriptedServices final : public IMessageBox,
     std::vector<TextImportRequest> textImportRequests;
 
     int eventsPumped = 0;  // DoEvents calls
+
+    // Range and options dialogs: answers queued; none queued means Cancel.
+    std::deque<std::optional<RangeAnswer>> rangeAnswers;
+    std::vector<RangeRequest> rangeRequests;
+    std::deque<std::optional<MinimiserOptions>> optionsAnswers;
+    std::vector<MinimiserOptions> optionsShown;
 
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
@@ -114,6 +123,8 @@ class ScriptedServices final : public IMessageBox,
     void NewPage() override { printed.push_back("<newpage>"); }
     void EndDoc() override { printed.push_back("<enddoc>"); }
     void KillDoc() override { printed.push_back("<killdoc>"); }
+    void FontBold(bool on) override { printed.push_back(on ? "<bold>" : "</bold>"); }
+    void TabStops(const std::vector<double>& positions) override;
     // IRandom
     float Rnd() override;
     void Randomize(uint32_t seed) override { engine.seed(seed); }
@@ -128,6 +139,9 @@ class ScriptedServices final : public IMessageBox,
     std::optional<TextImportAnswer> Run(const TextImportRequest& r) override;
     // IEventPump
     void DoEvents() override { ++eventsPumped; }
+    // IRangeDialog, IOptionsDialog
+    std::optional<RangeAnswer> GetRange(const RangeRequest& r) override;
+    std::optional<MinimiserOptions> EditOptions(const MinimiserOptions& current) override;
 
   private:
     ServiceTable previous_;

@@ -145,6 +145,18 @@ class NoEvents final : public IEventPump {
     void DoEvents() override {}
 };
 
+class CancelledRange final : public IRangeDialog {
+  public:
+    std::optional<RangeAnswer> GetRange(const RangeRequest&) override { return std::nullopt; }
+};
+
+class CancelledOptions final : public IOptionsDialog {
+  public:
+    std::optional<MinimiserOptions> EditOptions(const MinimiserOptions&) override {
+        return std::nullopt;
+    }
+};
+
 struct Defaults {
     HeadlessMessageBox messageBox;
     HeadlessInputBox inputBox;
@@ -159,6 +171,8 @@ struct Defaults {
     NoBusy busy;
     CancelledImport textImport;
     NoEvents events;
+    CancelledRange range;
+    CancelledOptions options;
 };
 
 Defaults& TheDefaults() {
@@ -214,6 +228,14 @@ IBusyPointer& Services::Busy() {
 
 ITextImportWizard& Services::TextImport() {
     return Pick<ITextImportWizard>(Table().textImport, TheDefaults().textImport);
+}
+
+IRangeDialog& Services::RangeDialog() {
+    return Pick<IRangeDialog>(Table().rangeDialog, TheDefaults().range);
+}
+
+IOptionsDialog& Services::OptionsDialog() {
+    return Pick<IOptionsDialog>(Table().optionsDialog, TheDefaults().options);
 }
 
 void Services::DoEvents() {

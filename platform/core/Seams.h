@@ -156,6 +156,12 @@ class ITextPrinter {
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
     virtual void KillDoc() = 0;
+    // Bold type for the lines printed from now on.
+    virtual void FontBold(bool /*on*/) {}
+    // A tab character in a printed line moves on to the next of these
+    // positions (printer units from the left margin, ascending); past the
+    // last one it is one blank.
+    virtual void TabStops(const std::vector<double>& /*positions*/) {}
 };
 
 // The text-import wizard: shown the file's headings and its columns of
@@ -222,6 +228,36 @@ class IEventPump {
     virtual void DoEvents() = 0;
 };
 
+// The range dialog: a low and a high number, accepted only when high is
+// greater than low. nullopt when the user cancelled.
+struct RangeRequest {
+    std::string caption, rangeLabel, hiLabel, loLabel;
+    float low = 0.0f, high = 0.0f;
+};
+struct RangeAnswer {
+    float low = 0.0f, high = 0.0f;
+};
+class IRangeDialog {
+  public:
+    virtual ~IRangeDialog() = default;
+    virtual std::optional<RangeAnswer> GetRange(const RangeRequest& r) = 0;
+};
+
+// The minimiser-options dialog: shown the current settings, it hands back
+// the accepted ones, or nullopt when the user cancelled.
+struct MinimiserOptions {
+    int16_t maxIts = 0;
+    int16_t bs = 0;  // bootstrap replicates
+    float ftol = 0.0f, xtol = 0.0f;
+    int32_t convergeOn = 0;  // ConvergeType: 0 either test, 3 both
+    bool operator==(const MinimiserOptions&) const = default;
+};
+class IOptionsDialog {
+  public:
+    virtual ~IOptionsDialog() = default;
+    virtual std::optional<MinimiserOptions> EditOptions(const MinimiserOptions& current) = 0;
+};
+
 // The process-wide seams. An unset entry falls back to the headless default.
 struct ServiceTable {
     IMessageBox* messageBox = nullptr;
@@ -237,6 +273,8 @@ struct ServiceTable {
     IBusyPointer* busy = nullptr;
     ITextImportWizard* textImport = nullptr;
     IEventPump* events = nullptr;
+    IRangeDialog* rangeDialog = nullptr;
+    IOptionsDialog* optionsDialog = nullptr;
 };
 
 class Services {
@@ -253,6 +291,8 @@ class Services {
     static IHelp& Help();
     static IBusyPointer& Busy();
     static ITextImportWizard& TextImport();
+    static IRangeDialog& RangeDialog();
+    static IOptionsDialog& OptionsDialog();
     static void DoEvents();
 
     // Installs a table; returns the previous one so a test can restore it.
