@@ -4,34 +4,29 @@
 // commands that open, save, export, print and close the data set. The
 // window exists once while the program runs (Instance).
 #include <QCursor>
-#include <QFont>
 #include <QMainWindow>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "DataGridView.h"
 #include "PELK_Error.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class MainMenus;
 class clsMIVOData;
 class clsMethManager;
 class IFileDialogs;
-
-namespace mivo {
-class QtGrid;
-}
 
 class frmMIVO3 : public QMainWindow {
     Q_OBJECT
 
   public:
     static constexpr int32_t kHelpContext = 38;
-    static constexpr int32_t kNumPeriodBoxes = 200;
+    static constexpr int32_t kNumPeriodBoxes = DataGridView::kNumPeriodBoxes;
 
     // dialogs answers the File commands' file dialogs; Qt's when null.
     explicit frmMIVO3(IFileDialogs* dialogs = nullptr, QWidget* parent = nullptr);
@@ -76,23 +71,22 @@ class frmMIVO3 : public QMainWindow {
     // The File menu opens.
     void mnuFile_Click();
 
-    // For the window's tests.
-    mivo::QtGrid& grdData() const { return *grid_; }
-    QCheckBox* chkTogg(int t) const { return boxes_.at(static_cast<size_t>(t - 1)); }
+    // The data grid and the menus, for the window's tests.
+    DataGridView& DataGrid() const { return *view_; }
+    mivo::QtGrid& grdData() const { return view_->grdData(); }
+    QCheckBox* chkTogg(int t) const { return view_->chkTogg(t); }
     QString StatusPanel() const;
     QString NumberPanel() const;
     QAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;
-    int16_t GridColOfCol(int32_t c) const { return gridColOfCol_.at(static_cast<size_t>(c)); }
-    int32_t FixedRows() const { return fixedRows_; }
-    int32_t FixedCols() const { return fixedCols_; }
+    int16_t GridColOfCol(int32_t c) const { return view_->GridColOfCol(c); }
+    int32_t FixedRows() const { return view_->FixedRows(); }
+    int32_t FixedCols() const { return view_->FixedCols(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildMenus();
     void LoadWindow();
     void InitObjects();
     void ReleaseObjects();
@@ -101,7 +95,8 @@ class frmMIVO3 : public QMainWindow {
     int16_t AskSaveChanges();
     void SetNumberPanel(const std::string& s);
     void SetFileOpen(bool v);
-    void UpdateFileMenu();
+    // The menus for the program's state, without the grid's.
+    void UpdateMenus();
     bool Refused() const;
 
     // The Close command; False when the data set stays (the question was
@@ -117,29 +112,12 @@ class frmMIVO3 : public QMainWindow {
     // be let go.
     bool MayLetGoOfDataSet();
 
-    void SetGridHeadings();
-    void FillGridValues();
-    void SetPeriodBoxes();
-    void PlacePeriodBox(int32_t t);
-    void PlaceAllPeriodBoxes();
-    void Form_Resize();
-    void grdData_Scroll();
-    void grdData_MouseMove();
-    void grdData_EnterCell();
-
     IFileDialogs* dialogs_;
     std::unique_ptr<IFileDialogs> ownDialogs_;
     std::unique_ptr<clsMIVOData> objData_;
     std::unique_ptr<clsMethManager> objMeth_;
-    std::array<QFont, 16> colFonts_{};  // by data column 1..15
     bool fileOpen_ = false;
     std::string strTemp_;
-    int32_t fixedRows_ = 0;
-    int32_t fixedCols_ = 0;
-    std::array<int16_t, 16> gridColOfCol_{};  // by data column 1..15; 0 absent
-    std::array<int32_t, 15> colOfGridCol_{};  // by grid column - fixed columns
-    int16_t oldRow_ = 0;
-    int16_t oldCol_ = 0;
     bool busy_ = false;
     bool busyCursorSet_ = false;
     QCursor busyCursor_;
@@ -148,20 +126,8 @@ class frmMIVO3 : public QMainWindow {
     bool unloaded_ = false;
     PELK_Error err_;
 
-    QWidget* canvas_ = nullptr;
-    mivo::QtGrid* grid_ = nullptr;
-    std::vector<QCheckBox*> boxes_;
+    DataGridView* view_ = nullptr;
+    std::unique_ptr<MainMenus> menus_;
     QLabel* statusPanel_ = nullptr;
     QLabel* numberPanel_ = nullptr;
-    QMenu* mnuFile_ = nullptr;
-    QMenu* mnuEdit_ = nullptr;
-    QAction* mnuNew_ = nullptr;
-    QAction* mnuOpen_ = nullptr;
-    QAction* mnuSave_ = nullptr;
-    QAction* mnuSaveAs_ = nullptr;
-    QAction* mnuPrint_ = nullptr;
-    QAction* mnuTextExport_ = nullptr;
-    QAction* mnuClose_ = nullptr;
-    QAction* mnuExit_ = nullptr;
-    QAction* mnuFileDescription_ = nullptr;
 };
