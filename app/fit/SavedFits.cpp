@@ -95,7 +95,10 @@ bool SavedFits::Load(const std::string& name) {
             mivo::Raise(mivo::rt::InvalidCall, "frmFitManager_cmdLoad_Click",
                         "No logged fit is named \"" + name + "\".");
         loaded = meth_.ReLoadFit(*fit);
-        if (loaded) gFitReloaded = true;
+        if (!loaded) return;
+        meth_.DisplayParameters(true);
+        gFitReloaded = true;
+        mivo::Services::MainWindow().EnableControls();
     });
     return loaded;
 }

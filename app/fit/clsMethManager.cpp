@@ -8,7 +8,9 @@
 #include "BinaryFile.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
+#include "IMethod.h"
 #include "MUtility.h"
+#include "Seams.h"
 #include "clsFit.h"
 #include "clsMIVOData.h"
 #include "modFileReplace.h"
@@ -63,15 +65,22 @@ clsMethManager::clsMethManager() {
 }
 
 clsMethManager::~clsMethManager() {
-    if (!data_) return;
     try {
-        for (int32_t c = 1; c <= NumDataColumns; ++c) {
-            if (!data_->DBSysOnly(c) || !data_->ColPresent(c)) continue;
-            data_->ColPresent(c, false);
-            for (int32_t t = 1; t <= MaxPeriods; ++t) data_->DB(c, t, 0.0f);
-        }
+        ReleaseComputedColumns();
+        model_.reset();
+        mivo::Services::FitWindows().HideSavedFits();
+        mivo::Services::FitWindows().HideParameters();
     } catch (...) {
         // Releasing never fails; the data set goes with the fit manager.
+    }
+}
+
+void clsMethManager::ReleaseComputedColumns() {
+    if (!data_) return;
+    for (int32_t c = 1; c <= NumDataColumns; ++c) {
+        if (!data_->DBSysOnly(c) || !data_->ColPresent(c)) continue;
+        data_->ColPresent(c, false);
+        for (int32_t t = 1; t <= MaxPeriods; ++t) data_->DB(c, t, 0.0f);
     }
 }
 
@@ -94,11 +103,17 @@ void clsMethManager::Create(clsMIVOData& data) {
 }
 
 void clsMethManager::Reset() {
+    available_.fill(false);
     Data().Reset();
+    availableModels_.clear();
     methDefined_ = false;
     plotEvaluations_ = false;
     setStartingEstimates_ = false;
     fitLogged_ = false;
+    // The model closes its own contour window as it goes.
+    model_.reset();
+    if (mivo::Services::FitWindows().ParametersVisible())
+        mivo::Services::FitWindows().HideParameters();
     ciHigh_ = 0.975f;
     ciLow_ = 0.025f;
 }

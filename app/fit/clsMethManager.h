@@ -2,15 +2,19 @@
 // The fit manager: one per data set, owned by the main window with the data
 // set it was given. It keeps the current fit's options and state and rebuilds
 // the data-set file when the data set is saved.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Array1.h"
 #include "IMethod.h"
 
 class clsFit;
 class clsMIVOData;
+class IMethod;
 
 class clsMethManager {
   public:
@@ -23,10 +27,28 @@ class clsMethManager {
 
     // Keeps a reference to the data set, then Reset.
     void Create(clsMIVOData& data);
-    // Drops the current fit: the computed columns become absent, the fit
-    // flags False, the confidence levels 0.025 and 0.975. The options, the
-    // model type and the estimates stay.
+    // Drops the current fit: the available models are forgotten, the
+    // computed columns become absent, the fit flags False, the model goes,
+    // the parameter report is hidden and the confidence levels become 0.025
+    // and 0.975. The options, the model type and the estimates stay.
     void Reset();
+
+    // The new-fit road. False (New Fit): default options, the user picks a
+    // model. True (New Input Parameters): the last fit's model and options,
+    // asking only for the input parameters. Every failure is told or logged
+    // here; nothing reaches the caller. Holds the busy scope throughout.
+    void FitNewModel(bool fWithOldMethod);
+
+    // The model-type table: the data columns a model type needs (from 1)
+    // and the least number of toggled-in periods it fits. Error 9 outside
+    // 1..6.
+    static const mivo::Array1<int32_t>& RequiredColumns(int32_t modelType);
+    static int32_t MinimumPeriods(int32_t modelType);
+
+    // The current model; null before the first road. Owned here.
+    IMethod* Model() const { return model_.get(); }
+    // MethDefined and the model's bootstraps are done.
+    bool IsBSDone() const;
 
     bool MethDefined() const { return methDefined_; }
     bool FitLogged() const { return fitLogged_; }
@@ -38,6 +60,45 @@ class clsMethManager {
     void PlotEvaluations(bool v) { plotEvaluations_ = v; }
     float CILow() const { return ciLow_; }
     float CIHigh() const { return ciHigh_; }
+
+    // The fit options, plain stored values.
+    int32_t ErrorModel() const { return errorModel_; }
+    void ErrorModel(int32_t v) { errorModel_ = v; }
+    float NaturalMortality() const { return naturalMortality_; }
+    void NaturalMortality(float v) { naturalMortality_ = v; }
+    float InitialProportion() const { return initialProportion_; }
+    void InitialProportion(float v) { initialProportion_ = v; }
+    float LAG() const { return lag_; }
+    void LAG(float v) { lag_ = v; }
+    float Z() const { return z_; }
+    void Z(float v) { z_ = v; }
+
+    // The estimates copied from the model after a fit; those the model type
+    // does not set keep their earlier values.
+    float RSqr() const { return rSqr_; }
+    float N1() const { return n1_; }
+    float Q() const { return q_; }
+    float Lambda() const { return lambda_; }
+    float FinalPopulation() const { return finalPopulation_; }
+    float K() const { return k_; }
+    float R() const { return r_; }
+    float MSY() const { return msy_; }
+    float RYield() const { return rYield_; }
+    float FinalBiomass() const { return finalBiomass_; }
+
+    // The program-wide bootstrap count.
+    int32_t NumBootStraps() const;
+    void NumBootStraps(int32_t v);
+
+    // Writing shows (True, refilled) or hides (False) the parameter report
+    // and the saved-fits window.
+    bool DisplayParameters() const { return displayParameters_; }
+    void DisplayParameters(bool v);
+    bool DisplayFitManager() const { return displayFitManager_; }
+    void DisplayFitManager(bool v);
+    int32_t NumProjScens() const { return 0; }
+    // Sets the persistence layer's target file name.
+    void TempFile(const std::string& v);
 
     // The Open command's imports: the data set reads the previous version's
     // file or the text file itself, reports its own failures and raises
@@ -64,13 +125,8 @@ class clsMethManager {
 
     // --- Bootstraps and confidence intervals (clsMethManager_BootStrap.cpp)
 
-    // A model is defined and its bootstrap run has completed.
-    bool IsBSDone() const;
     void CIHigh(float v) { ciHigh_ = v; }
     void CILow(float v) { ciLow_ = v; }
-    // The program-wide replicate count.
-    int32_t NumBootStraps() const;
-    void NumBootStraps(int32_t v);
     // Runs the bootstraps of the current model with a progress window; the
     // outcome shows in IsBSDone. A failure is logged and told, a Cancel is
     // not; the model's PlotEvaluations comes back on every road.
@@ -108,9 +164,33 @@ class clsMethManager {
     clsMIVOData& Data() const;
     // The current model; error 91 when there is none.
     IMethod& CurrentModel() const;
+    void FindAvailableModels();
+    bool EnoughPoints(int32_t minimum) const;
+    // The road's steps from the model's creation to the final estimates;
+    // False where the road ends early.
+    bool ChooseModel(bool fWithOldMethod);
+    bool PrepareModel();
+    bool AskInputParams();
+    bool GetStartingEstimates();
+    void ShowFitResults();
+    void CopyOptionsToMethod();
+    void CopyResultsFromMethod();
+    // Releases the computed columns of the data set.
+    void ReleaseComputedColumns();
 
     clsMIVOData* data_ = nullptr;
     std::unique_ptr<IMethod> model_;
+    std::array<bool, 7> available_{};  // by ModelType 1..6
+    std::vector<std::string> availableModels_;
+    int32_t errorModel_ = 0;
+    float naturalMortality_ = 0.0f;
+    float initialProportion_ = 0.0f;
+    float lag_ = 0.0f;
+    float z_ = 0.0f;
+    float rSqr_ = 0.0f, n1_ = 0.0f, q_ = 0.0f, lambda_ = 0.0f, finalPopulation_ = 0.0f;
+    float k_ = 0.0f, r_ = 0.0f, msy_ = 0.0f, rYield_ = 0.0f, finalBiomass_ = 0.0f;
+    bool displayParameters_ = false;
+    bool displayFitManager_ = false;
     int32_t currMethType_ = 0;
     bool methDefined_ = false;
     bool fitLogged_ = false;

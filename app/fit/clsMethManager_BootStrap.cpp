@@ -25,7 +25,7 @@ constexpr int32_t kGenerateFirst = 1940;       // "Generate Bootstraps before ca
 constexpr int32_t kLevelsOutOfRange = 1946;    // "Confidence Interval levels must lie in ..."
 
 void Status(const std::string& text) {
-    (void)text;
+    mivo::Services::MainWindow().StatusText(text);
 }
 
 // The hourglass for the length of a run.
@@ -42,18 +42,6 @@ class BusyPointer {
 IMethod& clsMethManager::CurrentModel() const {
     if (!model_) mivo::Raise(kObjectNotSet, "clsMethManager");
     return *model_;
-}
-
-bool clsMethManager::IsBSDone() const {
-    return methDefined_ && model_ && model_->IsBSDone();
-}
-
-int32_t clsMethManager::NumBootStraps() const {
-    return gNumBootStraps;
-}
-
-void clsMethManager::NumBootStraps(int32_t v) {
-    gNumBootStraps = v;
 }
 
 void clsMethManager::GenerateBootStraps() {
@@ -133,7 +121,9 @@ std::optional<float> clsMethManager::LowerCILimit(int32_t row) const {
 
 void clsMethManager::DisplayBootStrapHistograms() {
     IMethod& m = CurrentModel();
+    mivo::Services::MainWindow().ClearGraphs();
     m.CalcBootStrapHistos(ciLow_, ciHigh_);
+    DisplayParameters(true);
 }
 
 void clsMethManager::PrintParameters() {

@@ -125,6 +125,7 @@ bool clsMethManager::ReLoadFit(clsFit& fit) {
         trial->OpenAsMIVO3(fit);
     }
 
+    mivo::Services::MainWindow().ClearGraphs();
     Reset();
     data.Reset();
     std::unique_ptr<IMethod> model = NewModel(type);
@@ -133,13 +134,17 @@ bool clsMethManager::ReLoadFit(clsFit& fit) {
     data.LogOrReload(true);
     model->OpenAsMIVO3(fit);
     currMethType_ = type;
+    errorModel_ = fit.FitOp();
     model_ = std::move(model);
     methDefined_ = true;
     model_->SetColumnRefs();
     model_->CalcDiscCatches();
+    CopyResultsFromMethod();
     model_->CopyFinalToWorkEsts();
     model_->CalcPopTraj();
+    mivo::Services::MainWindow().SetUpDataGrid();
     model_->BuildModelGraphs();
+    CopyResultsFromMethod();
     if (model_->IsBSDone()) {
         gNumBootStraps = model_->NumBootStraps();
         model_->CalcBootStrapHistos(ciLow_, ciHigh_);

@@ -81,6 +81,10 @@ ScriptedServices::ScriptedServices() {
     t.busy = this;
     t.textImport = this;
     t.events = this;
+    t.pickList = this;
+    t.inputParams = this;
+    t.fitWindows = this;
+    t.mainWindow = this;
     t.rangeDialog = this;
     t.optionsDialog = this;
     previous_ = Services::Install(t);
@@ -160,6 +164,28 @@ std::optional<TextImportAnswer> ScriptedServices::Run(const TextImportRequest& r
     return a;
 }
 
+std::optional<std::string> ScriptedServices::PickItem(const std::string& caption,
+                                                      const std::string& label,
+                                                      const std::vector<std::string>& items) {
+    picks.push_back({caption, label, items});
+    if (pickAnswers.empty()) return std::nullopt;
+    auto a = pickAnswers.front();
+    pickAnswers.pop_front();
+    return a;
+}
+
+std::optional<InputParams> ScriptedServices::InputParamsFor(const InputParamsRequest& r) {
+    inputParamsRequests.push_back(r);
+    if (inputParamsAsShown > 0) {
+        --inputParamsAsShown;
+        return r.values;
+    }
+    if (inputParamsAnswers.empty()) return std::nullopt;
+    auto a = inputParamsAnswers.front();
+    inputParamsAnswers.pop_front();
+    return a;
+}
+
 void ScriptedServices::AddModelGraph(ModelGraph graph) {
     graphs.push_back(std::move(graph));
 }
@@ -170,7 +196,8 @@ void ScriptedServices::CurrentX(double x) {
 
 void ScriptedServices::TabStops(const std::vector<double>& positions) {
     std::string line = "<tabs=";
-    for (size_t i = 0; i < positions.size(); ++i) line += (i ? "," : "") + NumText(positions[i]);
+    for (size_t i = 0; i < positions.size(); ++i)
+        line += (i ? "," : "") + NumText(positions[i]);
     printed.push_back(line + ">");
 }
 

@@ -25,6 +25,10 @@ class ScriptedServices final : public IMessageBox,
                                public IBusyPointer,
                                public ITextImportWizard,
                                public IEventPump,
+                               public IPickList,
+                               public IInputParamsDialog,
+                               public IFitWindows,
+                               public IMainWindowServices,
                                public IRangeDialog,
                                public IOptionsDialog {
   public:
@@ -101,6 +105,32 @@ class ScriptedServices final : public IMessageBox,
     std::deque<std::optional<MinimiserOptions>> optionsAnswers;
     std::vector<MinimiserOptions> optionsShown;
 
+    // Pick lists: answers queued (nullopt: Cancel); none queued means Cancel.
+    struct Picked {
+        std::string caption, label;
+        std::vector<std::string> items;
+    };
+    std::deque<std::optional<std::string>> pickAnswers;
+    std::vector<Picked> picks;
+
+    // Input-parameter dialogs: answers queued (nullopt: Cancel); none queued
+    // means Cancel. inputParamsAsShown answers OK with the values shown.
+    std::deque<std::optional<InputParams>> inputParamsAnswers;
+    std::vector<InputParamsRequest> inputParamsRequests;
+    int inputParamsAsShown = 0;
+
+    // Fit windows: every report shown, and whether each window is up.
+    std::vector<ParamReport> reports;
+    bool parametersVisible = false;
+    bool savedFitsVisible = false;
+    int savedFitsShown = 0;
+
+    // Main-window services.
+    std::vector<std::string> statusTexts;
+    int gridRefreshes = 0;
+    int enableControlsCalls = 0;
+    int clearGraphsCalls = 0;
+
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
                  const std::string& helpFile, int32_t context) override;
@@ -142,6 +172,29 @@ class ScriptedServices final : public IMessageBox,
     // IRangeDialog, IOptionsDialog
     std::optional<RangeAnswer> GetRange(const RangeRequest& r) override;
     std::optional<MinimiserOptions> EditOptions(const MinimiserOptions& current) override;
+    // IPickList
+    std::optional<std::string> PickItem(const std::string& caption, const std::string& label,
+                                        const std::vector<std::string>& items) override;
+    // IInputParamsDialog
+    std::optional<InputParams> InputParamsFor(const InputParamsRequest& r) override;
+    // IFitWindows
+    void ShowParameters(const ParamReport& r) override {
+        reports.push_back(r);
+        parametersVisible = true;
+    }
+    void HideParameters() override { parametersVisible = false; }
+    bool ParametersVisible() override { return parametersVisible; }
+    void ShowSavedFits() override {
+        ++savedFitsShown;
+        savedFitsVisible = true;
+    }
+    void HideSavedFits() override { savedFitsVisible = false; }
+    bool SavedFitsVisible() override { return savedFitsVisible; }
+    // IMainWindowServices
+    void StatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void SetUpDataGrid() override { ++gridRefreshes; }
+    void EnableControls() override { ++enableControlsCalls; }
+    void ClearGraphs() override { ++clearGraphsCalls; }
 
   private:
     ServiceTable previous_;

@@ -145,6 +145,39 @@ class NoEvents final : public IEventPump {
     void DoEvents() override {}
 };
 
+class CancelledPick final : public IPickList {
+  public:
+    std::optional<std::string> PickItem(const std::string&, const std::string&,
+                                        const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+};
+
+class CancelledInputParams final : public IInputParamsDialog {
+  public:
+    std::optional<InputParams> InputParamsFor(const InputParamsRequest&) override {
+        return std::nullopt;
+    }
+};
+
+class NoFitWindows final : public IFitWindows {
+  public:
+    void ShowParameters(const ParamReport&) override {}
+    void HideParameters() override {}
+    bool ParametersVisible() override { return false; }
+    void ShowSavedFits() override {}
+    void HideSavedFits() override {}
+    bool SavedFitsVisible() override { return false; }
+};
+
+class NoMainWindow final : public IMainWindowServices {
+  public:
+    void StatusText(const std::string&) override {}
+    void SetUpDataGrid() override {}
+    void EnableControls() override {}
+    void ClearGraphs() override {}
+};
+
 class CancelledRange final : public IRangeDialog {
   public:
     std::optional<RangeAnswer> GetRange(const RangeRequest&) override { return std::nullopt; }
@@ -171,6 +204,10 @@ struct Defaults {
     NoBusy busy;
     CancelledImport textImport;
     NoEvents events;
+    CancelledPick pickList;
+    CancelledInputParams inputParams;
+    NoFitWindows fitWindows;
+    NoMainWindow mainWindow;
     CancelledRange range;
     CancelledOptions options;
 };
@@ -240,6 +277,19 @@ IOptionsDialog& Services::OptionsDialog() {
 
 void Services::DoEvents() {
     Pick<IEventPump>(Table().events, TheDefaults().events).DoEvents();
+}
+
+IPickList& Services::PickList() {
+    return Pick<IPickList>(Table().pickList, TheDefaults().pickList);
+}
+IInputParamsDialog& Services::InputParams() {
+    return Pick<IInputParamsDialog>(Table().inputParams, TheDefaults().inputParams);
+}
+IFitWindows& Services::FitWindows() {
+    return Pick<IFitWindows>(Table().fitWindows, TheDefaults().fitWindows);
+}
+IMainWindowServices& Services::MainWindow() {
+    return Pick<IMainWindowServices>(Table().mainWindow, TheDefaults().mainWindow);
 }
 
 ServiceTable Services::Install(const ServiceTable& t) {

@@ -228,6 +228,78 @@ class IEventPump {
     virtual void DoEvents() = 0;
 };
 
+// The pick list: one text chosen from a list. nullopt when cancelled.
+class IPickList {
+  public:
+    virtual ~IPickList() = default;
+    virtual std::optional<std::string> PickItem(const std::string& caption,
+                                                const std::string& label,
+                                                const std::vector<std::string>& items) = 0;
+};
+
+// The input parameters of a fit, as the fit manager keeps them.
+struct InputParams {
+    int32_t errorModel = 1;  // ErrorModelType 1..4
+    float naturalMortality = 0.2f;
+    float initialProportion = 1.0f;
+    float z = 1.0f;
+    float lag = 0.0f;
+    bool setStartingEstimates = false;
+    bool plotEvaluations = false;
+};
+struct InputParamsRequest {
+    int32_t modelType = 0;  // ModelType 1..6
+    bool varianceColumnPresent = false;
+    InputParams values;
+};
+
+// The input-parameter dialog: the accepted values, or nullopt on Cancel.
+class IInputParamsDialog {
+  public:
+    virtual ~IInputParamsDialog() = default;
+    virtual std::optional<InputParams> InputParamsFor(const InputParamsRequest& r) = 0;
+};
+
+// The parameter report of the current fit, built whole from the fit
+// manager's values; the window only shows it. Sizes are in twips.
+struct ReportRow {
+    std::string name, value;
+};
+struct ParamReport {
+    std::string methName, fitOpName, rSqr;
+    std::vector<ReportRow> inputRows, modelRows, ciRows;
+    bool showCIs = false;
+    std::string ciRange;
+    int32_t height = 0;     // window height, applied in the normal state only
+    int32_t buttonTop = 0;  // top of the three buttons, likewise
+};
+
+// The fit manager's modeless windows.
+class IFitWindows {
+  public:
+    virtual ~IFitWindows() = default;
+    // Fills the parameter report and shows it, not modal.
+    virtual void ShowParameters(const ParamReport& r) = 0;
+    virtual void HideParameters() = 0;
+    virtual bool ParametersVisible() = 0;
+    // Shows (and so refills) or hides the saved-fits window.
+    virtual void ShowSavedFits() = 0;
+    virtual void HideSavedFits() = 0;
+    virtual bool SavedFitsVisible() = 0;
+};
+
+// What the fit manager asks of the main window.
+class IMainWindowServices {
+  public:
+    virtual ~IMainWindowServices() = default;
+    virtual void StatusText(const std::string& text) = 0;
+    // Rebuilds the grid from the data set (computed columns included).
+    virtual void SetUpDataGrid() = 0;
+    virtual void EnableControls() = 0;
+    // Closes every graph window.
+    virtual void ClearGraphs() = 0;
+};
+
 // The range dialog: a low and a high number, accepted only when high is
 // greater than low. nullopt when the user cancelled.
 struct RangeRequest {
@@ -273,6 +345,10 @@ struct ServiceTable {
     IBusyPointer* busy = nullptr;
     ITextImportWizard* textImport = nullptr;
     IEventPump* events = nullptr;
+    IPickList* pickList = nullptr;
+    IInputParamsDialog* inputParams = nullptr;
+    IFitWindows* fitWindows = nullptr;
+    IMainWindowServices* mainWindow = nullptr;
     IRangeDialog* rangeDialog = nullptr;
     IOptionsDialog* optionsDialog = nullptr;
 };
@@ -291,9 +367,13 @@ class Services {
     static IHelp& Help();
     static IBusyPointer& Busy();
     static ITextImportWizard& TextImport();
+    static void DoEvents();
+    static IPickList& PickList();
+    static IInputParamsDialog& InputParams();
+    static IFitWindows& FitWindows();
+    static IMainWindowServices& MainWindow();
     static IRangeDialog& RangeDialog();
     static IOptionsDialog& OptionsDialog();
-    static void DoEvents();
 
     // Installs a table; returns the previous one so a test can restore it.
     static ServiceTable Install(const ServiceTable& t);

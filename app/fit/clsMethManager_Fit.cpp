@@ -1,0 +1,338 @@
+// The new-fit road: model choice, input parameters, starting estimates, the
+// final estimates and the windows that show them.
+#include <optional>
+
+#include "AppError.h"
+#include "BusyScope.h"
+#include "Convert.h"
+#include "ErrorNumbers.h"
+#include "IMethod.h"
+#include "ModelFactory.h"
+#include "ModelTypes.h"
+#include "PELK_Error.h"
+#include "ParamReportBuilder.h"
+#include "Seams.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "modMIVOGlobals.h"
+#include "modObjIO.h"
+#include "modUsefulFunctions.h"
+
+namespace {
+
+constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kFitSource = "clsMethManager_FitNewModel";
+constexpr int32_t kNumModelTypes = 6;
+constexpr int32_t kVarianceColumn = 8;  // Var_Abund_Index
+constexpr int32_t kNotEnoughPointsContext = 20;
+
+// String-table texts of the road.
+constexpr int32_t kComputingText = 1504;
+constexpr int32_t kSelectModelText = 1505;
+constexpr int32_t kEnterStartsText = 1906;
+constexpr int32_t kTryAnotherText = 1907;
+constexpr int32_t kNotEnoughPointsText = 1908;
+constexpr int32_t kNoModelsText = 1909;
+
+int16_t Tell(const std::string& text, int32_t style, const std::string& helpFile = {},
+             int32_t context = 0) {
+    return mivo::Services::MessageBox().Show(text, style, kTitle, helpFile, context);
+}
+
+void CheckType(int32_t modelType) {
+    if (modelType < 1 || modelType > kNumModelTypes)
+        mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
+}
+
+// The depletion models fit least squares by regression alone.
+bool FitsByRegressionOnly(int32_t fitOp, int32_t modelType) {
+    return (fitOp == emLeastSquares || fitOp == emWeightedLeastSquares) && modelType < mtFox;
+}
+
+}  // namespace
+
+const mivo::Array1<int32_t>& clsMethManager::RequiredColumns(int32_t modelType) {
+    CheckType(modelType);
+    static const auto table = [] {
+        std::array<mivo::Array1<int32_t>, kNumModelTypes + 1> t;
+        auto cols = [](std::initializer_list<int32_t> c) {
+            mivo::Array1<int32_t> a(static_cast<int32_t>(c.size()));
+            int32_t i = 1;
+            for (int32_t v : c) a(i++) = v;
+            return a;
+        };
+        // Effort 4, catch in numbers 6, total catch in numbers 2, recruit
+        // index 9; catch weight 5, total catch weight 1.
+        t[mtNoRecruitment] = cols({4, 6, 2});
+        t[mtRecruitIndex] = cols({4, 6, 2, 9});
+        t[mtConstantRecruitment] = cols({4, 6, 2});
+        t[mtFox] = t[mtSchaefer] = t[mtPellaTomlinson] = cols({4, 5, 1});
+        return t;
+    }();
+    return table[static_cast<size_t>(modelType)];
+}
+
+int32_t clsMethManager::MinimumPeriods(int32_t modelType) {
+    CheckType(modelType);
+    return modelType == mtNoRecruitment || modelType == mtConstantRecruitment ? 2 : 3;
+}
+
+bool clsMethManager::IsBSDone() const {
+    return methDefined_ && model_ && model_->IsBSDone();
+}
+
+int32_t clsMethManager::NumBootStraps() const {
+    return gNumBootStraps;
+}
+
+void clsMethManager::NumBootStraps(int32_t v) {
+    gNumBootStraps = v;
+}
+
+void clsMethManager::TempFile(const std::string& v) {
+    gTarget = v;
+}
+
+void clsMethManager::DisplayParameters(bool v) {
+    displayParameters_ = v;
+    if (v)
+        mivo::Services::FitWindows().ShowParameters(BuildParamReport(ReportValuesOf(*this)));
+    else
+        mivo::Services::FitWindows().HideParameters();
+    mivo::Services::DoEvents();
+}
+
+void clsMethManager::DisplayFitManager(bool v) {
+    displayFitManager_ = v;
+    if (v)
+        mivo::Services::FitWindows().ShowSavedFits();
+    else
+        mivo::Services::FitWindows().HideSavedFits();
+    mivo::Services::DoEvents();
+}
+
+void clsMethManager::FindAvailableModels() {
+    availableModels_.clear();
+    for (int32_t type = 1; type <= kNumModelTypes; ++type) {
+        const bool ok = Data().CheckRqCols(RequiredColumns(type));
+        if (ok) availableModels_.push_back(gModelNames(type));
+        available_[static_cast<size_t>(type)] = ok;
+    }
+}
+
+bool clsMethManager::EnoughPoints(int32_t minimum) const {
+    return Data().NNtPoints() >= minimum;
+}
+
+void clsMethManager::FitNewModel(bool fWithOldMethod) {
+    // Nothing may release the data set, this manager or the model until the
+    // road ends: the fit lets window events run while it draws its path.
+    mivo::BusyScope busy;
+    bool estimated = false;
+    try {
+        if (!ChooseModel(fWithOldMethod) || !PrepareModel() || !AskInputParams()) return;
+        CopyOptionsToMethod();
+        if (!GetStartingEstimates()) return;
+        if (model_->PlotEvaluations()) {
+            if (model_->SetContourRanges())
+                model_->PlotInitContours();
+            else
+                model_->PlotEvaluations(false);
+        }
+
+        mivo::Services::MainWindow().StatusText(ResText(kComputingText));
+        SetBusyPointer(true);
+        if (!model_->CalcFinalEstimates())
+            mivo::Raise(ERR_READ_FAILURE, kFitSource, "The final estimation failed.");
+        model_->CalcCPUEVectors();
+        model_->SetRSquared();
+        CopyResultsFromMethod();
+        estimated = true;
+
+        ShowFitResults();
+        mivo::Services::MainWindow().StatusText(gReadyText);
+        SetBusyPointer(false);
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        PELK_Error err;
+        if (estimated) {
+            // The estimates stand; only showing them failed, so the user
+            // is told and keeps the fit.
+            err.HandleError(e, std::string(kFitSource), true, true);
+        } else if (e.Number() == ERR_READ_FAILURE) {
+            // The model told the user why its minimisation failed.
+            err.HandleError(e, std::nullopt, false, false);
+            Reset();
+        } else {
+            err.HandleError(e, std::string(kFitSource), false, true);
+            Reset();
+        }
+        mivo::Services::MainWindow().StatusText(gReadyText);
+        SetBusyPointer(false);
+    }
+}
+
+bool clsMethManager::ChooseModel(bool fWithOldMethod) {
+    const int32_t oldType = currMethType_;
+    if (fWithOldMethod) {
+        const float m = naturalMortality_, ip = initialProportion_, lag = lag_, z = z_;
+        const int32_t errorModel = errorModel_;
+        const bool plot = plotEvaluations_, starts = setStartingEstimates_;
+        Reset();
+        naturalMortality_ = m;
+        errorModel_ = errorModel;
+        currMethType_ = oldType;
+        lag_ = lag;
+        initialProportion_ = ip;
+        z_ = z;
+        plotEvaluations_ = plot;
+        setStartingEstimates_ = starts;
+    } else {
+        naturalMortality_ = 0.2f;
+        errorModel_ = emLeastSquares;
+        lag_ = 0.0f;
+        initialProportion_ = 1.0f;
+        z_ = 1.0f;
+        Reset();
+    }
+
+    FindAvailableModels();
+    // The remembered model must still have its columns: an edit may have
+    // erased them since the last fit.
+    const bool oldTypeGone = fWithOldMethod && (oldType < 1 || oldType > kNumModelTypes ||
+                                                !available_[static_cast<size_t>(oldType)]);
+    if (availableModels_.empty() || oldTypeGone) {
+        Tell(ResText(kNoModelsText), mivo::vbOKCancel | mivo::vbExclamation);
+        return false;
+    }
+    if (fWithOldMethod) return true;
+
+    const std::optional<std::string> chosen = mivo::Services::PickList().PickItem(
+        "New Model", ResText(kSelectModelText), availableModels_);
+    if (!chosen) return false;
+    for (int32_t type = 1; type <= kNumModelTypes; ++type) {
+        if (gModelNames(type) == *chosen) {
+            currMethType_ = type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsMethManager::PrepareModel() {
+    model_ = NewModel(currMethType_);
+    model_->Create(Data());
+    model_->WhichMeth(currMethType_);
+    methDefined_ = true;
+    model_->SetColumnRefs();
+    if (!EnoughPoints(MinimumPeriods(currMethType_))) {
+        Tell(ResText(kNotEnoughPointsText), mivo::vbExclamation | mivo::vbMsgBoxHelpButton,
+             gHelpFile, kNotEnoughPointsContext);
+        methDefined_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool clsMethManager::AskInputParams() {
+    mivo::InputParamsRequest request;
+    request.modelType = currMethType_;
+    request.varianceColumnPresent = Data().ColPresent(kVarianceColumn);
+    request.values = {errorModel_, naturalMortality_,     initialProportion_, z_,
+                      lag_,        setStartingEstimates_, plotEvaluations_};
+    const std::optional<mivo::InputParams> a =
+        mivo::Services::InputParams().InputParamsFor(request);
+    if (!a) {
+        methDefined_ = false;
+        return false;
+    }
+    initialProportion_ = a->initialProportion;
+    z_ = a->z;
+    naturalMortality_ = a->naturalMortality;
+    lag_ = a->lag;
+    errorModel_ = a->errorModel;
+    plotEvaluations_ = a->plotEvaluations;
+    setStartingEstimates_ = a->setStartingEstimates;
+    return true;
+}
+
+bool clsMethManager::GetStartingEstimates() {
+    model_->CalcDiscCatches();
+    const bool found = model_->CalcInitEstimates();
+    if (!found && !model_->SetStartingEsts()) {
+        const int32_t code = model_->Excuse();
+        // A model that failed without saying why failed to find its starts.
+        Tell(
+            gFitOutcomes(code >= 1 && code <= gFitOutcomes.UBound() ? code : ecNoStartingEstimates),
+            mivo::vbExclamation);
+        if (FitsByRegressionOnly(model_->FitOp(), currMethType_)) {
+            Tell(ResText(kTryAnotherText), mivo::vbExclamation);
+            methDefined_ = false;
+            return false;
+        }
+        Tell(ResText(kEnterStartsText), mivo::vbExclamation);
+        model_->SetStartingEsts(true);
+    }
+    if (model_->SetStartingEsts() && !model_->InputStartingEsts()) {
+        methDefined_ = false;
+        return false;
+    }
+    return true;
+}
+
+void clsMethManager::ShowFitResults() {
+    if (mivo::Services::FitWindows().SavedFitsVisible()) DisplayFitManager(true);
+    DisplayParameters(true);
+    model_->BuildModelGraphs();
+}
+
+void clsMethManager::CopyOptionsToMethod() {
+    model_->FitOp(errorModel_);
+    model_->Z(z_);
+    model_->LAG(mivo::CInt(lag_));
+    model_->InitDep(initialProportion_);
+    model_->Mort(naturalMortality_);
+    model_->SetStartingEsts(setStartingEstimates_);
+    model_->PlotEvaluations(plotEvaluations_);
+}
+
+void clsMethManager::CopyResultsFromMethod() {
+    naturalMortality_ = model_->Mort();
+    errorModel_ = model_->FitOp();
+    z_ = model_->Z();
+    initialProportion_ = model_->InitDep();
+    setStartingEstimates_ = model_->SetStartingEsts();
+    plotEvaluations_ = model_->PlotEvaluations();
+    lag_ = model_->LAG();
+    rSqr_ = model_->RSqr();
+
+    const mivo::Array1<double> e = model_->FinalEsts();
+    auto at = [&e](int32_t i) { return mivo::CSng(e(i)); };
+    switch (currMethType_) {
+        case mtNoRecruitment:
+            n1_ = at(1);
+            q_ = at(2);
+            finalPopulation_ = at(3);
+            break;
+        case mtRecruitIndex:
+            n1_ = at(1);
+            q_ = at(2);
+            lambda_ = at(3);
+            finalPopulation_ = at(4);
+            break;
+        case mtConstantRecruitment:
+            k_ = at(1);
+            q_ = at(2);
+            rYield_ = at(3);
+            finalPopulation_ = at(4);
+            break;
+        default:
+            k_ = at(1);
+            q_ = at(2);
+            r_ = at(3);
+            msy_ = at(4);
+            rYield_ = at(5);
+            finalBiomass_ = at(6);
+            break;
+    }
+}
