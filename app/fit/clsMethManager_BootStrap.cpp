@@ -37,6 +37,16 @@ class BusyPointer {
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// The sorted replicate of a ParamIndex row at a level; empty when the model
+// cannot answer.
+std::optional<float> LimitAt(IMethod& model, float level, int32_t row) {
+    try {
+        return model.SortedBootStrap(row, CIPosition(level, model.NumBootStraps()));
+    } catch (const mivo::AppError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 IMethod& clsMethManager::CurrentModel() const {
@@ -102,21 +112,11 @@ bool clsMethManager::GetUserConfidenceIntervals() {
 }
 
 std::optional<float> clsMethManager::UpperCILimit(int32_t row) const {
-    try {
-        if (!IsBSDone()) return std::nullopt;
-        return model_->SortedBootStrap(row, CIPosition(ciHigh_, model_->NumBootStraps()));
-    } catch (const mivo::AppError&) {
-        return std::nullopt;
-    }
+    return IsBSDone() ? LimitAt(*model_, ciHigh_, row) : std::nullopt;
 }
 
 std::optional<float> clsMethManager::LowerCILimit(int32_t row) const {
-    try {
-        if (!IsBSDone()) return std::nullopt;
-        return model_->SortedBootStrap(row, CIPosition(ciLow_, model_->NumBootStraps()));
-    } catch (const mivo::AppError&) {
-        return std::nullopt;
-    }
+    return IsBSDone() ? LimitAt(*model_, ciLow_, row) : std::nullopt;
 }
 
 void clsMethManager::DisplayBootStrapHistograms() {

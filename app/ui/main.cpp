@@ -12,7 +12,9 @@
 #include "Seams.h"
 #include "clsContourFactory.h"
 #include "clsProgress.h"
+#include "clsSetRange.h"
 #include "frmMIVO3.h"
+#include "frmOptions.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,6 +29,8 @@ int main(int argc, char* argv[]) {
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     clsContourFactory contours;
+    QtRangeDialog rangeDialog;
+    QtOptionsDialog optionsDialog;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -37,6 +41,8 @@ int main(int argc, char* argv[]) {
     services.events = &events;
     services.contour = &contours;
     services.textImport = &textImport;
+    services.rangeDialog = &rangeDialog;
+    services.optionsDialog = &optionsDialog;
     mivo::Services::Install(services);
 
     frmMIVO3 window;

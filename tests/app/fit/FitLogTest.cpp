@@ -14,6 +14,7 @@
 #include "../models/ModelTestSupport.h"
 #include "ErrorNumbers.h"
 #include "FitTestSupport.h"
+#include "IntervalCommands.h"
 #include "ModelFactory.h"
 #include "SavedFits.h"
 #include "TestSupport.h"
@@ -494,6 +495,50 @@ TEST_F(FitLogTest, PrintingWithoutAPrinterTellsTheUserAndPrintsNothing) {
     const auto lines = CurrentFit();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "<enddoc>");
+}
+
+}  // namespace
+
+namespace {
+
+// The interval commands of the Fit menu and the report's button.
+TEST_F(FitLogTest, IntervalCommandsAskOnlyWhatTheStateRequires) {
+    gNumBootStraps = 20;
+    // Display before any run: the run comes first, then the levels.
+    services_.rangeAnswers.push_back(mivo::RangeAnswer{0.1f, 0.9f});
+    DisplayConfInts(meth_);
+    EXPECT_TRUE(meth_.IsBSDone());
+    EXPECT_EQ(meth_.CIHigh(), 0.9f);
+    EXPECT_FALSE(services_.reports.empty()) << "the report is shown with the intervals";
+    EXPECT_FALSE(services_.reports.back().ciRows.empty());
+
+    // Generate over existing bootstraps: Cancel does nothing, No asks the
+    // levels for the bootstraps there are.
+    services_.messages.clear();
+    services_.rangeRequests.clear();
+    services_.messageAnswers.push_back(mivo::vbCancel);
+    GenerateConfInts(meth_);
+    EXPECT_EQ(services_.messages.size(), 1u);
+    EXPECT_TRUE(services_.rangeRequests.empty());
+    services_.messageAnswers.push_back(mivo::vbNo);
+    services_.rangeAnswers.push_back(std::nullopt);
+    GenerateConfInts(meth_);
+    EXPECT_EQ(services_.rangeRequests.size(), 1u);
+
+    // The report's button with bootstraps asks only for the levels.
+    services_.messages.clear();
+    services_.rangeAnswers.push_back(mivo::RangeAnswer{0.05f, 0.95f});
+    ReportConfInts(meth_);
+    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_EQ(meth_.CILow(), 0.05f);
+
+    // A cancelled run asks nothing more.
+    meth_.ReLoadFit(data_.LoggedFit(1));
+    services_.rangeRequests.clear();
+    services_.cancelAfterPolls = 2;
+    ReportConfInts(meth_);
+    EXPECT_FALSE(meth_.IsBSDone());
+    EXPECT_TRUE(services_.rangeRequests.empty());
 }
 
 }  // namespace
