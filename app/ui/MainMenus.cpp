@@ -45,10 +45,65 @@ void MainMenus::Build() {
             },
             nullptr, Call(w, &frmMIVO3::mnuFile_Click));
 
+    // Items whose commands come later stay disabled (MenuState) and do nothing.
+    const std::function<void()> later = [] {};
     AddMenu("mnuEdit", 14,
             {
+                {"mnuEditMode", 15, QKeySequence(Qt::CTRL | Qt::Key_M), later, "mnuEditMode_Click"},
+                kSeparator,
                 {"mnuFileDescription", 17, none, Call(w, &frmMIVO3::mnuFileDescription_Click),
                  "_mnuFileDescription_Click"},
+                kSeparator,
+                {"mnuDeleteRow", 19, none, later, "mnuDeleteRow_Click"},
+                {"mnuInsertRow", 20, none, later, "mnuInsertRow_Click"},
+                {"mnuDeleteColumn", 21, none, later, "mnuDeleteColumn_Click"},
+                {"mnuAddRow", 23, none, later, "mnuAddRow_Click"},
+                {"mnuInsertColumn", 22, none, later, "mnuInsertColumn_Click"},
+                kSeparator,
+                {"mnuCut", 24, QKeySequence(Qt::CTRL | Qt::Key_X), later, "mnuCut_Click"},
+                {"mnuCopy", 25, QKeySequence(Qt::CTRL | Qt::Key_C), later, "mnuCopy_Click"},
+                {"mnuPaste", 26, QKeySequence(Qt::CTRL | Qt::Key_V), later, "mnuPaste_Click"},
+                kSeparator,
+                {"mnuFormat", 28, none, later, "mnuFormat_Click"},
+                {"mnuNumber", 29, none, later, "mnuNumber_Click"},
+            });
+
+    AddMenu("mnuData", 30, {{"mnuDataPlots", 31, none, later, "mnuDataPlots_Click"}});
+
+    AddMenu(
+        "mnuFit", 32,
+        {
+            {"mnuNewModel", 33, none, Call(w, &frmMIVO3::mnuNewModel_Click), "mnuNewModel_Click"},
+            {"mnuNewParams", 34, none, Call(w, &frmMIVO3::mnuNewParams_Click),
+             "mnuNewParams_Click"},
+            {"mnuParameters", 35, none, Call(w, &frmMIVO3::mnuParameters_Click),
+             "mnuParameters_Click"},
+            kSeparator,
+            {"mnuGenerateConfInts", 37, none, later, "mnuGenerateConfInts_Click"},
+            {"mnuDisplayConfInts", 38, none, later, "mnuDisplayConfInts_Click"},
+            kSeparator,
+            {"mnuFitManager", 40, none, later, "mnuFitManager_Click"},
+        },
+        nullptr, Call(w, &frmMIVO3::EnableControls));
+
+    AddMenu("mnuProjection", 41,
+            {
+                {"mnuViewProj", 42, none, later, "mnuViewProj_Click"},
+                {"mnuProject", 43, none, later, "mnuProject_Click"},
+                {"mnuProjWithCI", 44, none, later, "mnuProjWithCI_Click"},
+            },
+            nullptr, Call(w, &frmMIVO3::EnableControls));
+
+    // The graph windows' list is filled as graphs are added.
+    AddMenu("mnuWindow", 45, {});
+
+    AddMenu("mnuOptions", 46, {{"mnuSettings", 47, none, later, "mnuSettings_Click"}});
+
+    AddMenu("mnuHelp", 48,
+            {
+                {"mnuHelpContents", 51, none, Call(w, &frmMIVO3::mnuHelpContents_Click),
+                 "mnuHelpContents_Click"},
+                {"mnuAbout", 49, none, Call(w, &frmMIVO3::mnuAbout_Click), "mnuAbout_Click"},
             });
 }
 

@@ -4,9 +4,13 @@ namespace {
 
 struct Rule {
     std::string_view name;
+    std::string_view menu;  // the menu the item sits in; empty for a menu
     bool (*enabled)(const MenuState&);
 };
 
+bool Always(const MenuState&) {
+    return true;
+}
 bool Free(const MenuState& s) {
     return !s.busy;
 }
@@ -16,21 +20,91 @@ bool Open(const MenuState& s) {
 bool OpenAndFree(const MenuState& s) {
     return s.fileOpen && !s.busy;
 }
+bool NotEditing(const MenuState& s) {
+    return !s.editMode;
+}
+bool OpenNotEditing(const MenuState& s) {
+    return !s.editMode && s.fileOpen;
+}
+bool Fitted(const MenuState& s) {
+    return s.methDefined;
+}
+// A refit needs a model type to refit.
+bool NewParams(const MenuState& s) {
+    return s.newParamsOK && s.currMethType >= 1 && s.currMethType <= 6 && !s.busy;
+}
+bool Graphs(const MenuState& s) {
+    return s.numGraphs > 0;
+}
+// Items whose commands have not been built yet.
+bool NotYet(const MenuState&) {
+    return false;
+}
 
-// Commands that would release or replace the data set wait for a long
-// operation to end; the others only need a data set.
+// Commands that would release or replace the data set, the fit or the model
+// wait for a long operation to end; the others only need their state.
 constexpr Rule kRules[] = {
-    {"mnuNew", Free},          {"mnuOpen", Free},
-    {"mnuSave", Open},         {"mnuSaveAs", Open},
-    {"mnuPrint", Open},        {"mnuTextExport", Open},
-    {"mnuClose", OpenAndFree}, {"mnuExit", Free},
-    {"mnuEdit", Open},         {"mnuFileDescription", Open},
+    {"mnuFile", "", NotEditing},
+    {"mnuNew", "mnuFile", Free},
+    {"mnuOpen", "mnuFile", Free},
+    {"mnuSave", "mnuFile", Open},
+    {"mnuSaveAs", "mnuFile", Open},
+    {"mnuPrint", "mnuFile", Open},
+    {"mnuTextExport", "mnuFile", Open},
+    {"mnuClose", "mnuFile", OpenAndFree},
+    {"mnuExit", "mnuFile", Free},
+
+    {"mnuEdit", "", Open},
+    {"mnuEditMode", "mnuEdit", NotYet},
+    {"mnuFileDescription", "mnuEdit", Open},
+    {"mnuDeleteRow", "mnuEdit", NotYet},
+    {"mnuInsertRow", "mnuEdit", NotYet},
+    {"mnuDeleteColumn", "mnuEdit", NotYet},
+    {"mnuAddRow", "mnuEdit", NotYet},
+    {"mnuInsertColumn", "mnuEdit", NotYet},
+    {"mnuCut", "mnuEdit", NotYet},
+    {"mnuCopy", "mnuEdit", NotYet},
+    {"mnuPaste", "mnuEdit", NotYet},
+    {"mnuFormat", "mnuEdit", NotYet},
+    {"mnuNumber", "mnuEdit", NotYet},
+
+    {"mnuData", "", OpenNotEditing},
+    {"mnuDataPlots", "mnuData", NotYet},
+
+    {"mnuFit", "", OpenNotEditing},
+    {"mnuNewModel", "mnuFit", Free},
+    {"mnuNewParams", "mnuFit", NewParams},
+    {"mnuParameters", "mnuFit", Fitted},
+    {"mnuGenerateConfInts", "mnuFit", NotYet},
+    {"mnuDisplayConfInts", "mnuFit", NotYet},
+    {"mnuFitManager", "mnuFit", NotYet},
+
+    {"mnuProjection", "", OpenNotEditing},
+    {"mnuViewProj", "mnuProjection", NotYet},
+    {"mnuProject", "mnuProjection", NotYet},
+    {"mnuProjWithCI", "mnuProjection", NotYet},
+
+    {"mnuWindow", "", Graphs},
+
+    {"mnuOptions", "", NotEditing},
+    {"mnuSettings", "mnuOptions", NotYet},
+
+    {"mnuHelp", "", Always},
+    {"mnuHelpContents", "mnuHelp", Always},
+    {"mnuAbout", "mnuHelp", Always},
 };
+
+const Rule* Find(std::string_view name) {
+    for (const Rule& r : kRules)
+        if (r.name == name) return &r;
+    return nullptr;
+}
 
 }  // namespace
 
 bool MenuEnabled(std::string_view name, const MenuState& s) {
-    for (const Rule& r : kRules)
-        if (r.name == name) return r.enabled(s);
-    return true;
+    const Rule* r = Find(name);
+    if (!r) return true;
+    if (!r->enabled(s)) return false;
+    return r->menu.empty() || MenuEnabled(r->menu, s);
 }

@@ -123,6 +123,7 @@ void frmMIVO3::InitObjects() {
     objData_ = std::make_unique<clsMIVOData>();
     objMeth_ = std::make_unique<clsMethManager>();
     objMeth_->Create(*objData_);
+    mblnNewParamsOK_ = false;
 }
 
 void frmMIVO3::ReleaseObjects() {
@@ -214,7 +215,7 @@ void frmMIVO3::EnableControls() {
 }
 
 void frmMIVO3::UpdateMenus() {
-    menus_->Update(MenuState{fileOpen_, LongRuns::Active() > 0});
+    menus_->Update(CurrentMenuState());
 }
 
 void frmMIVO3::mnuFile_Click() {

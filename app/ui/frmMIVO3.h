@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DataGridView.h"
+#include "MenuState.h"
 #include "PELK_Error.h"
 
 class QAction;
@@ -71,6 +72,13 @@ class frmMIVO3 : public QMainWindow {
     // The File menu opens.
     void mnuFile_Click();
 
+    // The Fit menu's commands of the new-fit road, and the Help menu.
+    void mnuNewModel_Click();
+    void mnuNewParams_Click();
+    void mnuParameters_Click();
+    void mnuHelpContents_Click();
+    void mnuAbout_Click();
+
     // The data grid and the menus, for the window's tests.
     DataGridView& DataGrid() const { return *view_; }
     mivo::QtGrid& grdData() const { return view_->grdData(); }
@@ -97,6 +105,10 @@ class frmMIVO3 : public QMainWindow {
     void SetFileOpen(bool v);
     // The menus for the program's state, without the grid's.
     void UpdateMenus();
+    MenuState CurrentMenuState() const;
+    // New Fit and New Input Parameters: the question over a defined fit,
+    // then the road.
+    void RunFitRoad(bool fWithOldMethod);
     bool Refused() const;
 
     // The Close command; False when the data set stays (the question was
@@ -124,6 +136,8 @@ class frmMIVO3 : public QMainWindow {
     // The failure in hand was told to the user where it happened.
     bool failureReported_ = false;
     bool unloaded_ = false;
+    // New Input Parameters has been offered on this data set.
+    bool mblnNewParamsOK_ = false;
     PELK_Error err_;
 
     DataGridView* view_ = nullptr;

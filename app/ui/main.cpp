@@ -5,6 +5,7 @@
 
 #include "LongRuns.h"
 #include "QtEventPump.h"
+#include "QtFitServices.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "QtTextImportWizard.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     clsProgressFactory progress;
     TrackedProgressFactory trackedProgress(progress);
     clsContourFactory contours;
+    QtFitServices fitServices;
     QtRangeDialog rangeDialog;
     QtOptionsDialog optionsDialog;
     mivo::ServiceTable services;
@@ -41,6 +43,7 @@ int main(int argc, char* argv[]) {
     services.events = &events;
     services.contour = &contours;
     services.textImport = &textImport;
+    fitServices.AddTo(services);
     services.rangeDialog = &rangeDialog;
     services.optionsDialog = &optionsDialog;
     mivo::Services::Install(services);

@@ -1,0 +1,48 @@
+#include "FormDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Seams.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+constexpr const char* kTitle = "MIVO 3.0";
+}
+
+FormDialog::FormDialog(QWidget* parent, int32_t helpContext)
+    : QDialog(parent), helpContext_(helpContext) {
+    setProperty("helpContext", helpContext);
+}
+
+void FormDialog::WatchBox(QLineEdit* box, std::function<std::optional<std::string>()> check) {
+    connect(box, &QLineEdit::editingFinished, this, [this, box, check] {
+        if (checking_) return;
+        // OK checks every box itself, and Cancel checks none.
+        if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
+        if (const auto message = check()) Refuse(box, *message);
+    });
+}
+
+void FormDialog::Refuse(QLineEdit* box, const std::string& message) {
+    checking_ = true;
+    refusedJustNow_ = true;
+    mivo::Services::MessageBox().Show(message, mivo::vbOKOnly | mivo::vbExclamation, kTitle, {}, 0);
+    box->setFocus();
+    box->selectAll();
+    checking_ = false;
+    QTimer::singleShot(0, this, [this] { refusedJustNow_ = false; });
+}
+
+QPushButton* FormDialog::AddButton(const QString& text, const char* name) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void FormDialog::ShowHelp() const {
+    mivo::Services::Help().ShowHelp(gHelpFile, helpContext_);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The windows behind the fit's seams: the pick list, the input-parameter,
+// starting-value and contour-range dialogs, the parameter report, and the
+// main window's services to the fit manager. The program installs one at
+// start-up (AddTo); the window tests install the same.
+#include <memory>
+
+#include "Seams.h"
+
+class frmParams;
+
+class QtFitServices final : public mivo::IPickList,
+                            public mivo::IInputParamsDialog,
+                            public mivo::IModelDialogs,
+                            public mivo::IFitWindows,
+                            public mivo::IMainWindowServices {
+  public:
+    QtFitServices();
+    ~QtFitServices() override;
+
+    // Puts every seam this class serves into t.
+    void AddTo(mivo::ServiceTable& t);
+
+    std::optional<std::string> PickItem(const std::string& caption, const std::string& label,
+                                        const std::vector<std::string>& items) override;
+    std::optional<mivo::InputParams> InputParamsFor(const mivo::InputParamsRequest& r) override;
+    std::optional<mivo::StartValsAnswer> StartVals(const mivo::StartValsRequest& r) override;
+    std::optional<mivo::ContourRangeAnswer> ContourRange(
+        const mivo::ContourRangeRequest& r) override;
+
+    void ShowParameters(const mivo::ParamReport& r) override;
+    void HideParameters() override;
+    bool ParametersVisible() override;
+    // The saved-fits window comes with the fit log.
+    void ShowSavedFits() override {}
+    void HideSavedFits() override {}
+    bool SavedFitsVisible() override { return false; }
+
+    void StatusText(const std::string& text) override;
+    void SetUpDataGrid() override;
+    void EnableControls() override;
+    // Graph windows join with the graph collection.
+    void ClearGraphs() override {}
+
+    // The report window, once shown.
+    frmParams* ParamsWindow() const { return params_.get(); }
+
+  private:
+    std::unique_ptr<frmParams> params_;
+};

@@ -1,0 +1,67 @@
+// The main window's Fit and Help commands: the new-fit road with its
+// question over a defined fit, the parameter report, help and the About box.
+#include "BusyScope.h"
+#include "IMethod.h"
+#include "LongRuns.h"
+#include "Seams.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "frmAbout.h"
+#include "frmMIVO3.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+constexpr const char* kFitTitle = "MIVO 3.0";
+constexpr int32_t kClearFitText = 1930;  // "Clear Current Fit"
+constexpr int32_t kHelpFinderContext = 0;
+}  // namespace
+
+MenuState frmMIVO3::CurrentMenuState() const {
+    MenuState s;
+    s.fileOpen = fileOpen_;
+    s.busy = LongRuns::Active() > 0;
+    if (objMeth_) {
+        s.methDefined = objMeth_->MethDefined();
+        s.isBSDone = objMeth_->IsBSDone();
+        s.currMethType = objMeth_->CurrMethType();
+    }
+    if (objData_) s.numProjScenarios = objData_->NumProjScenarios();
+    s.newParamsOK = mblnNewParamsOK_;
+    return s;
+}
+
+void frmMIVO3::RunFitRoad(bool fWithOldMethod) {
+    if (Refused()) return;
+    if (objMeth().MethDefined() && mivo::Services::MessageBox().Show(
+                                       ResText(kClearFitText), mivo::vbYesNo | mivo::vbExclamation,
+                                       kFitTitle, {}, 0) == mivo::vbNo)
+        return;
+    mivo::Services::MainWindow().ClearGraphs();
+    objMeth().FitNewModel(fWithOldMethod);
+    SetUpDataGrid();
+}
+
+void frmMIVO3::mnuNewModel_Click() {
+    RunFitRoad(false);
+    // Offered from the first New Fit on, even one abandoned on the way.
+    mblnNewParamsOK_ = true;
+    EnableControls();
+}
+
+void frmMIVO3::mnuNewParams_Click() {
+    RunFitRoad(true);
+    EnableControls();
+}
+
+void frmMIVO3::mnuParameters_Click() {
+    objMeth().DisplayParameters(true);
+}
+
+void frmMIVO3::mnuHelpContents_Click() {
+    mivo::Services::Help().ShowHelp(gHelpFile, kHelpFinderContext);
+}
+
+void frmMIVO3::mnuAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}

@@ -1,0 +1,137 @@
+#include "frmParams.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Twips.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+QString Res(int32_t id) {
+    return QString::fromStdString(ResText(id));
+}
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+// The window's height includes its caption bar; the client area is this
+// much shorter.
+constexpr int32_t kCaptionTwips = 315;
+}  // namespace
+
+frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmParams"));
+    setProperty("helpContext", kHelpContext);
+    setWindowTitle(Res(801));
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QGridLayout;
+    const int32_t headTexts[] = {1869, 1868, 1865};
+    QLabel** values[] = {&methName_, &fitOpName_, &rSqr_};
+    const char* names[] = {"lblMethName", "lblFitOpName", "lblR2"};
+    for (int i = 0; i < 3; ++i) {
+        head->addWidget(new QLabel(Res(headTexts[i]), this), i, 0);
+        *values[i] = new QLabel(this);
+        (*values[i])->setObjectName(QString::fromLatin1(names[i]));
+        head->addWidget(*values[i], i, 1);
+    }
+    auto* help = new QPushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->setAutoDefault(false);
+    head->addWidget(help, 0, 2);
+    connect(help, &QPushButton::clicked, this,
+            [] { mivo::Services::Help().ShowHelp(gHelpFile, kHelpContext); });
+    layout->addLayout(head);
+
+    const int32_t headings[] = {802, 803, 804};
+    for (int i = 0; i < 3; ++i) {
+        sections_[i].box = new QGroupBox(Res(headings[i]), this);
+        sections_[i].grid = new QGridLayout(sections_[i].box);
+        layout->addWidget(sections_[i].box);
+    }
+    ciRange_ = new QLabel(sections_[2].box);
+    ciRange_->setObjectName(QStringLiteral("lblCIRange"));
+    sections_[2].grid->addWidget(ciRange_, 0, 0, 1, 2);
+    layout->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    cmdCIs_ = new QPushButton(Res(805), this);
+    cmdCIs_->setObjectName(QStringLiteral("cmdCIs"));
+    cmdPrint_ = new QPushButton(Res(806), this);
+    cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose_ = new QPushButton(Res(807), this);
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose_->setDefault(true);
+    // Conf. Ints and Print work once bootstraps and printing are built.
+    cmdCIs_->setEnabled(false);
+    cmdPrint_->setEnabled(false);
+    buttons->addWidget(cmdCIs_);
+    buttons->addWidget(cmdPrint_);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose_);
+    layout->addLayout(buttons);
+    connect(cmdClose_, &QPushButton::clicked, this, &QWidget::hide);
+    resize(mivo::TwipsToPixels(4380), mivo::TwipsToPixels(6000 - kCaptionTwips));
+}
+
+void frmParams::Fill(Section& s, const std::vector<mivo::ReportRow>& rows) {
+    // Rows beyond those shown are hidden, not emptied.
+    const int first = &s == &sections_[2] ? 1 : 0;
+    for (size_t i = s.names.size(); i < rows.size(); ++i) {
+        const int section = static_cast<int>(&s - sections_);
+        auto* name = new QLabel(s.box);
+        auto* value = new QLabel(s.box);
+        name->setObjectName(QStringLiteral("lblName%1_%2").arg(section).arg(i));
+        value->setObjectName(QStringLiteral("lblVal%1_%2").arg(section).arg(i));
+        s.grid->addWidget(name, first + static_cast<int>(i), 0);
+        s.grid->addWidget(value, first + static_cast<int>(i), 1);
+        s.names.push_back(name);
+        s.values.push_back(value);
+    }
+    for (size_t i = 0; i < s.names.size(); ++i) {
+        const bool shown = i < rows.size();
+        if (shown) {
+            s.names[i]->setText(Q(rows[i].name));
+            s.values[i]->setText(Q(rows[i].value));
+        }
+        s.names[i]->setVisible(shown);
+        s.values[i]->setVisible(shown);
+    }
+}
+
+void frmParams::Reset(const mivo::ParamReport& r) {
+    sections_[2].box->setVisible(r.showCIs);
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        resize(width(), mivo::TwipsToPixels(r.height - kCaptionTwips));
+    methName_->setText(Q(r.methName));
+    fitOpName_->setText(Q(r.fitOpName));
+    rSqr_->setText(Q(r.rSqr));
+    Fill(sections_[0], r.inputRows);
+    Fill(sections_[1], r.modelRows);
+    ciRange_->setText(Q(r.ciRange));
+    Fill(sections_[2], r.ciRows);
+}
+
+QString frmParams::ValueOf(int section, const QString& name) const {
+    const Section& s = sections_[section];
+    for (size_t i = 0; i < s.names.size(); ++i)
+        if (!s.names[i]->isHidden() && s.names[i]->text() == name) return s.values[i]->text();
+    return {};
+}
+
+QString frmParams::RSquaredText() const {
+    return rSqr_->text();
+}
+
+void frmParams::keyPressEvent(QKeyEvent* e) {
+    // Enter presses OK; there is no cancel button, so Escape does nothing.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!qobject_cast<QPushButton*>(focusWidget()) || focusWidget() == cmdClose_) hide();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;
+    QWidget::keyPressEvent(e);
+}
