@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "AppError.h"
+#include "BusyScope.h"
 #include "Convert.h"
 #include "OleDate.h"
 #include "Seams.h"
@@ -62,19 +63,23 @@ std::string SavedFits::Label() const {
     return ResText(kCountText) + std::to_string(data_.NumLoggedFits()) + ResText(kSavedText);
 }
 
+// While a long run holds the program, nothing that replaces the fit or
+// rewrites the file starts.
 bool SavedFits::AddEnabled() const {
-    return meth_.MethDefined() && !meth_.FitLogged();
+    return meth_.MethDefined() && !meth_.FitLogged() && !mivo::BusyScope::Held();
 }
 
 bool SavedFits::LoadEnabled() const {
-    return data_.NumLoggedFits() > 0;
+    return data_.NumLoggedFits() > 0 && !mivo::BusyScope::Held();
 }
 
 void SavedFits::Add() {
+    if (mivo::BusyScope::Held()) return;
     Guarded(err_, kSaveFailed, "_cmdAdd_Click", [&] { meth_.LogCurrentFit(); });
 }
 
 void SavedFits::Delete(const std::string& name) {
+    if (mivo::BusyScope::Held()) return;
     Guarded(err_, kDeleteFailed, "_cmdDelete_Click", [&] {
         const int16_t answer = mivo::Services::MessageBox().Show(
             ResText(kConfirmDelete) + name, mivo::vbYesNoCancel + mivo::vbQuestion, kTitle, "", 0);
@@ -85,6 +90,7 @@ void SavedFits::Delete(const std::string& name) {
 
 bool SavedFits::Load(const std::string& name) {
     bool loaded = false;
+    if (mivo::BusyScope::Held()) return false;
     Guarded(err_, kLoadFailed, "_cmdLoad_Click", [&] {
         if (meth_.MethDefined() && mivo::Services::MessageBox().Show(
                                        ResText(kReplaceFit), mivo::vbYesNo + mivo::vbExclamation,
