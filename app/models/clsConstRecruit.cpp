@@ -33,7 +33,7 @@ void clsConstRecruit::InitDefaults() {
 mivo::Array1<double> clsConstRecruit::FinalEsts() {
     WorkEsts = FinalEstRec;
     CalcPopTraj();
-    const float Nend = Nt_(objDataSet->NDPoints());
+    const float Nend = Per().Nt(objDataSet->NDPoints());
     const double M = Mort_;
     mivo::Array1<double> r(4);
     r(1) = FinalEstRec.K;
@@ -62,10 +62,10 @@ void clsConstRecruit::CalcPopTraj() {
     const float eM2 = static_cast<float>(std::exp(-M / 2.0));
     const double K = WorkEsts.K;
     const float q = mivo::CheckedSingle(WorkEsts.q);
-    float* N = Nt_.data();
-    float* Nm = Nmid_.data();
-    float* C = ObsTCatchRef_.data();
-    double* X = XVec_.data();
+    float* N = Per().Nt.data();
+    float* Nm = Per().Nmid.data();
+    float* C = Per().ObsTCatchRef.data();
+    double* X = Per().XVec.data();
 
     PopCrashed_ = false;
     SumX_ = 0.0;
@@ -129,7 +129,7 @@ bool clsConstRecruit::CalcInitEstimates() {
 
 void clsConstRecruit::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(2, weighted);
 
@@ -140,16 +140,16 @@ void clsConstRecruit::FillRegressionColumns() {
     float A = 0.0f;
     for (int32_t t = 1; t <= na; ++t) {
         // The fitted series is always the catch in numbers.
-        CatchVector_(t) = d.CatchNums(t);
+        Per().CatchVector(t) = d.CatchNums(t);
         const double Ct = d.TotCatchNums(t);
         A = mivo::CheckedSingle(Ct + eM * A);
         if (!d.Included(t)) continue;
         const double E = d.Effort(t);
-        RegY(t) = CatchVector_(t);
+        Reg().Y(t) = Per().CatchVector(t);
         // Nmid(t) = K·e^(M/2)·(1 - (1 - InitDep)·e^(-Mt)) - (A(t) - C(t)/2)
-        RegX1(t) = mivo::CheckedSingle(E * eHalfM * (1.0 - depleted * std::exp(-M * t)));
-        RegX2(t) = E * A - E * Ct / 2.0;
-        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+        Reg().X1(t) = mivo::CheckedSingle(E * eHalfM * (1.0 - depleted * std::exp(-M * t)));
+        Reg().X2(t) = E * A - E * Ct / 2.0;
+        Reg().Wt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
 }
 
@@ -197,7 +197,7 @@ double clsConstRecruit::MinGammaFunction(double p1, double) {
         // less than that rounding over the last digits the simplex must
         // resolve, and the run would end unconverged.
         const double v = GammaMinimisation();
-        if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -234,7 +234,7 @@ void clsConstRecruit::CalcLnFinalEstimates() {
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
     FinalEstRec.Var = LnVarForMinimisation();
-    LogFittedValues(FinalEstRec.q, &RegX2);
+    LogFittedValues(FinalEstRec.q, &Reg().X2);
 }
 
 void clsConstRecruit::CalcGammaFinalEstimates() {
@@ -245,13 +245,13 @@ void clsConstRecruit::CalcGammaFinalEstimates() {
     // The shape and rate must belong to the returned K.
     FinalEstRec.K = nm->Parameter(1);
     MinGammaFunction(FinalEstRec.K, 0.0);
-    if (GammaFailed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
-    FinalEstRec.q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+    if (Gam().Failed) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    FinalEstRec.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
     Q_ = FinalEstRec.q;
-    FinalEstRec.Var = mivo::CheckedDiv(1.0, GammaRate_);
+    FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate);
     WorkEsts = FinalEstRec;
     CalcPopTraj();
-    GammaResiduals(true, RegX2);
+    GammaResiduals(true, Reg().X2);
 }
 
 void clsConstRecruit::CalcClassCPUEVectors() {
@@ -260,8 +260,8 @@ void clsConstRecruit::CalcClassCPUEVectors() {
         const double M = Mort_;
         const double eM2 = std::exp(-M / 2.0);
         const double R = (std::exp(M) - 1.0) * FinalEstRec.K;
-        FillCPUEColumns([&](int32_t t) { return eM2 * (R + Nt_(t)) - ObsTCatchRef_(t) / 2.0; },
-                        true);
+        FillCPUEColumns(
+            [&](int32_t t) { return eM2 * (R + Per().Nt(t)) - Per().ObsTCatchRef(t) / 2.0; }, true);
     } catch (...) {
         RaiseUnexpected("_CalcCPUEVectors");
     }

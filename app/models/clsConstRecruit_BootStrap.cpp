@@ -15,7 +15,7 @@ void clsConstRecruit::CopyBStrapsToWorkEsts(int16_t b) {
 
 double clsConstRecruit::ReplacementYield(double K) const {
     const double M = Mort_;
-    const float Nend = Nt_(objDataSet->NDPoints());
+    const float Nend = Per().Nt(objDataSet->NDPoints());
     return std::exp(M / 2.0) * (1.0 - std::exp(-M)) * (K - Nend);
 }
 
@@ -62,7 +62,7 @@ bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
             WorkEsts.K = K;
             const double q = kind == BootKind::Log
                                  ? LnFitComputeQ()
-                                 : mivo::CheckedSingle(mivo::CheckedDiv(GammaShape_, GammaRate_));
+                                 : mivo::CheckedSingle(mivo::CheckedDiv(Gam().Shape, Gam().Rate));
             StoreBS(kRowK, b, K);
             StoreBS(kRowq, b, q);
             StoreBS(kRowReplacementYield, b, ReplacementYield(K));

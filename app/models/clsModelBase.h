@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "Array1.h"
+#include "ErrorModel.h"
 #include "IMethod.h"
 #include "INelMead.h"
 #include "IObjectIO.h"
 #include "ISolver.h"
 #include "ModelRecord.h"
+#include "ModelState.h"
 #include "PELK_Error.h"
 #include "Seams.h"
 
@@ -67,18 +69,21 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool IsBSDone() override { return IsBSDone_; }
     bool MethDefined() override { return false; }
     std::string MethTitle() override { return methTitle_; }
-    float Nt(int16_t t) override { return Nt_(t); }
+    float Nt(int16_t t) override { return Per().Nt(t); }
     std::optional<double> Q() override { return Q_; }
     float RSqr() override { return RSqr_; }
     bool UsingNos() override;
-    float CatchRef(int16_t t) override { return CatchRef_(t); }
-    void CatchRef(int16_t t, float v) override { CatchRef_(t) = v; }
-    float CatchVector(int16_t t) override { return CatchVector_(t); }
-    void CatchVector(int16_t t, float v) override { CatchVector_(t) = v; }
+    float CatchRef(int16_t t) override { return Per().CatchRef(t); }
+    void CatchRef(int16_t t, float v) override { Per().CatchRef(t) = v; }
+    float CatchVector(int16_t t) override { return Per().CatchVector(t); }
+    void CatchVector(int16_t t, float v) override { Per().CatchVector(t) = v; }
     bool DIYTCatch() override { return DIYTCatch_; }
     void DIYTCatch(bool v) override { DIYTCatch_ = v; }
     int32_t FitOp() override { return FitOp_; }
-    void FitOp(int32_t v) override { FitOp_ = v; }
+    // The error model is chosen here, once: its criterion, final
+    // estimation, residuals, R² scale and bootstrap kind follow from it.
+    void FitOp(int32_t v) override;
+    const ErrorModel& Errors() const { return errorModel_; }
     float InitDep() override { return InitDep_; }
     void InitDep(float v) override { InitDep_ = v; }
     int16_t LAG() override { return Lag; }
@@ -87,10 +92,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     void Mort(float v) override { Mort_ = v; }
     int32_t NumBootStraps() override { return NumBootStraps_; }
     void NumBootStraps(const mivo::Variant& v) override;
-    float ObsTCatchRef(int16_t t) override { return ObsTCatchRef_(t); }
-    void ObsTCatchRef(int16_t t, float v) override { ObsTCatchRef_(t) = v; }
-    void ObsCatchRef(int16_t t, float v) override { ObsCatchRef_(t) = v; }
-    float ObsCatchRef(int16_t t) override { return ObsCatchRef_(t); }
+    float ObsTCatchRef(int16_t t) override { return Per().ObsTCatchRef(t); }
+    void ObsTCatchRef(int16_t t, float v) override { Per().ObsTCatchRef(t) = v; }
+    void ObsCatchRef(int16_t t, float v) override { Per().ObsCatchRef(t) = v; }
+    float ObsCatchRef(int16_t t) override { return Per().ObsCatchRef(t); }
     bool PlotEvaluations() override { return PlotEvaluations_; }
     void PlotEvaluations(bool v) override { PlotEvaluations_ = v; }
     bool SetStartingEsts() override { return SetStartingEsts_; }
@@ -153,9 +158,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     float Fn(float x) override;
 
     // --- state read by tests and the fit manager's report ---
-    double GammaShape() const { return GammaShape_; }
-    double GammaRate() const { return GammaRate_; }
-    bool GammaFailed() const { return GammaFailed_; }
+    double GammaShape() const { return Gam().Shape; }
+    double GammaRate() const { return Gam().Rate; }
+    bool GammaFailed() const { return Gam().Failed; }
     bool PopCrashed() const { return PopCrashed_; }
     bool ValidEvalSeen() const { return ValidEvalSeen_; }
     int32_t StartStatus() const { return StartStatus_; }
@@ -168,12 +173,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     float SumC() const { return SumC_; }
     float SumCV() const { return SumCV_; }
     float SumE2() const { return SumE2_; }
-    float DiscCatch(int16_t t) const { return DiscCatch_(t); }
-    float Nmid(int16_t t) const { return Nmid_(t); }
-    double XVec(int16_t t) const { return XVec_(t); }
-    float ThetaVec(int16_t t) const { return ThetaVec_(t); }
-    float FittedVec(int16_t t) const { return FittedVec_(t); }
-    float ResidVec(int16_t t) const { return ResidVec_(t); }
+    float DiscCatch(int16_t t) const { return Per().DiscCatch(t); }
+    float Nmid(int16_t t) const { return Per().Nmid(t); }
+    double XVec(int16_t t) const { return Per().XVec(t); }
+    float ThetaVec(int16_t t) const { return Per().ThetaVec(t); }
+    float FittedVec(int16_t t) const { return Per().FittedVec(t); }
+    float ResidVec(int16_t t) const { return Per().ResidVec(t); }
     bool BSParam(int32_t p) const { return BSParam_(p) != 0; }
     int32_t NumBSParams() const { return NumBSParams_; }
     bool UsingNumbers() const { return UsingNumbers_; }
@@ -183,7 +188,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     clsMIVOData& DataSet() const { return *objDataSet; }
     // Cell (a, b) of the last gamma pseudo-catch matrix: the catch of period
     // b at the distribution-function value of period a.
-    float GammaCatchCell(int16_t a, int16_t b) const { return GammaCatchMatrix(a, b); }
+    float GammaCatchCell(int16_t a, int16_t b) const { return Gam().CatchMatrix(a, b); }
 
   protected:
     // Rows of the bootstrap store (ParamIndex).
@@ -210,6 +215,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     virtual void CalcLnFinalEstimates() = 0;
     virtual void CalcGammaFinalEstimates() = 0;
 
+    // The objective and final estimation of the error model of the fit,
+    // picked when FitOp was set.
+    double Criterion(double p1, double p2) { return (this->*criterion_)(p1, p2); }
+    void ErrorModelFinalEstimates() { (this->*finalEstimates_)(); }
+
     // The class's part of CalcCPUEVectors: observed and expected CPUE, the
     // expected catch and the population columns.
     virtual void CalcClassCPUEVectors() = 0;
@@ -235,10 +245,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     virtual double GammaCatchFunc(double x);
 
     // --- bootstrap (clsModelBase_BootStrap.cpp) ---
-    // Which refit a bootstrap run makes, from FitOp.
-    enum class BootKind { LeastSquares, Log, Gamma };
+    // Which refit a bootstrap run makes: the error model's kind.
+    using BootKind = ErrorKind;
     // The catch of every toggled-in period b at the fitted distribution-
-    // function value of every toggled-in period a, into GammaCatchMatrix.
+    // function value of every toggled-in period a, into Gam().CatchMatrix.
     void CalcGammaCatchMatrix();
     // A partner period drawn uniformly from 1..NAPoints until one is toggled in.
     int16_t GetValidPtNo();
@@ -246,19 +256,19 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     void SortBootstraps();
     // The replicate loop; False when the attempts ran out (the user was told).
     bool BootstrapReplicates(BootKind kind);
-    // Makes the pseudo data of one replicate: BootY for the regression
+    // Makes the pseudo data of one replicate: Reg().BootY for the regression
     // refits, else the pseudo-catches in CatchVector.
     void MakePseudoData(BootKind kind);
-    // The no-constant regression of BootY on the PtsX columns weighted by
-    // PtsWt; the BootstrapRegressors() parameters go into P(1..).
+    // The no-constant regression of Reg().BootY on the PtsX columns weighted by
+    // Reg().PtsWt; the BootstrapRegressors() parameters go into P(1..).
     void RegressPseudoData(mivo::Array1<double>& P);
     // A refit by the minimiser: the objective of FitOp over nParams
     // parameters from the simplex start(k), second(k), with the final
     // estimation's settings and the bootstrap's convergence test; then the
     // objective again at the returned point p (rounded to Single with
     // toSingle), so that q, the gamma pair and the trajectory belong to it.
-    // False when the minimiser did not converge, met no feasible point, or
-    // rejects the returned one.
+    // False when the minimiser did not converge, met no feasible point,
+    // rejects the returned one, or the refit's stock runs away.
     bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
                           bool toSingle, double (&p)[2]);
     // Whether a regression refit's derived value can be stored: finite and
@@ -278,7 +288,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // pseudo-catches by the minimiser).
     virtual bool BootstrapRefit(BootKind kind, int16_t b) = 0;
     virtual int16_t BootstrapRegressors() const { return 0; }
-    // RegX1.., RegY and RegWt of every included period, as the regression
+    // Reg().X1.., Reg().Y and Reg().Wt of every included period, as the regression
     // start makes them.
     virtual void FillRegressionColumns() {}
     // Log pseudo-catches only for toggled-in periods (else every period).
@@ -290,7 +300,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Whether errors of a refit procedure are shown as well as logged.
     virtual bool ShowRefitErrors(BootKind) const { return false; }
     // Before the replicate loop of a kind (a class whose least-squares
-    // refits use the minimiser puts the weights of its objective into RegWt
+    // refits use the minimiser puts the weights of its objective into Reg().Wt
     // here), and after it with the count of failed attempts.
     virtual void BeforeBootstrapReplicates(BootKind) {}
     virtual void AfterBootstrapReplicates(int32_t /*failures*/) {}
@@ -342,11 +352,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool TwoColumnRegression(double& q, double& S);
 
     // The shared pieces of the regression starts.
-    // Resizes RegX1, RegX2 (RegX3 with three columns), RegY and RegWt to
+    // Resizes Reg().X1, Reg().X2 (Reg().X3 with three columns), Reg().Y and Reg().Wt to
     // 1..NAPoints, every element empty.
     void ResizeRegressionVectors(int16_t nColumns, bool weighted);
     // Compacts the filled vectors to the periods both included and toggled
-    // in (PtsX1.., PtsY, PtsWt) and regresses Y on nColumns of them without
+    // in (Reg().PtsX1.., Reg().PtsY, Reg().PtsWt) and regresses Y on nColumns of them without
     // a constant in a new objMultReg; the regression's Success.
     bool RegressStart(int16_t nColumns);
     // The compaction alone; returns the number of points.
@@ -384,11 +394,26 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // The simplex over a single stock parameter from start (second vertex
     // start·kSimplexSpread, bounds 0..kMaxStock); a run that does not
     // converge, or never met a feasible trial, raises the minimiser's
-    // report under proc. The minimiser is returned for its answer.
+    // report under proc, and one whose stock runs away the runaway text.
+    // The minimiser is returned for its answer.
     std::unique_ptr<clsNelMead> MinimiseStock(double start, const std::string& proc);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
     [[noreturn]] void RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc);
     [[noreturn]] void RaiseMinimisationFailed(const std::string& report, const std::string& proc);
+    // Whether the minimiser's answer x, whose criterion is fitted, is the
+    // edge of a criterion that keeps falling as the stock grows (see
+    // RunawayCheck.h): one objective evaluation at a larger stock (a
+    // second where the gamma shape search needs another start), after
+    // which the gamma pair, q and the flags are as they were and the
+    // working estimates and trajectory are the probe's. The failure text
+    // goes into *message when given. (clsModelBase_Runaway.cpp)
+    bool StockRunsAway(const double (&x)[2], double fitted, std::string* message = nullptr);
+    // The final estimations' form: a runaway answer is a failed
+    // minimisation under proc, with the text that names the parameter.
+    void RefuseRunaway(const double (&x)[2], double fitted, const std::string& proc);
+    // The size of the least-squares criterion the check compares against
+    // (0 under the other error models).
+    double LeastSquaresScale();
 
     // The toggled-in periods among 1..NAPoints, read from the data set.
     const std::vector<int16_t>& ToggledPeriods();
@@ -452,7 +477,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Least squares of the depletion models: the regression's fitted catch
     // and the weighted residual, from nColumns regressors.
     void RegressionFittedValues(int16_t nColumns);
-    // Log model: ln(q·E·Nmid) and ln C minus it; with labels, RegY := ln C
+    // Log model: ln(q·E·Nmid) and ln C minus it; with labels, Reg().Y := ln C
     // and the period labels go into *labels.
     void LogFittedValues(double q, mivo::Array1<std::optional<double>>* labels);
     // Gamma model of the numbers models: the fitted distribution function at
@@ -483,22 +508,15 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     std::unique_ptr<mivo::IContourWindow> objContour;
     PELK_Error objError;
 
-    mivo::Array1<float> CatchVector_, ObsTCatchRef_, ObsCatchRef_, CatchRef_;
-    mivo::Array1<float> DiscCatch_, Nt_, Nmid_;
-    mivo::Array1<double> XVec_;
-    mivo::Array1<float> ThetaVec_, FittedVec_, ResidVec_, PopVec, ExpCatchVec;
-    // Regression work vectors 1..NAPoints; an element of a period that is
-    // not included stays empty. RegWtIsInteger: the weights are the
-    // unweighted 1s.
-    mivo::Array1<std::optional<double>> RegWt, RegX1, RegX2, RegX3, RegY;
-    bool RegWtIsInteger = true;
-    // Their compacted copies: the periods both included and toggled in.
-    mivo::Array1<double> PtsX1, PtsX2, PtsX3, PtsY, PtsWt;
+    // The per-period vectors, the regression work and the gamma state.
+    PeriodVectors& Per() { return per_; }
+    const PeriodVectors& Per() const { return per_; }
+    RegressionWork& Reg() { return reg_; }
+    const RegressionWork& Reg() const { return reg_; }
+    GammaState& Gam() { return gamma_; }
+    const GammaState& Gam() const { return gamma_; }
+
     mivo::Array1<uint8_t> BSParam_;  // 1 for the rows the model fills
-    // Gamma pseudo-catch matrix (1..n, 1..n) and the pseudo observations of
-    // a least-squares replicate (1..m).
-    mivo::Array2<float> GammaCatchMatrix;
-    mivo::Array1<double> BootY;
 
     bool UsingNumbers_ = true;
     bool PopCrashed_ = false;
@@ -507,12 +525,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool IsBSDone_ = false;
     bool PlotEvaluations_ = false;
     bool ValidEvalSeen_ = false;
-    bool GammaFailed_ = false;
     bool Fixed1_ = false, Fixed2_ = false;
     int16_t Fixed3 = 0;
-    int16_t GCMRow = 0, GCMCol = 0;
-    double GammaShape_ = 0.0, GammaRate_ = 0.0;
-    double GammaShapeFinal = 0.0, GammaRateFinal = 0.0;
     double InitSSQ_ = 0.0;
     float SumC_ = 0.0f, SumCV_ = 0.0f, SumE2_ = 0.0f;
     double SumX_ = 0.0;
@@ -535,6 +549,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
+    class BootstrapRun;
     ModelRecord MakeRecord();
     void TakeRecord(const ModelRecord& r);
     // Error 5 unless the data set's LogOrReload is set.
@@ -553,6 +568,20 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     double ComputeObsCatchVarForR2(bool bObserved);
 
     std::vector<int16_t> toggled_;  // scratch of ToggledPeriods
+
+    PeriodVectors per_;
+    RegressionWork reg_;
+    GammaState gamma_;
+
+    // The error model of FitOp_ and the calls it picks.
+    ErrorModel errorModel_ = ErrorModel::ForFitOp(0);
+    double (clsModelBase::*criterion_)(double, double) = &clsModelBase::NoCriterion;
+    void (clsModelBase::*finalEstimates_)() = &clsModelBase::NoFinalEstimates;
+    double NoCriterion(double, double) { return 0.0; }
+    void NoFinalEstimates() {}
+    // The gamma estimation, then the fitted pair kept: later evaluations
+    // (bootstrap refits) move the working pair, the logged fit keeps this one.
+    void GammaFinalEstimatesKept();
 };
 
 template <class Est>
@@ -570,7 +599,7 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     InitSSQ_ = SumOfSquaresAt(initEsts.q);
 
     if (initEsts.*S < 0.0) {
-        if (FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares) {
+        if (errorModel_.LeastSquares()) {
             Excuse_ = ecPopUnderflow;
             return false;
         }

@@ -25,20 +25,20 @@ constexpr int32_t kInvalidValueText = 1924;  // "Invalid Value Entered!"
 
 void clsModelBase::ResizeRegressionVectors(int16_t nColumns, bool weighted) {
     const int32_t na = objDataSet->NAPoints();
-    for (auto* v : {&RegX1, &RegX2, &RegY, &RegWt}) v->Resize(na, std::nullopt);
-    if (nColumns >= 3) RegX3.Resize(na, std::nullopt);
-    RegWtIsInteger = !weighted;
+    for (auto* v : {&Reg().X1, &Reg().X2, &Reg().Y, &Reg().Wt}) v->Resize(na, std::nullopt);
+    if (nColumns >= 3) Reg().X3.Resize(na, std::nullopt);
+    Reg().WtIsInteger = !weighted;
 }
 
 bool clsModelBase::RegressStart(int16_t nColumns) {
     const int32_t n = CompactRegressionColumns(nColumns);
     objMultReg = std::make_unique<clsMultReg>();
     objMultReg->Create(false, nColumns, mivo::CInt(n));
-    objMultReg->AddX(PtsX1);
-    objMultReg->AddX(PtsX2);
-    if (nColumns >= 3) objMultReg->AddX(PtsX3);
-    objMultReg->ObsY(PtsY);
-    objMultReg->Weights(PtsWt);
+    objMultReg->AddX(Reg().PtsX1);
+    objMultReg->AddX(Reg().PtsX2);
+    if (nColumns >= 3) objMultReg->AddX(Reg().PtsX3);
+    objMultReg->ObsY(Reg().PtsY);
+    objMultReg->Weights(Reg().PtsWt);
     objMultReg->Regress();
     return objMultReg->Success();
 }
@@ -61,16 +61,16 @@ int32_t clsModelBase::CompactRegressionColumns(int16_t nColumns) {
     int32_t n = 0;
     for (int32_t t = 1; t <= na; ++t)
         if (d.Included(t) && d.ToggledIn(t)) ++n;
-    for (auto* v : {&PtsX1, &PtsX2, &PtsY, &PtsWt}) v->Resize(n);
-    if (nColumns >= 3) PtsX3.Resize(n);
+    for (auto* v : {&Reg().PtsX1, &Reg().PtsX2, &Reg().PtsY, &Reg().PtsWt}) v->Resize(n);
+    if (nColumns >= 3) Reg().PtsX3.Resize(n);
     for (int32_t t = 1, k = 0; t <= na; ++t) {
         if (!d.Included(t) || !d.ToggledIn(t)) continue;
         ++k;
-        PtsX1(k) = *RegX1(t);
-        PtsX2(k) = *RegX2(t);
-        if (nColumns >= 3) PtsX3(k) = *RegX3(t);
-        PtsY(k) = *RegY(t);
-        PtsWt(k) = *RegWt(t);
+        Reg().PtsX1(k) = *Reg().X1(t);
+        Reg().PtsX2(k) = *Reg().X2(t);
+        if (nColumns >= 3) Reg().PtsX3(k) = *Reg().X3(t);
+        Reg().PtsY(k) = *Reg().Y(t);
+        Reg().PtsWt(k) = *Reg().Wt(t);
     }
     return n;
 }

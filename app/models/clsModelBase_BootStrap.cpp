@@ -52,71 +52,89 @@ constexpr float kMaxCellProbability = 1.0f - 1.0f / 16777216.0f;
 
 // --- the run ---
 
+// What refits overwrite: the fitted catches (and with them the catch sums),
+// the gamma pair, q, the regression work vectors and the working estimates.
+// A run holds this from its start and puts the fit back on every exit,
+// so that a second run, the graphs, a saved fit and projections start from
+// the fit. Restoring begins once the run has moved the working estimates.
+class clsModelBase::BootstrapRun {
+  public:
+    explicit BootstrapRun(clsModelBase& m)
+        : m_(m),
+          catches_(m.Per().CatchVector),
+          shape_(m.Gam().Shape),
+          rate_(m.Gam().Rate),
+          q_(m.Q_),
+          reg_(m.Reg().Wt, m.Reg().X1, m.Reg().X2, m.Reg().X3, m.Reg().Y) {}
+    BootstrapRun(const BootstrapRun&) = delete;
+    BootstrapRun& operator=(const BootstrapRun&) = delete;
+    // An exit that did not restore (an error thrown past the run) restores
+    // here; its own failure cannot be reported from a destructor.
+    ~BootstrapRun() {
+        try {
+            Restore();
+        } catch (...) {
+        }
+    }
+    // The working estimates now belong to the run.
+    void Started() { started_ = true; }
+    // Puts the fit back (once it succeeds; a failed restore may be tried
+    // again) and recomputes its trajectory, raising what that raises.
+    void Restore() {
+        if (!started_ || restored_) return;
+        m_.Per().CatchVector = catches_;
+        m_.Gam().Shape = shape_;
+        m_.Gam().Rate = rate_;
+        m_.Q_ = q_;
+        std::tie(m_.Reg().Wt, m_.Reg().X1, m_.Reg().X2, m_.Reg().X3, m_.Reg().Y) = reg_;
+        m_.CalcDiscCatches();
+        m_.CopyFinalToWorkEsts();
+        m_.CalcPopTraj();
+        restored_ = true;
+    }
+
+  private:
+    clsModelBase& m_;
+    const mivo::Array1<float> catches_;
+    const double shape_, rate_;
+    const std::optional<double> q_;
+    using Reg = mivo::Array1<std::optional<double>>;
+    const std::tuple<Reg, Reg, Reg, Reg, Reg> reg_;
+    bool started_ = false, restored_ = false;
+};
+
 void clsModelBase::CalcBootStraps() {
     ResetFailureDisplays();
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
     RejectedReplicates_ = 0;
-    // The refits overwrite the fitted catches, the catch sums, the gamma
-    // pair, q, the regression work vectors and the working estimates; the
-    // fit is put back afterwards so that a second run, the graphs, a saved
-    // fit and projections start from the fit.
-    const mivo::Array1<float> fittedCatches = CatchVector_;
-    const double shape = GammaShape_, rate = GammaRate_;
-    const std::optional<double> q = Q_;
-    const auto regVectors = std::make_tuple(RegWt, RegX1, RegX2, RegX3, RegY);
-    bool started = false;
-    auto restoreFit = [&] {
-        CatchVector_ = fittedCatches;
-        GammaShape_ = shape;
-        GammaRate_ = rate;
-        Q_ = q;
-        std::tie(RegWt, RegX1, RegX2, RegX3, RegY) = regVectors;
-        CalcDiscCatches();
-        CopyFinalToWorkEsts();
-        CalcPopTraj();
-    };
+    BootstrapRun run(*this);
     try {
         const auto now = mivo::Services::Clock().Now().time_since_epoch();
         mivo::Services::Random().Randomize(static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
         CopyFinalToWorkEsts();
         CalcPopTraj();
-        started = true;
+        run.Started();
         bool complete = true;
-        switch (FitOp_) {
-            case emLeastSquares:
-            case emWeightedLeastSquares:
-                objBootStrap->NewRun();
-                complete = BootstrapReplicates(BootKind::LeastSquares);
-                break;
-            case emLogTransform:
-                objBootStrap->NewRun();
-                complete = BootstrapReplicates(BootKind::Log);
-                break;
-            case emGamma:
-                objBootStrap->NewRun();
-                CalcGammaCatchMatrix();
-                complete = BootstrapReplicates(BootKind::Gamma);
-                break;
-            default:
-                break;
+        if (errorModel_.Defined()) {
+            objBootStrap->NewRun();
+            if (errorModel_.Gamma()) CalcGammaCatchMatrix();
+            complete = BootstrapReplicates(errorModel_.BootKind());
         }
         if (complete) {
             CountRejectedReplicates();
             SortBootstraps();
         }
-        restoreFit();
+        run.Restore();
         IsBSDone_ = complete;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         IsBSDone_ = false;
-        if (started) {
-            try {
-                restoreFit();
-            } catch (...) {
-                e = mivo::CurrentError();
-            }
+        try {
+            run.Restore();
+        } catch (...) {
+            e = mivo::CurrentError();
         }
         // A Cancel ends the run quietly; the replicates stored so far stay.
         if (e.Number() == ERR_USER_CANCELLED) return;
@@ -184,22 +202,24 @@ void clsModelBase::MakePseudoData(BootKind kind) {
         case BootKind::LeastSquares:
             if (BootstrapRegressors() > 0) {
                 // One pseudo observation per regression point, in period
-                // order; PtsWt(k) is the weight of the k-th point's period.
-                BootY.Resize(PtsWt.UBound());
+                // order; Reg().PtsWt(k) is the weight of the k-th point's period.
+                Reg().BootY.Resize(Reg().PtsWt.UBound());
                 int32_t k = 0;
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.Included(t) || !d.ToggledIn(t)) continue;
                     ++k;
                     const int16_t j = GetValidPtNo();
-                    BootY(k) = FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(PtsWt(k));
+                    Reg().BootY(k) =
+                        Per().FittedVec(t) + Per().ResidVec(j) / mivo::CheckedSqrt(Reg().PtsWt(k));
                 }
             } else {
-                // RegWt holds the weights of the least-squares objective.
+                // Reg().Wt holds the weights of the least-squares objective.
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.ToggledIn(t)) continue;
                     const int16_t j = GetValidPtNo();
-                    CatchVector_(t) = mivo::CheckedSingle(
-                        FittedVec_(t) + ResidVec_(j) / mivo::CheckedSqrt(RegWt(t).value()));
+                    Per().CatchVector(t) = mivo::CheckedSingle(
+                        Per().FittedVec(t) +
+                        Per().ResidVec(j) / mivo::CheckedSqrt(Reg().Wt(t).value()));
                 }
             }
             break;
@@ -209,14 +229,14 @@ void clsModelBase::MakePseudoData(BootKind kind) {
                 const int16_t j = GetValidPtNo();
                 // A period without effort has no fitted value: it keeps its catch.
                 if (d.Included(t))
-                    CatchVector_(t) = mivo::CheckedSingle(
-                        mivo::CheckedExp(static_cast<double>(ResidVec_(j)) + FittedVec_(t)));
+                    Per().CatchVector(t) = mivo::CheckedSingle(mivo::CheckedExp(
+                        static_cast<double>(Per().ResidVec(j)) + Per().FittedVec(t)));
             }
             break;
         case BootKind::Gamma:
             for (int32_t t = 1; t <= n; ++t) {
                 const int16_t j = GetValidPtNo();
-                CatchVector_(t) = GammaCatchMatrix(j, t);
+                Per().CatchVector(t) = Gam().CatchMatrix(j, t);
             }
             break;
     }
@@ -244,12 +264,12 @@ int16_t clsModelBase::GetValidPtNo() {
 void clsModelBase::RegressPseudoData(mivo::Array1<double>& P) {
     const int16_t nx = BootstrapRegressors();
     clsMultReg reg;
-    reg.Create(false, nx, mivo::CInt(BootY.UBound()));
-    reg.AddX(PtsX1);
-    reg.AddX(PtsX2);
-    if (nx >= 3) reg.AddX(PtsX3);
-    reg.ObsY(BootY);
-    reg.Weights(PtsWt);
+    reg.Create(false, nx, mivo::CInt(Reg().BootY.UBound()));
+    reg.AddX(Reg().PtsX1);
+    reg.AddX(Reg().PtsX2);
+    if (nx >= 3) reg.AddX(Reg().PtsX3);
+    reg.ObsY(Reg().BootY);
+    reg.Weights(Reg().PtsWt);
     reg.Regress();
     P.Resize(nx);
     for (int16_t k = 1; k <= nx; ++k) P(k) = reg.Parameter(k);
@@ -269,8 +289,11 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
         p[k - 1] = toSingle ? mivo::CheckedSingle(nm->Parameter(k)) : nm->Parameter(k);
         x(k) = p[k - 1];
     }
+    // A refit that runs away is no replicate; the evaluation at p after the
+    // probe leaves the state the callers read.
+    if (StockRunsAway(p, nm->MinFuncVal())) return false;
     if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
-    return FitOp_ != emGamma || !GammaFailed_;
+    return !errorModel_.Gamma() || !Gam().Failed;
 }
 
 bool clsModelBase::StorableEstimate(double v) {
@@ -331,10 +354,10 @@ void clsModelBase::SortBootstraps() {
 
 double clsModelBase::GammaCatchFunc(double x) {
     // P(a) - F_b(x): positive near 0, falling towards P(a) - 1 as x grows.
-    const float P = std::min(ResidVec_(GCMCol), kMaxCellProbability);
-    const double shape = XVec_(GCMRow) * GammaShape_;
+    const float P = std::min(Per().ResidVec(Gam().Col), kMaxCellProbability);
+    const double shape = Per().XVec(Gam().Row) * Gam().Shape;
     const float xs = mivo::CheckedSingle(x);
-    return P - GammP(shape, static_cast<double>(xs) * GammaRate_);
+    return P - GammP(shape, static_cast<double>(xs) * Gam().Rate);
 }
 
 void clsModelBase::CalcGammaCatchMatrix() {
@@ -349,28 +372,28 @@ void clsModelBase::CalcGammaCatchMatrix() {
         progress->Caption(ResText(kGammaMatrixText));
         progress->Value(0);
         progress->Max(n);
-        GammaCatchMatrix.Resize(n, n, 0.0f);
+        Gam().CatchMatrix.Resize(n, n, 0.0f);
 
-        for (GCMCol = 1; GCMCol <= n; ++GCMCol) {
+        for (Gam().Col = 1; Gam().Col <= n; ++Gam().Col) {
             // A distribution-function value of 0 is the catch 0 in every
             // period: the cells stay 0 without a search.
-            if (toggled[static_cast<size_t>(GCMCol)] && ResidVec_(GCMCol) > 0.0f) {
-                for (GCMRow = 1; GCMRow <= n; ++GCMRow) {
-                    if (!toggled[static_cast<size_t>(GCMRow)]) continue;
+            if (toggled[static_cast<size_t>(Gam().Col)] && Per().ResidVec(Gam().Col) > 0.0f) {
+                for (Gam().Row = 1; Gam().Row <= n; ++Gam().Row) {
+                    if (!toggled[static_cast<size_t>(Gam().Row)]) continue;
                     clsSolver solver;
                     SolverMode_ = smGammaCatchQuantile;
                     solver.Create();
                     const float start =
-                        mivo::CheckedSingle(GammaShape_ * kStartShareOfMean *
-                                            mivo::CheckedDiv(XVec_(GCMRow), GammaRate_));
+                        mivo::CheckedSingle(Gam().Shape * kStartShareOfMean *
+                                            mivo::CheckedDiv(Per().XVec(Gam().Row), Gam().Rate));
                     solver.BracketRoot(*this, start, kBracketStep, UnknownDirection);
                     const float lo = solver.LowerBound(), hi = solver.UpperBound();
-                    GammaCatchMatrix(GCMCol, GCMRow) = solver.root(*this, lo, hi);
+                    Gam().CatchMatrix(Gam().Col, Gam().Row) = solver.root(*this, lo, hi);
                 }
             }
             if (progress->CancelPressed())
                 mivo::Raise(ERR_USER_CANCELLED, Title(proc), "User Cancelled.");
-            progress->Value(GCMCol);
+            progress->Value(Gam().Col);
         }
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

@@ -20,22 +20,6 @@ constexpr float kGammaLowerLimit = 0.025f;
 // Half-width of the residual band in root-mean-square residuals.
 constexpr double kResidualBandWidth = 2.0;
 
-// Index into gResidTitles of the residual prefix of each error model.
-int32_t ResidTitleIndex(int32_t fitOp) {
-    switch (fitOp) {
-        case emLeastSquares:
-            return 1;
-        case emWeightedLeastSquares:
-            return 2;
-        case emGamma:
-            return 3;
-        case emLogTransform:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 mivo::ModelGraph clsModelBase::NewModelGraph(int32_t numPoints, std::string title,
@@ -57,18 +41,8 @@ mivo::ModelGraph clsModelBase::NewModelGraph(int32_t numPoints, std::string titl
 double clsModelBase::GraphResidual(int16_t t) {
     // r(t) of an included period under the error model of the fit; least
     // squares (weighted or not) plots the plain difference, held as a Single.
-    const double C = CatchVector_(t), Cexp = ExpCatchVec(t);
-    switch (FitOp_) {
-        case emLeastSquares:
-        case emWeightedLeastSquares:
-            return mivo::CheckedSingle(C - Cexp);
-        case emLogTransform:
-            return mivo::CheckedLog(C) - mivo::CheckedLog(Cexp);
-        case emGamma:
-            return ResidVec_(t);
-        default:
-            return 0.0;
-    }
+    const double C = Per().CatchVector(t), Cexp = Per().ExpCatchVec(t);
+    return errorModel_.GraphResidual(C, Cexp, Per().ResidVec(t));
 }
 
 bool clsModelBase::BuildModelGraphs() {
@@ -81,7 +55,7 @@ bool clsModelBase::BuildModelGraphs() {
         mivo::Array1<double> label(n), expected(n), series1(n), series2(n), overlay(n);
         for (int32_t t = 1; t <= n; ++t) {
             label(t) = d.MinTimeP() + t - 1;
-            expected(t) = ExpCatchVec(static_cast<int16_t>(t));
+            expected(t) = Per().ExpCatchVec(static_cast<int16_t>(t));
         }
 
         // Graphs 1 and 2: an observed value goes to series 1 while its period
@@ -115,8 +89,8 @@ bool clsModelBase::BuildModelGraphs() {
             gGraphTitles(1), "CPUE", [&](int32_t t) { return d.ObsCPUE(t); },
             [&](int32_t t) { return d.ExpCPUE(t); });
         observedExpected(
-            gGraphTitles(2), "Catch", [&](int32_t t) { return CatchVector_(t); },
-            [&](int32_t t) { return ExpCatchVec(t); });
+            gGraphTitles(2), "Catch", [&](int32_t t) { return Per().CatchVector(t); },
+            [&](int32_t t) { return Per().ExpCatchVec(t); });
 
         // Graphs 3 and 4: residuals, with limit lines at ±2 root-mean-square
         // residuals of the toggled-in periods (divisor m, not m - 1).
@@ -135,16 +109,16 @@ bool clsModelBase::BuildModelGraphs() {
             }
         }
         std::optional<float> upper, lower;
-        if (FitOp_ == emGamma) {
+        if (errorModel_.Gamma()) {
             upper = kGammaUpperLimit;
             lower = kGammaLowerLimit;
-        } else if (m > 0 && ResidTitleIndex(FitOp_) != 0) {
+        } else if (m > 0 && errorModel_.ResidTitleIndex() != 0) {
             // With no toggled-in period there is no spread to draw.
             const double band = kResidualBandWidth * std::sqrt(mivo::Checked(S / m));
             upper = mivo::CheckedSingle(band);
             lower = mivo::CheckedSingle(-band);
         }
-        const int32_t prefixIndex = ResidTitleIndex(FitOp_);
+        const int32_t prefixIndex = errorModel_.ResidTitleIndex();
         const std::string prefix = prefixIndex != 0 ? gResidTitles(prefixIndex) : std::string();
         auto residualGraph = [&](const std::string& title, const std::string& xTitle,
                                  const std::string& yTitle, const mivo::Array1<double>& x) {

@@ -82,9 +82,9 @@ ModelRecord clsModelBase::MakeRecord() {
     r.IsBSDone = IsBSDone_;
     // A gamma fit keeps the pair it ended with; bootstrap refits move the
     // working pair afterwards.
-    const bool gamma = FitOp_ == emGamma;
-    r.GammaRate = gamma ? GammaRateFinal : GammaRate_;
-    r.GammaShape = gamma ? GammaShapeFinal : GammaShape_;
+    const bool gamma = errorModel_.Gamma();
+    r.GammaRate = gamma ? Gam().RateFinal : Gam().Rate;
+    r.GammaShape = gamma ? Gam().ShapeFinal : Gam().Shape;
     r.FitOp = FitOp_;
     r.Q = Q_;
     r.Spare1 = Spare1;
@@ -98,12 +98,12 @@ ModelRecord clsModelBase::MakeRecord() {
     r.NumBSParams = NumBSParams_;
     r.NumBootStraps = NumBootStraps_;
     for (int32_t t = 1; t <= kPeriods; ++t) {
-        r.ResidVec[static_cast<size_t>(t - 1)] = ResidVec_(t);
-        r.FittedVec[static_cast<size_t>(t - 1)] = FittedVec_(t);
+        r.ResidVec[static_cast<size_t>(t - 1)] = Per().ResidVec(t);
+        r.FittedVec[static_cast<size_t>(t - 1)] = Per().FittedVec(t);
     }
     const bool singles = form.singleWorkVectors;
-    r.RegWt = ToRecord(RegWt, singles, !singles && RegWtIsInteger);
-    r.SecondWorkVector = ToRecord(singles ? RegX1 : RegX2, singles, false);
+    r.RegWt = ToRecord(Reg().Wt, singles, !singles && Reg().WtIsInteger);
+    r.SecondWorkVector = ToRecord(singles ? Reg().X1 : Reg().X2, singles, false);
     r.Spare2 = Spare2;
     return r;
 }
@@ -121,9 +121,9 @@ void clsModelBase::TakeRecord(const ModelRecord& r) {
     RSqr_ = r.RSqr;
     Z(r.Z);
     IsBSDone_ = r.IsBSDone;
-    GammaRate_ = r.GammaRate;
-    GammaShape_ = r.GammaShape;
-    FitOp_ = r.FitOp;
+    Gam().Rate = r.GammaRate;
+    Gam().Shape = r.GammaShape;
+    clsModelBase::FitOp(r.FitOp);
     Q_ = r.Q;
     Spare1 = r.Spare1;
     Fixed1_ = r.Fixed1;
@@ -136,12 +136,12 @@ void clsModelBase::TakeRecord(const ModelRecord& r) {
     NumBSParams_ = r.NumBSParams;
     NumBootStraps_ = r.NumBootStraps;
     for (int32_t t = 1; t <= kPeriods; ++t) {
-        ResidVec_(t) = r.ResidVec[static_cast<size_t>(t - 1)];
-        FittedVec_(t) = r.FittedVec[static_cast<size_t>(t - 1)];
+        Per().ResidVec(t) = r.ResidVec[static_cast<size_t>(t - 1)];
+        Per().FittedVec(t) = r.FittedVec[static_cast<size_t>(t - 1)];
     }
-    RegWt = std::move(regWt);
-    RegWtIsInteger = !form.singleWorkVectors && integerWeights;
-    (form.singleWorkVectors ? RegX1 : RegX2) = std::move(second);
+    Reg().Wt = std::move(regWt);
+    Reg().WtIsInteger = !form.singleWorkVectors && integerWeights;
+    (form.singleWorkVectors ? Reg().X1 : Reg().X2) = std::move(second);
     Spare2 = r.Spare2;
 }
 
@@ -225,8 +225,8 @@ void clsModelBase::OpenAsMIVO3(clsFit& fit) {
         Read(pos);
         objDataSet->Read(pos);
         objBootStrap->Read(pos);
-        GammaShapeFinal = GammaShape_;
-        GammaRateFinal = GammaRate_;
+        Gam().ShapeFinal = Gam().Shape;
+        Gam().RateFinal = Gam().Rate;
     } catch (...) {
         RaiseRecordFailure("_IMethod_OpenAsMIVO3");
     }

@@ -109,8 +109,8 @@ mivo::Array1<double> clsProduction::FinalEsts() {
     out(4) = CalcMSY(FinalEstRec);
     // The replacement yield: the production of the (lagged) final biomass,
     // B(1) for a lag reaching back before the data, as in the recursion.
-    out(5) = ProductionFunction(Nt_(nd - Lag >= 1 ? nd - Lag : 1));
-    out(6) = Nt_(nd);
+    out(5) = ProductionFunction(Per().Nt(nd - Lag >= 1 ? nd - Lag : 1));
+    out(6) = Per().Nt(nd);
     return out;
 }
 
@@ -137,10 +137,10 @@ void clsProduction::StepBiomass() {
     const int32_t nd = d.NDPoints();
     const int32_t orig = d.OrigNAPoints();
     const double q = WorkEsts.q;
-    float* B = Nt_.data();
-    float* Bm = Nmid_.data();
-    float* C = ObsTCatchRef_.data();
-    double* X = XVec_.data();
+    float* B = Per().Nt.data();
+    float* Bm = Per().Nmid.data();
+    float* C = Per().ObsTCatchRef.data();
+    double* X = Per().XVec.data();
 
     PopCrashed_ = WorkEsts.K < 0.0;
     B[0] = PopCrashed_ ? 0.0f : mivo::CheckedSingle(static_cast<double>(InitDep_) * WorkEsts.K);
@@ -256,7 +256,7 @@ bool clsProduction::ProductionStart() {
         // the catches at a moderate growth rate, q the log-model q of it.
         clsMIVOData& d = *objDataSet;
         const int32_t na = d.NAPoints();
-        for (int32_t t = 1; t <= na; ++t) CatchVector_(t) = d.CatchWt(t);
+        for (int32_t t = 1; t <= na; ++t) Per().CatchVector(t) = d.CatchWt(t);
         CalcDiscCatches();
         InitEsts.r = kStartR;
         InitEsts.K = SumC_;
@@ -331,19 +331,19 @@ double clsProduction::MinLSQFunction(double K, double r) {
         // biomass sum, as the trajectory stores it.
         clsMIVOData& d = *objDataSet;
         const int32_t na = d.NAPoints();
-        RegX1.Resize(na, std::nullopt);
-        RegY.Resize(na, std::nullopt);
+        Reg().X1.Resize(na, std::nullopt);
+        Reg().Y.Resize(na, std::nullopt);
         lsqX_.Resize(na, 0.0);
         lsqY_.Resize(na, 0.0);
         lsqW_.Resize(na, 0.0);
         for (int32_t t = 1; t <= na; ++t) {
-            lsqW_(t) = RegWt(t).value_or(0.0);
+            lsqW_(t) = Reg().Wt(t).value_or(0.0);
             if (!d.ToggledIn(t)) continue;
-            const float Bsum = Nt_(t) + Nt_(t + 1);
+            const float Bsum = Per().Nt(t) + Per().Nt(t + 1);
             lsqX_(t) = (0.5 * d.Effort(t)) * Bsum;
-            lsqY_(t) = CatchVector_(t);
-            RegX1(t) = lsqX_(t);
-            RegY(t) = lsqY_(t);
+            lsqY_(t) = Per().CatchVector(t);
+            Reg().X1(t) = lsqX_(t);
+            Reg().Y(t) = lsqY_(t);
         }
         objRegression->Create(na);
         objRegression->Weights(lsqW_);
@@ -393,7 +393,7 @@ double clsProduction::MinGammaFunction(double p1, double p2) {
         // Not rounded to Single: on real series the simplex otherwise meets
         // the function test with its vertices still apart and the fit fails.
         const double v = GammaMinimisation();
-        if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -403,8 +403,8 @@ double clsProduction::MinGammaFunction(double p1, double p2) {
 
 void clsProduction::ReDimFitArrays() {
     const int32_t na = objDataSet->NAPoints();
-    for (auto* v : {&RegWt, &RegX1, &RegX2, &RegY}) v->Resize(na, 0.0);
-    RegWtIsInteger = false;
+    for (auto* v : {&Reg().Wt, &Reg().X1, &Reg().X2, &Reg().Y}) v->Resize(na, 0.0);
+    Reg().WtIsInteger = false;
 }
 
 // --- final estimation ---
@@ -464,7 +464,7 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         if (kind == ErrorKind::LeastSquares) MinLSQFunction(K, r);
         if (kind == ErrorKind::Gamma) {
             MinGammaFunction(K, r);
-            if (GammaFailed_) {
+            if (Gam().Failed) {
                 failText = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
                 continue;
             }
@@ -474,24 +474,25 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         bestEst.K = K;
         bestEst.r = r;
         if (kind == ErrorKind::Gamma) {
-            bestShape = mivo::CheckedSingle(GammaShape_);
-            bestRate = mivo::CheckedSingle(GammaRate_);
-            bestEst.q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+            bestShape = mivo::CheckedSingle(Gam().Shape);
+            bestRate = mivo::CheckedSingle(Gam().Rate);
+            bestEst.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
         } else {
             bestEst.q = Q_.value_or(0.0);
         }
         if (kind == ErrorKind::LeastSquares) bestEst.Var = v;
     }
     if (!haveBest) RaiseMinimisationFailed(failText, proc);
+    RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
 
     FinalEstRec = bestEst;
     Q_ = bestEst.q;
     if (kind == ErrorKind::Gamma) {
-        GammaShape_ = bestShape;
-        GammaRate_ = bestRate;
-        FinalEstRec.q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+        Gam().Shape = bestShape;
+        Gam().Rate = bestRate;
+        FinalEstRec.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
         Q_ = FinalEstRec.q;
-        FinalEstRec.Var = mivo::CheckedDiv(1.0, GammaRate_);
+        FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate);
     }
     MarkPath(kFinalMarker, FinalEstRec.K, FinalEstRec.r, true, true);
     WorkEsts = FinalEstRec;
@@ -506,11 +507,11 @@ void clsProduction::CalcLSQFinalEstimates() {
     RunStarts(ErrorKind::LeastSquares, "_CalcLSQFinalEstimates");
     const double q = Q_.value_or(0.0);
     for (int32_t t = 1; t <= na; ++t) {
-        RegX1(t) = d.MinTimeP() + t - 1;
-        RegY(t) = CatchVector_(t);
-        FittedVec_(t) = mivo::CheckedSingle(XVec_(t) * q);
-        ResidVec_(t) = mivo::CheckedSingle(mivo::CheckedSqrt(RegWt(t).value()) *
-                                           (RegY(t).value() - FittedVec_(t)));
+        Reg().X1(t) = d.MinTimeP() + t - 1;
+        Reg().Y(t) = Per().CatchVector(t);
+        Per().FittedVec(t) = mivo::CheckedSingle(Per().XVec(t) * q);
+        Per().ResidVec(t) = mivo::CheckedSingle(mivo::CheckedSqrt(Reg().Wt(t).value()) *
+                                                (Reg().Y(t).value() - Per().FittedVec(t)));
     }
 }
 
@@ -518,7 +519,7 @@ void clsProduction::CalcLnFinalEstimates() {
     // The log fit always works on the catches in weight.
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
-    for (int32_t t = 1; t <= na; ++t) CatchVector_(t) = d.CatchWt(t);
+    for (int32_t t = 1; t <= na; ++t) Per().CatchVector(t) = d.CatchWt(t);
     RunStarts(ErrorKind::Log, "_CalcLnFinalEstimates");
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
@@ -528,7 +529,7 @@ void clsProduction::CalcLnFinalEstimates() {
     CalcPopTraj();
     FinalEstRec.Var = LnVarForMinimisation();
     ReDimFitArrays();
-    LogFittedValues(FinalEstRec.q, &RegX1);
+    LogFittedValues(FinalEstRec.q, &Reg().X1);
 }
 
 void clsProduction::CalcGammaFinalEstimates() {
@@ -538,8 +539,8 @@ void clsProduction::CalcGammaFinalEstimates() {
     CalcDiscCatches();
     SetGammaStart(InitEsts.q);
     RunStarts(ErrorKind::Gamma, "_CalcGammaFinalEstimates");
-    GammaShapeFinal = GammaShape_;
-    GammaRateFinal = GammaRate_;
+    Gam().ShapeFinal = Gam().Shape;
+    Gam().RateFinal = Gam().Rate;
     ReDimFitArrays();
 
     clsMIVOData& d = *objDataSet;
@@ -547,13 +548,13 @@ void clsProduction::CalcGammaFinalEstimates() {
     const double q = Q_.value_or(0.0);
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t)) continue;
-        RegX1(t) = d.MinTimeP() + t - 1;
-        const double C = CatchVector_(t);
-        const double alpha = GammaShape_ * XVec_(t);
+        Reg().X1(t) = d.MinTimeP() + t - 1;
+        const double C = Per().CatchVector(t);
+        const double alpha = Gam().Shape * Per().XVec(t);
         if (d.ToggledIn(t))
-            ResidVec_(t) = mivo::CheckedSingle(GammP(alpha, C * GammaRate_));
+            Per().ResidVec(t) = mivo::CheckedSingle(GammP(alpha, C * Gam().Rate));
         else
-            ResidVec_(t) = C > d.Effort(t) * q * Nt_(t) ? 1.0f : 0.0f;
+            Per().ResidVec(t) = C > d.Effort(t) * q * Per().Nt(t) ? 1.0f : 0.0f;
     }
 }
 
@@ -561,7 +562,7 @@ void clsProduction::CalcClassCPUEVectors() {
     try {
         // Mid-period biomass: the mean of the start and end biomass, the sum
         // taken in Single.
-        FillCPUEColumns([&](int32_t t) { return (Nt_(t) + Nt_(t + 1)) / 2.0f; }, false);
+        FillCPUEColumns([&](int32_t t) { return (Per().Nt(t) + Per().Nt(t + 1)) / 2.0f; }, false);
     } catch (...) {
         RaiseUnexpected("_CalcCPUEVectors");
     }

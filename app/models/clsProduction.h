@@ -88,7 +88,7 @@ class clsProduction : public clsModelBase {
     void StoreProductionReplicate(int16_t b, double K, double q, double r);
     // The default contour ranges for the starting estimates.
     void SetDefaultContourRanges();
-    // RegWt of the least-squares objective: 0 for a period not toggled in,
+    // Reg().Wt of the least-squares objective: 0 for a period not toggled in,
     // 1/Var_Abund_Index under the weighted model when the column is present,
     // else 1.
     void SetLSQWeights();
@@ -112,7 +112,6 @@ class clsProduction : public clsModelBase {
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
-    enum class ErrorKind { LeastSquares, Log, Gamma };
     // The minimisation from up to three starts; leaves FinalEstRec, Q (and
     // the gamma pair) of the best accepted start and its trajectory.
     void RunStarts(ErrorKind kind, const std::string& proc);

@@ -19,11 +19,11 @@ void clsProduction::CopyBStrapsToWorkEsts(int16_t b) {
 }
 
 void clsProduction::BeforeBootstrapReplicates(BootKind kind) {
-    // The least-squares objective weighs each period by RegWt, as in the fit
+    // The least-squares objective weighs each period by Reg().Wt, as in the fit
     // (a reloaded fit may not have them).
     if (kind != BootKind::LeastSquares) return;
     const int32_t na = objDataSet->NAPoints();
-    if (RegWt.UBound() != na) RegWt.Resize(na, 0.0);
+    if (Reg().Wt.UBound() != na) Reg().Wt.Resize(na, 0.0);
     SetLSQWeights();
 }
 
@@ -33,13 +33,13 @@ void clsProduction::StoreProductionReplicate(int16_t b, double K, double q, doub
     StoreBS(kRowq, b, q);
     StoreBS(kRowr, b, r);
     StoreBS(kRowMSY, b, CalcMSY(WorkEsts));
-    StoreBS(kRowReplacementYield, b, ProductionFunction(Nt_(nd - Lag)));
+    StoreBS(kRowReplacementYield, b, ProductionFunction(Per().Nt(nd - Lag)));
 }
 
 bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     if (kind == BootKind::Gamma) {
-        GammaRate_ = GammaRateFinal;
-        GammaShape_ = GammaShapeFinal;
+        Gam().Rate = Gam().RateFinal;
+        Gam().Shape = Gam().ShapeFinal;
     }
     const double K0 = FinalEstRec.K, r0 = FinalEstRec.r;
     const double rSecond =
@@ -59,7 +59,7 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
             q = LnFitComputeQ();
             break;
         case BootKind::Gamma:
-            q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+            q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
             break;
     }
     if (q < 0.0) {

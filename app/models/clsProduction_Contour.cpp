@@ -48,37 +48,29 @@ void clsProduction::SetLSQWeights() {
     // 0 leaves a period out; under the weighted model 1/Var_Abund_Index.
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
-    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.ToggledIn(t))
-            RegWt(t) = 0.0;
+            Reg().Wt(t) = 0.0;
         else
-            RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+            Reg().Wt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
 }
 
 bool clsProduction::PlotInitContours() {
     const std::string proc = "_IMethod_PlotInitContours";
     try {
-        if (FitOp_ < emLeastSquares || FitOp_ > emWeightedLeastSquares) return true;
-        if (FitOp_ == emGamma) ContourGammaWarmStart(InitEsts.q);
+        if (!Errors().Defined()) return true;
+        if (Errors().Gamma()) ContourGammaWarmStart(InitEsts.q);
         // The grid's own evaluations draw no path.
         PlotEvaluations_ = false;
-        if (FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares) {
+        if (Errors().LeastSquares()) {
             ReDimFitArrays();
             SetLSQWeights();
         }
-        // The log and gamma objectives see K and r as Singles, as in the fit.
-        auto objective = [this](double K, double r) {
-            switch (FitOp_) {
-                case emLogTransform:
-                    return MinLogFunction(mivo::CheckedSingle(K), mivo::CheckedSingle(r));
-                case emGamma:
-                    return MinGammaFunction(mivo::CheckedSingle(K), mivo::CheckedSingle(r));
-                default:
-                    return MinLSQFunction(K, r);
-            }
-        };
+        // The fit's own criterion (the log and gamma ones see K and r as
+        // Singles, as in the fit).
+        auto objective = [this](double K, double r) { return Criterion(K, r); };
         const ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
         const ContourSurface s = EvaluateContourGrid(box, objective, Title(proc));
         ShowContourWindow(box, s,

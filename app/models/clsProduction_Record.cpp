@@ -1,7 +1,7 @@
 #include "clsProduction.h"
 
 // K, q, r, Var as four Doubles; the shape a Single; the weights and the
-// period labels (RegX1) are Single arrays.
+// period labels (Reg().X1) are Single arrays.
 ModelRecordForm clsProduction::RecordForm() const {
     return {ModelRecordForm::Estimates::FourDoubles, ModelRecordForm::Shape::Single, true};
 }

@@ -50,7 +50,7 @@ mivo::Array1<double> clsRecruitINdex::FinalEsts() {
     r(1) = V(FinalEstRec.N1);
     r(2) = V(FinalEstRec.q);
     r(3) = V(FinalEstRec.Lambda);
-    r(4) = Nt_(objDataSet->NDPoints());
+    r(4) = Per().Nt(objDataSet->NDPoints());
     return r;
 }
 
@@ -80,10 +80,10 @@ void clsRecruitINdex::CalcPopTraj() {
     const float N1 = mivo::CheckedSingle(V(WorkEsts.N1));
     const float q = mivo::CheckedSingle(V(WorkEsts.q));
     const float Lambda = mivo::CheckedSingle(V(WorkEsts.Lambda));
-    float* N = Nt_.data();
-    float* Nm = Nmid_.data();
-    float* C = ObsTCatchRef_.data();
-    double* X = XVec_.data();
+    float* N = Per().Nt.data();
+    float* Nm = Per().Nmid.data();
+    float* C = Per().ObsTCatchRef.data();
+    double* X = Per().XVec.data();
 
     // Period 1, from N1 itself even when it is negative.
     PopCrashed_ = N1 < 0.0f;
@@ -146,7 +146,7 @@ bool clsRecruitINdex::CalcInitEstimates() {
 
 void clsRecruitINdex::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = FitOp_ == emWeightedLeastSquares && d.ColPresent(Var_Abund_Index);
+    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(3, weighted);
 
@@ -157,17 +157,17 @@ void clsRecruitINdex::FillRegressionColumns() {
     const double eM2 = static_cast<float>(std::exp(-M / 2.0));
     float A = 0.0f, B = 0.0f;
     for (int32_t t = 1; t <= na; ++t) {
-        const double Ct = ObsTCatchRef_(t);
+        const double Ct = Per().ObsTCatchRef(t);
         A = t == 1 ? static_cast<float>(Ct) : mivo::CheckedSingle(eMd * A + Ct);
         B = t == 1 ? Index(1) : mivo::CheckedSingle(Index(t) + eMd * B);
         if (!d.Included(t)) continue;
         const double E = d.Effort(t);
         // Nmid(t) = N1·e^(-M(t-½)) + Lambda·e^(-M/2)·B(t) - (A(t) - C(t)/2)
-        RegY(t) = CatchVector_(t);
-        RegX1(t) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
-        RegX2(t) = E * A - E * Ct / 2.0;
-        RegX3(t) = E * mivo::CheckedSingle(B * eM2);
-        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+        Reg().Y(t) = Per().CatchVector(t);
+        Reg().X1(t) = E * mivo::CheckedSingle(std::exp(-M * (t - 1)) * eM2);
+        Reg().X2(t) = E * A - E * Ct / 2.0;
+        Reg().X3(t) = E * mivo::CheckedSingle(B * eM2);
+        Reg().Wt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
 }
 
@@ -193,7 +193,7 @@ bool clsRecruitINdex::RegressionEstimates() {
         // squares at the regression's own estimates.
         InitSSQ_ = SumOfSquaresAt(q);
 
-        const bool leastSquares = FitOp_ == emLeastSquares || FitOp_ == emWeightedLeastSquares;
+        const bool leastSquares = Errors().LeastSquares();
         if (V(InitEsts.N1) < 0.0 || V(InitEsts.Lambda) < 0.0) {
             if (leastSquares) {
                 Excuse_ = ecPopUnderflow;
@@ -287,7 +287,7 @@ double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
     if (!TrialSurvives(N1, Lambda)) return kPenaltyInfeasible;
     // On failure the value stays the search's own 1E+10.
     const double v = GammaMinimisation();
-    if (!GammaFailed_) ValidEvalSeen_ = true;
+    if (!Gam().Failed) ValidEvalSeen_ = true;
     return v;
 }
 
@@ -314,6 +314,7 @@ std::pair<double, double> clsRecruitINdex::MinimiseN1Lambda(double rangeLo, doub
     nm->Minimise();
     if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, proc);
     const double N1 = nm->Parameter(1), Lambda = nm->Parameter(2);
+    RefuseRunaway({N1, Lambda}, nm->MinFuncVal(), proc);
     MarkPath(4, N1, Lambda, true, false);
     return {N1, Lambda};
 }
@@ -330,7 +331,7 @@ void clsRecruitINdex::CalcLnFinalEstimates() {
     FinalEstRec.q = q;
     Q_ = q;
     FinalEstRec.Var = static_cast<double>(LnVarForMinimisation());
-    LogFittedValues(q, &RegX2);
+    LogFittedValues(q, &Reg().X2);
 }
 
 void clsRecruitINdex::CalcGammaFinalEstimates() {
@@ -346,24 +347,24 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
     // Start from the moments of the start's own trajectory then.
     if (!PopCrashed_) {
         GammaMinimisation();
-        if (GammaFailed_) SetGammaMomentStart();
+        if (Gam().Failed) SetGammaMomentStart();
     }
     const auto [N1, Lambda] = MinimiseN1Lambda(0.0, kMaxStock, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned point.
     MinGammaFunction(N1, Lambda);
-    if (GammaFailed_)
+    if (Gam().Failed)
         RaiseMinimisationFailed(MinimiserReport(true, true), "_CalcGammaFinalEstimates");
     FinalEstRec.N1 = N1;
     FinalEstRec.Lambda = Lambda;
-    FinalEstRec.q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+    FinalEstRec.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
     Q_ = FinalEstRec.q;
-    FinalEstRec.Var = mivo::CheckedDiv(1.0, GammaRate_);
+    FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate);
     WorkEsts = FinalEstRec;
     CalcPopTraj();
-    GammaShapeFinal = GammaShape_;
-    GammaRateFinal = GammaRate_;
-    GammaResiduals(true, RegX2);
+    Gam().ShapeFinal = Gam().Shape;
+    Gam().RateFinal = Gam().Rate;
+    GammaResiduals(true, Reg().X2);
 }
 
 void clsRecruitINdex::CalcClassCPUEVectors() {
@@ -372,6 +373,8 @@ void clsRecruitINdex::CalcClassCPUEVectors() {
     // A missing index brings no recruits here either, as in the trajectory.
     const double Lambda = V(FinalEstRec.Lambda);
     FillCPUEColumns(
-        [&](int32_t t) { return eM2 * (Nt_(t) + Lambda * Index(t)) - ObsTCatchRef_(t) / 2.0; },
+        [&](int32_t t) {
+            return eM2 * (Per().Nt(t) + Lambda * Index(t)) - Per().ObsTCatchRef(t) / 2.0;
+        },
         true);
 }

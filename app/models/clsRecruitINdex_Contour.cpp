@@ -31,15 +31,15 @@ bool clsRecruitINdex::SetContourRanges() {
 }
 
 bool clsRecruitINdex::PlotInitContours() {
-    if (FitOp_ == emGamma) ContourGammaWarmStart(V(InitEsts.q));
-    if (FitOp_ != emLogTransform && FitOp_ != emGamma) return true;
+    if (Errors().Gamma()) ContourGammaWarmStart(V(InitEsts.q));
+    if (!Errors().Log() && !Errors().Gamma()) return true;
     // The grid's own evaluations draw no path.
     PlotEvaluations_ = false;
     auto objective = [this](double N1, double Lambda) {
-        if (FitOp_ == emLogTransform) return MinLogFunction(N1, Lambda);
-        const double z = MinGammaFunction(N1, Lambda);
+        const double z = Criterion(N1, Lambda);
+        if (Errors().Log()) return z;
         // A shape that could not be found is no value of the surface.
-        return (z < kPenaltyInfeasible && GammaFailed_) ? kPenaltyInfeasible : z;
+        return (z < kPenaltyInfeasible && Gam().Failed) ? kPenaltyInfeasible : z;
     };
     const ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
     ContourSurface s;

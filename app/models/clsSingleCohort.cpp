@@ -32,7 +32,7 @@ mivo::Array1<double> clsSingleCohort::FinalEsts() {
     mivo::Array1<double> r(3);
     r(1) = FinalEstRec.N1;
     r(2) = FinalEstRec.q;
-    r(3) = Nt_(objDataSet->NDPoints());
+    r(3) = Per().Nt(objDataSet->NDPoints());
     return r;
 }
 
@@ -54,10 +54,10 @@ void clsSingleCohort::CalcPopTraj() {
         const float eM2 = static_cast<float>(std::exp(-static_cast<double>(Mort_) / 2.0));
         const float N1 = mivo::CheckedSingle(WorkEsts.N1);
         const float q = mivo::CheckedSingle(WorkEsts.q);
-        float* N = Nt_.data();
-        float* Nm = Nmid_.data();
-        float* C = ObsTCatchRef_.data();
-        double* X = XVec_.data();
+        float* N = Per().Nt.data();
+        float* Nm = Per().Nmid.data();
+        float* C = Per().ObsTCatchRef.data();
+        double* X = Per().XVec.data();
 
         PopCrashed_ = false;
         SumX_ = 0.0;
@@ -133,8 +133,7 @@ bool clsSingleCohort::RegressionEstimates() {
 
 void clsSingleCohort::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = d.ColPresent(Var_Abund_Index) && FitOp_ != emLeastSquares &&
-                          FitOp_ != emGamma && FitOp_ != emLogTransform;
+    const bool weighted = d.ColPresent(Var_Abund_Index) && Errors().Weighted();
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(2, weighted);
 
@@ -147,10 +146,10 @@ void clsSingleCohort::FillRegressionColumns() {
         if (!d.Included(t)) continue;
         const double E = d.Effort(t);
         const float decay = mivo::CheckedSingle(std::exp(-M * (t - 1)));
-        RegX1(t) = E * eM2 * decay;
-        RegX2(t) = E * A - E * ObsTCatchRef_(t) / 2.0;
-        RegY(t) = CatchVector_(t);
-        RegWt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
+        Reg().X1(t) = E * eM2 * decay;
+        Reg().X2(t) = E * A - E * Per().ObsTCatchRef(t) / 2.0;
+        Reg().Y(t) = Per().CatchVector(t);
+        Reg().Wt(t) = weighted ? mivo::CheckedDiv(1.0, d.VarAbundIndex(t)) : 1.0;
     }
 }
 
@@ -194,7 +193,7 @@ float clsSingleCohort::MinGammaFunc(float N1) {
         if (const auto penalty = OneStockTrialPenalty(N1, true, [&](double v) { WorkEsts.N1 = v; }))
             return *penalty;
         const float v = GammaMinimisation();
-        if (GammaFailed_) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -241,16 +240,16 @@ void clsSingleCohort::CalcGammaFinalEstimates() {
     // trial the minimiser happened to make.
     const double N1 = nm->Parameter(1);
     MinGammaFunction(N1, 0.0);
-    if (GammaFailed_ || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    if (Gam().Failed || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
 
     WorkEsts.N1 = N1;
-    WorkEsts.q = mivo::CheckedDiv(GammaShape_, GammaRate_);
+    WorkEsts.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
     Q_ = WorkEsts.q;
-    WorkEsts.Var = mivo::CheckedDiv(1.0, GammaRate_);
+    WorkEsts.Var = mivo::CheckedDiv(1.0, Gam().Rate);
     FinalEstRec = WorkEsts;
     CalcPopTraj();
 
-    GammaResiduals(false, RegX2);
+    GammaResiduals(false, Reg().X2);
 }
 
 // --- fitted columns ---
@@ -258,5 +257,6 @@ void clsSingleCohort::CalcGammaFinalEstimates() {
 void clsSingleCohort::CalcClassCPUEVectors() {
     // Mid-period stock: e^(-M/2)·N(t) - C(t)/2.
     const double eM2 = std::exp(-static_cast<double>(Mort_) / 2.0);
-    FillCPUEColumns([&](int32_t t) { return eM2 * Nt_(t) - ObsTCatchRef_(t) / 2.0; }, true);
+    FillCPUEColumns([&](int32_t t) { return eM2 * Per().Nt(t) - Per().ObsTCatchRef(t) / 2.0; },
+                    true);
 }

@@ -123,15 +123,26 @@ class IModelDialogs {
     virtual std::optional<ContourRangeAnswer> ContourRange(const ContourRangeRequest& r) = 0;
 };
 
+// The kinds of model graph.
+enum ModelGraphType : int32_t {
+    mgObservedExpected = 0,  // observed points of included and excluded periods, expected line
+    mgResiduals = 1,         // residuals of included and excluded periods, two limit lines
+    mgLine = 2,              // one line (data plots, the yield curve)
+    mgHistogram = 3,         // bars (bootstrap histograms)
+};
+
 // A filled model graph, handed to the main window which makes its window.
 struct ModelGraph {
     static constexpr double InvalidData = -999.999;  // a point with this value is not drawn
     int32_t NumPoints = 0;
     std::string Title, XTitle, YTitle;
-    int32_t GraphType = 0;  // 0 observed/expected, 1 residuals, 2 line, 3 histogram
+    int32_t GraphType = 0;  // a ModelGraphType
     bool WithToggs = false;
     Array1<double> XData, YData, YData2, OverlayLine;
     std::optional<float> UCI, LCI;
+    // Shown as soon as it is added (a data plot); otherwise only the
+    // "Expected and Observed Catch" graph comes up by itself.
+    bool ShowNow = false;
 };
 
 class IModelGraphSink {

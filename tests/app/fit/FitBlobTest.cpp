@@ -37,7 +37,7 @@ constexpr int32_t kEmptyBootStrapRecord = 16000;
 // Opens the model's residuals to the test, to spoil one.
 class CohortProbe : public clsSingleCohort {
   public:
-    using clsSingleCohort::ResidVec_;
+    using clsSingleCohort::Per;
 };
 
 // --- data sets made from a stock each model family describes ---
@@ -352,7 +352,7 @@ TEST_F(FitBlobTest, AModelRecordThatCannotBeWrittenWritesNoBlock) {
     auto probe = std::make_unique<CohortProbe>();
     CohortProbe& m = *probe;
     auto fitted = Fit(emLeastSquares, std::move(probe));
-    m.ResidVec_(3) = std::numeric_limits<float>::quiet_NaN();
+    m.Per().ResidVec(3) = std::numeric_limits<float>::quiet_NaN();
     const std::string copy = gTarget;
     const std::string before = mivo::test::ReadBytes(copy);
 

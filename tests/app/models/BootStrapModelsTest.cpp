@@ -36,8 +36,8 @@ constexpr int32_t kReplicates = 6;
 template <class Model>
 class Probe : public Model {
   public:
-    void SetFitted(int16_t t, float v) { this->FittedVec_(t) = v; }
-    void SetResid(int16_t t, float v) { this->ResidVec_(t) = v; }
+    void SetFitted(int16_t t, float v) { this->Per().FittedVec(t) = v; }
+    void SetResid(int16_t t, float v) { this->Per().ResidVec(t) = v; }
     // Attempts that fail before the model's own refit runs, in order.
     std::deque<bool> failPlan;
     bool BootstrapRefit(typename Model::BootKind kind, int16_t b) override {
@@ -49,9 +49,11 @@ class Probe : public Model {
         return Model::BootstrapRefit(kind, b);
     }
     void ClearRegressionColumns() {
-        for (auto* v : {&this->PtsX1, &this->PtsX2, &this->PtsX3, &this->PtsY, &this->PtsWt})
+        for (auto* v : {&this->Reg().PtsX1, &this->Reg().PtsX2, &this->Reg().PtsX3,
+                        &this->Reg().PtsY, &this->Reg().PtsWt})
             v->Resize(0);
-        for (auto* v : {&this->RegX1, &this->RegX2, &this->RegX3, &this->RegY, &this->RegWt})
+        for (auto* v :
+             {&this->Reg().X1, &this->Reg().X2, &this->Reg().X3, &this->Reg().Y, &this->Reg().Wt})
             v->Resize(0);
     }
 };

@@ -45,11 +45,11 @@ class Probe : public clsSingleCohort {
     using clsSingleCohort::CalcGammaCatchMatrix;
     using clsSingleCohort::GetValidPtNo;
     void SetGamma(double shape, double rate) {
-        GammaShape_ = shape;
-        GammaRate_ = rate;
+        Gam().Shape = shape;
+        Gam().Rate = rate;
     }
-    void SetResid(int16_t t, float v) { ResidVec_(t) = v; }
-    void SetFitted(int16_t t, float v) { FittedVec_(t) = v; }
+    void SetResid(int16_t t, float v) { Per().ResidVec(t) = v; }
+    void SetFitted(int16_t t, float v) { Per().FittedVec(t) = v; }
 };
 
 class BootStrapTest : public mivo::test::LoggedTest {
@@ -366,11 +366,13 @@ TEST_F(BootStrapTest, MatrixLeavesPeriodsNotToggledInAtZeroAndClampsProbabilitie
 
 TEST_F(BootStrapTest, GammaRunWithAZeroCatchCompletes) {
     // A toggled-in period with catch 0 has fitted probability 0: its
-    // partners get the pseudo-catch 0 and the run completes.
+    // partners get the pseudo-catch 0 and the run completes. (A zero catch
+    // early in this series lets the gamma fit run N1 off to infinity, which
+    // is refused; late in it the fit has a finite N1.)
     Design d = ShortDesign(0.05);
-    d.Y[9] = 0.0;
+    d.Y[15] = 0.0;
     auto m = Fit(d, emGamma);
-    ASSERT_EQ(m->ResidVec(10), 0.0f);
+    ASSERT_EQ(m->ResidVec(16), 0.0f);
     gNumBootStraps = 10;
     m->CalcBootStraps();
     EXPECT_TRUE(m->IsBSDone());

@@ -53,11 +53,11 @@ class SurfaceProbe : public Model {
     double Eval(double p1, double p2) {
         if (this->PlotEvaluations_) this->PlotEvaluation(p1, p2);
         if (calls.empty()) {
-            firstShape = this->GammaShape_;
-            firstRate = this->GammaRate_;
+            firstShape = this->Gam().Shape;
+            firstRate = this->Gam().Rate;
         }
         calls.emplace_back(p1, p2);
-        this->GammaFailed_ = gammaFails;
+        this->Gam().Failed = gammaFails;
         return surface(p1, p2);
     }
     double MinLSQFunction(double a, double b) override { return Eval(a, b); }

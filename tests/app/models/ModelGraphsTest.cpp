@@ -31,10 +31,10 @@ template <class Model>
 class GraphProbe : public Model {
   public:
     void SetFit(const std::vector<double>& N, double q) {
-        for (size_t i = 0; i < N.size(); ++i) this->Nt_(static_cast<int64_t>(i + 1)) = N[i];
+        for (size_t i = 0; i < N.size(); ++i) this->Per().Nt(static_cast<int64_t>(i + 1)) = N[i];
         this->Q_ = q;
     }
-    void SetResid(int16_t t, float v) { this->ResidVec_(t) = v; }
+    void SetResid(int16_t t, float v) { this->Per().ResidVec(t) = v; }
 };
 
 class ProductionGraphProbe : public GraphProbe<clsProduction> {

@@ -28,19 +28,14 @@ template <class Model>
 class Probe : public Model {
   public:
     using Model::FinalEstRec;
-    using Model::FittedVec_;
     using Model::Fixed1_;
     using Model::Fixed2_;
     using Model::Fixed3;
-    using Model::GammaRate_;
-    using Model::GammaShape_;
+    using Model::Gam;
     using Model::IsBSDone_;
+    using Model::Per;
     using Model::Q_;
-    using Model::RegWt;
-    using Model::RegWtIsInteger;
-    using Model::RegX1;
-    using Model::RegX2;
-    using Model::ResidVec_;
+    using Model::Reg;
     using Model::RSqr_;
     using Model::Spare1;
     using Model::Spare2;
@@ -59,8 +54,8 @@ void SetCommonFields(Probe<Model>& m) {
     m.RSqr_ = 0.875f;
     m.IsBSDone_ = true;
     m.FitOp(2);
-    m.GammaRate_ = 1.5;
-    m.GammaShape_ = 3.25;
+    m.Gam().Rate = 1.5;
+    m.Gam().Shape = 3.25;
     m.Q_ = 0.0125;
     m.Spare1 = 7;
     m.Fixed1_ = true;
@@ -70,46 +65,46 @@ void SetCommonFields(Probe<Model>& m) {
     m.SetStartingEsts(true);
     m.StartStatus_ = 3;
     m.NumBootStraps(mivo::Variant(int32_t{250}));
-    m.ResidVec_(1) = 0.5f;
-    m.ResidVec_(200) = -1.25f;
-    m.FittedVec_(2) = 10.0f;
+    m.Per().ResidVec(1) = 0.5f;
+    m.Per().ResidVec(200) = -1.25f;
+    m.Per().FittedVec(2) = 10.0f;
     m.Spare2 = -9;
 }
 
 // The class's own values: its estimate set and regression vectors.
 void SetClassFields(Probe<clsSingleCohort>& m) {
     m.FinalEstRec = {5000.0, 0.001, 0.04};
-    m.RegWt.Resize(3, std::nullopt);
-    m.RegWt(1) = 1.0;
-    m.RegWt(2) = 1.0;
-    m.RegWtIsInteger = true;
-    m.RegX2.Resize(3, std::nullopt);
-    m.RegX2(1) = 2.5;
-    m.RegX2(3) = 4.0;
+    m.Reg().Wt.Resize(3, std::nullopt);
+    m.Reg().Wt(1) = 1.0;
+    m.Reg().Wt(2) = 1.0;
+    m.Reg().WtIsInteger = true;
+    m.Reg().X2.Resize(3, std::nullopt);
+    m.Reg().X2(1) = 2.5;
+    m.Reg().X2(3) = 4.0;
 }
 void SetClassFields(Probe<clsConstRecruit>& m) {
     m.FinalEstRec = {8000.0, 0.002, 0.05};
-    m.RegWt.Resize(3, std::nullopt);
-    m.RegWt(1) = 0.5;
-    m.RegWt(3) = 0.25;
-    m.RegWtIsInteger = false;
-    m.RegX2.Resize(2, std::nullopt);
-    m.RegX2(2) = -1.5;
+    m.Reg().Wt.Resize(3, std::nullopt);
+    m.Reg().Wt(1) = 0.5;
+    m.Reg().Wt(3) = 0.25;
+    m.Reg().WtIsInteger = false;
+    m.Reg().X2.Resize(2, std::nullopt);
+    m.Reg().X2(2) = -1.5;
 }
 void SetClassFields(Probe<clsRecruitINdex>& m) {
     m.FinalEstRec = {3000.0, 0.003, 1.75, std::nullopt};
-    m.RegWt.Resize(1, std::nullopt);
-    m.RegWt(1) = 1.0;
-    m.RegWtIsInteger = true;
+    m.Reg().Wt.Resize(1, std::nullopt);
+    m.Reg().Wt(1) = 1.0;
+    m.Reg().WtIsInteger = true;
 }
 void SetClassFields(Probe<clsProduction>& m) {
     m.FinalEstRec = {20000.0, 0.0004, 0.35, 12.5};
-    m.RegWt.Resize(3, 0.0);
-    m.RegWt(1) = 1.0;
-    m.RegWt(2) = 0.5;
-    m.RegWtIsInteger = false;
-    m.RegX1.Resize(3, 0.0);
-    for (int32_t t = 1; t <= 3; ++t) m.RegX1(t) = 1989 + t;
+    m.Reg().Wt.Resize(3, 0.0);
+    m.Reg().Wt(1) = 1.0;
+    m.Reg().Wt(2) = 0.5;
+    m.Reg().WtIsInteger = false;
+    m.Reg().X1.Resize(3, 0.0);
+    for (int32_t t = 1; t <= 3; ++t) m.Reg().X1(t) = 1989 + t;
 }
 
 // Equal bytes, or the first offset at which they differ (a whole record
@@ -234,10 +229,10 @@ class ModelRecordTest : public datatest::DataLayerTest {
         EXPECT_EQ(back.NumBootStraps(), 250);
         EXPECT_EQ(back.Spare1, 7);
         EXPECT_EQ(back.Spare2, -9);
-        EXPECT_EQ(back.RegWt, m.RegWt);
-        EXPECT_EQ(back.RegWtIsInteger, m.RegWtIsInteger);
-        EXPECT_EQ(back.RegX1, m.RegX1);
-        EXPECT_EQ(back.RegX2, m.RegX2);
+        EXPECT_EQ(back.Reg().Wt, m.Reg().Wt);
+        EXPECT_EQ(back.Reg().WtIsInteger, m.Reg().WtIsInteger);
+        EXPECT_EQ(back.Reg().X1, m.Reg().X1);
+        EXPECT_EQ(back.Reg().X2, m.Reg().X2);
         EXPECT_EQ(back.GammaShape(), 3.25);
         EXPECT_EQ(back.Z(), m.Z());
         // Every field came back: the new object writes the same record.
@@ -287,8 +282,8 @@ TEST_F(ModelRecordTest, ANewModelWritesEmptyVariantsAndReadingThemEmptiesAFilled
     int32_t pos = 1;
     filled.Read(pos);
     EXPECT_FALSE(filled.Q().has_value());
-    EXPECT_EQ(filled.RegWt.Count(), 0);
-    EXPECT_EQ(filled.RegX2.Count(), 0);
+    EXPECT_EQ(filled.Reg().Wt.Count(), 0);
+    EXPECT_EQ(filled.Reg().X2.Count(), 0);
     EXPECT_EQ(filled.FinalEstRec, clsSingleCohort::EstimateSet{});
     EXPECT_TRUE(SameBytes(Record(filled, "refreshed.bin"), expected.str()));
 }
@@ -317,7 +312,7 @@ TEST_F(ModelRecordTest, ADamagedRecordFailsToReadAndLeavesTheModelAsItWas) {
     SetClassFields(source);
     const std::string good = Record(source, "good.bin");
     // Offsets in the single-cohort record: Q's tag at 62, ResidVec from
-    // 100, RegWt's lower bound at 908.
+    // 100, Reg().Wt's lower bound at 908.
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
@@ -357,9 +352,9 @@ TEST_F(ModelRecordTest, ARecordThatCannotBeWrittenFailsAndWritesNothing) {
     };
     const Case cases[] = {
         {"a residual that is not a number",
-         [](auto& m) { m.ResidVec_(5) = std::numeric_limits<float>::quiet_NaN(); }},
+         [](auto& m) { m.Per().ResidVec(5) = std::numeric_limits<float>::quiet_NaN(); }},
         {"an infinite Q", [&](auto& m) { m.Q_ = inf; }},
-        {"an infinite weight", [&](auto& m) { m.RegWt(3) = inf; }},
+        {"an infinite weight", [&](auto& m) { m.Reg().Wt(3) = inf; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,7 +32,7 @@ class ProductionProbe : public clsProduction {
         PopCrashed_ = false;
         SumX_ = 0.0;
         for (int16_t t : ToggledPeriods()) {
-            XVec_(t) = 1000.0;
+            Per().XVec(t) = 1000.0;
             SumX_ += 1000.0;
         }
     }
@@ -57,9 +57,9 @@ class ProductionProbe : public clsProduction {
         // The q and gamma pair that an objective leaves belong to its trial;
         // q also tells which start made it.
         Q_ = K / 1e6 + static_cast<double>(start) * 1e-12;
-        GammaShape_ = K / 7.0;
-        GammaRate_ = 3.0 * r;
-        GammaFailed_ = false;
+        Gam().Shape = K / 7.0;
+        Gam().Rate = 3.0 * r;
+        Gam().Failed = false;
         return b.bottom + std::pow(std::log(K / b.K), 2) + std::pow(r - b.r, 2);
     }
     double MinLSQFunction(double K, double r) override { return Bowl(K, r); }

@@ -1,0 +1,100 @@
+#include "ErrorCriteria.h"
+
+#include <cmath>
+
+#include "Checked.h"
+#include "modGammLn.h"
+#include "modMaths.h"
+
+namespace mivo::criteria {
+
+double LogQ(const float* C, const double* X, Periods T) {
+    // exp(mean ln(C/X)): the product of the ratios itself would underflow
+    // to 0 (or overflow) over a long series.
+    double sumLn = 0.0;
+    bool zero = false, negative = false;
+    for (int16_t t : T) {
+        const double ratio = CheckedDiv(C[t - 1], X[t - 1]);
+        if (ratio == 0.0) {
+            zero = true;
+        } else {
+            if (ratio < 0.0) negative = !negative;
+            sumLn += std::log(std::fabs(ratio));
+        }
+    }
+    const auto n = static_cast<int16_t>(T.size());
+    const double meanLn = CheckedDiv(sumLn, n);
+    if (zero || negative) return 0.0;
+    return CheckedExp(meanLn);
+}
+
+float LogVariance(const float* C, const double* X, Periods T) {
+    // r and the sums are kept in double, the sums taken about the first r:
+    // in Single, sums of r and r² cancel (r is about ln q, r² about (ln q)²)
+    // and hide differences of N1 below a few parts in a thousand, and near a
+    // perfect fit every r rounds to the same Single, making the value
+    // exactly 0, which the simplex cannot compare.
+    double shift = 0.0, s1 = 0.0, s2 = 0.0;
+    int32_t n = 0;
+    for (int16_t t : T) {
+        if (!(X[t - 1] > 0.0)) continue;
+        const double r = CheckedLog(CheckedDiv(C[t - 1], X[t - 1]));
+        if (n == 0) shift = r;
+        const double dev = r - shift;
+        s1 += dev;
+        s2 += dev * dev;
+        ++n;
+    }
+    const double mean = CheckedDiv(s1, n);
+    return CheckedSingle(CheckedDiv(s2, n) - mean * mean);
+}
+
+double LeastSquaresVariance(const float* C, const double* X, Periods T, double q) {
+    double s = 0.0;
+    for (int16_t t : T) {
+        const double d = static_cast<double>(C[t - 1]) - X[t - 1] * q;
+        s += d * d;
+    }
+    const auto n = static_cast<int32_t>(T.size());
+    return n > 1 ? Checked(s / n) : 0.0;
+}
+
+double GammaRate(double nu, double sumX, double sumC) {
+    return CheckedDiv(nu * sumX, sumC);
+}
+
+double GammaQ(double nu, double lambda) {
+    return CheckedDiv(nu, lambda);
+}
+
+void GammaTheta(const float* C, const double* X, Periods T, double sumX, double sumC,
+                float* theta) {
+    for (int16_t t : T) {
+        const double ratio = CheckedDiv(static_cast<double>(C[t - 1]) * sumX, sumC * X[t - 1]);
+        theta[t - 1] = ratio > 0.0 ? static_cast<float>(std::log(ratio)) : 0.0f;
+    }
+}
+
+float GammaShapeScore(float nu, const double* X, const float* theta, Periods T) {
+    float s = 0.0f;
+    for (int16_t t : T) {
+        float a = CheckedSingle(static_cast<double>(nu) * X[t - 1]);
+        a = CheckedSingle(LnMinusDigamma(a));
+        a = a + theta[t - 1];
+        s = CheckedSingle(static_cast<double>(a) * X[t - 1] + s);
+    }
+    return s;
+}
+
+double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* X, Periods T,
+                             double sumX, double sumC) {
+    double LL = CheckedLog(lambda) * nu * sumX - sumC * lambda;
+    for (int16_t t : T) {
+        const double alpha = X[t - 1] * nu;
+        LL -= GammLn(alpha);
+        if (C[t - 1] > 0.0f) LL += (alpha - 1.0) * std::log(static_cast<double>(C[t - 1]));
+    }
+    return Checked(-LL);
+}
+
+}  // namespace mivo::criteria

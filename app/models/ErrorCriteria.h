@@ -1,0 +1,55 @@
+#pragma once
+// The criteria of the three error models as functions of their inputs,
+// free of model state; the models call them with their fitted catches and
+// expected-catch factors. Symbols as in clsModelBase.h:
+//   C(t)  fitted catch, X(t) = E(t)·Nmid(t), T the toggled-in periods
+//   ν     gamma shape per unit of X: C(t) ~ Gamma(shape ν·X(t), rate λ)
+// C and X are 0-based arrays indexed by period - 1. Every function raises
+// through the checked helpers (overflow, division by zero, log of a bad
+// argument) instead of answering inf or NaN.
+#include <cstdint>
+#include <span>
+
+namespace mivo::criteria {
+
+using Periods = std::span<const int16_t>;
+
+// --- log model: ln C(t) = ln q + ln X(t) + ε(t), ε ~ N(0, σ²) ---
+
+// q̂ = exp(mean ln(C/X)), the geometric mean of C(t)/X(t) over T; 0 when a
+// ratio is 0 or their product negative (no geometric mean exists).
+double LogQ(const float* C, const double* X, Periods T);
+
+// σ̂² = mean of (r - r̄)² with r = ln(C/X) over the periods of T with
+// X > 0: the profile objective of the lognormal model. Summed in double
+// about the first r (see the definition), answered in Single.
+float LogVariance(const float* C, const double* X, Periods T);
+
+// --- least squares: C(t) = q·X(t) + ε(t) ---
+
+// Σ (C(t) - q·X(t))² / n over T; 0 with fewer than two periods.
+double LeastSquaresVariance(const float* C, const double* X, Periods T, double q);
+
+// --- gamma model ---
+
+// λ = ν·ΣX / ΣC, the rate that maximises the likelihood for a given shape.
+double GammaRate(double nu, double sumX, double sumC);
+
+// q = ν / λ, the catchability the gamma pair implies.
+double GammaQ(double nu, double lambda);
+
+// θ(t) = ln(C(t)·ΣX / (ΣC·X(t))) (0 where the ratio is not positive): the
+// part of the shape score that does not depend on ν; into theta[t - 1].
+void GammaTheta(const float* C, const double* X, Periods T, double sumX, double sumC, float* theta);
+
+// d/dν of the profile log-likelihood: Σ X(t)·[ln(ν·X(t)) - ψ(ν·X(t)) + θ(t)]
+// over T, each step rounded to Single. It falls as ν grows.
+float GammaShapeScore(float nu, const double* X, const float* theta, Periods T);
+
+// The negative log-likelihood at (ν, λ):
+// -Σ [α·ln λ - ln Γ(α) + (α - 1)·ln C - λ·C], α = ν·X(t), the first and last
+// terms summed in closed form; a zero catch keeps its ln Γ term only.
+double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* X, Periods T,
+                             double sumX, double sumC);
+
+}  // namespace mivo::criteria

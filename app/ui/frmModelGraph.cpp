@@ -1,0 +1,367 @@
+#include "frmModelGraph.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "AppError.h"
+#include "GraphDataText.h"
+#include "NumberFormat.h"
+#include "QtGraph.h"
+#include "Twips.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kPrintProcedure = "frmModelGraph_PrintGraph";
+
+// Sets of the points-and-line and residual graphs.
+constexpr int32_t kIncludedSet = 1, kExcludedSet = 2, kHighlightSet = 3, kLimitSet = 4;
+
+// Window size before the first showing; observed-and-expected graphs are
+// wider, to leave room for their legend.
+constexpr int32_t kWidthTwips = 7200, kHeightTwips = 5400;
+constexpr double kLegendWidening = 1.2;
+
+// The year axis runs over whole lustres.
+constexpr double kYearStep = 5.0;
+constexpr double kFirstYearAxisLabel = 1900.0, kLastYearAxisLabel = 1999.0;
+
+// A value as the graph stores it: a Single, kept in the Single range.
+float ToSingle(double v) {
+    if (std::isnan(v)) return 0.0f;
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), double{FLT_MAX}));
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+frmModelGraph::frmModelGraph(mivo::ModelGraph graph, QWidget* parent)
+    : QWidget(parent, Qt::Window), g_(std::move(graph)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setProperty("helpContext", kHelpContext);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this,
+            [] { mivo::Services::Help().ShowHelp(gHelpFile, kHelpContext); });
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("tlbUtils"));
+    struct Button {
+        const char* key;
+        int32_t tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Button buttons[] = {
+        {"EditGraph", 1950, QStyle::SP_FileDialogDetailedView},
+        {"PrintGraph", 1951, QStyle::SP_DialogSaveButton},
+        {"CopyGraph", 1952, QStyle::SP_DesktopIcon},
+        {"CopyData", 1953, QStyle::SP_FileDialogContentsView},
+    };
+    for (const Button& b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction* a = toolbar_->addAction(style()->standardIcon(b.icon), key);
+        a->setObjectName(key);
+        a->setToolTip(Q(ResText(b.tip)));
+        connect(a, &QAction::triggered, this, [this, key] { tlbUtils_ButtonClick(key); });
+    }
+
+    plot_ = new mivo::QtGraph(this);
+    plot_->setObjectName(QStringLiteral("mgphPlot"));
+    connect(plot_, &mivo::QtGraph::Hit, this,
+            [this](int16_t set, int16_t point) { mgphPlot_Hit(set, point); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar_);
+    layout->addWidget(plot_, 1);
+
+    int32_t width = mivo::TwipsToPixels(kWidthTwips);
+    if (g_.GraphType == mivo::mgObservedExpected)
+        width = static_cast<int32_t>(width * kLegendWidening);
+    resize(width, mivo::TwipsToPixels(kHeightTwips));
+
+    runPrintDialog_ = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+frmModelGraph::~frmModelGraph() = default;
+
+std::string frmModelGraph::UserTitle() const {
+    // Until the graph is built the control holds no title of its own.
+    return built_ ? plot_->GraphTitle().toStdString() : g_.Title;
+}
+
+void frmModelGraph::ShowWindow() {
+    show();
+    raise();
+}
+
+void frmModelGraph::Release() {
+    releasing_ = true;
+    hide();
+    // Freed once the events already queued for it have run.
+    deleteLater();
+}
+
+// ---- building ------------------------------------------------------------------
+
+void frmModelGraph::showEvent(QShowEvent* event) {
+    if (!built_) BuildGraph();
+    QWidget::showEvent(event);
+}
+
+void frmModelGraph::BuildGraph() {
+    built_ = true;
+    setWindowTitle(Q(g_.Title));
+    mivo::QtGraph& gr = *plot_;
+    gr.GraphTitle(Q(g_.Title));
+    gr.BottomTitle(Q(g_.XTitle));
+    gr.LeftTitle(Q(g_.YTitle));
+    gr.NumPoints(g_.NumPoints);
+    gr.NumSets(1);
+    gr.ThisSet(1);
+    for (int32_t i = 1; i <= g_.NumPoints; ++i) {
+        if (g_.GraphType != mivo::mgHistogram) gr.XPosition(i, ToSingle(g_.XData(i)));
+        gr.Value(i, ToSingle(g_.YData(i)));
+    }
+
+    switch (g_.GraphType) {
+        case mivo::mgLine:
+            gr.GraphStyle(mivo::QtGraph::Style::Line);
+            gr.LegendShown(false);
+            for (int32_t i = 1; i <= g_.NumPoints; ++i) gr.Hidden(i, g_.YData(i) == InvalidData());
+            SetYearAxis();
+            break;
+        case mivo::mgHistogram:
+            gr.GraphStyle(mivo::QtGraph::Style::Bars);
+            gr.LegendShown(false);
+            if (g_.NumPoints > 0) {
+                gr.XAxisMin(g_.XData(1));
+                gr.XAxisMax(g_.XData(g_.NumPoints));
+                gr.XAxisIntervals(g_.NumPoints);
+            }
+            for (int32_t i = 1; i <= g_.NumPoints; ++i) {
+                gr.PointLabel(i, Q(FormatNumber(g_.XData(i), "0.00E+00")));
+                gr.PointColour(i, mivo::QtGraph::Blue);
+            }
+            break;
+        default:  // the two kinds whose points toggle
+            gr.GraphStyle(mivo::QtGraph::Style::PointsWithOverlay);
+            gr.NumSets(3);
+            if (g_.GraphType == mivo::mgObservedExpected) {
+                gr.LegendEntry(1, Q(ResText(1204)));  // Observed (Included)
+                gr.LegendEntry(2, Q(ResText(1203)));  // Observed (Excluded)
+                gr.LegendEntry(3, Q(ResText(1202)));  // Highlighted
+                gr.LegendEntry(4, Q(ResText(1201)));  // Expected: the overlay line
+            } else {
+                gr.LegendShown(false);
+                const float upper = g_.UCI.value_or(0.0f), lower = g_.LCI.value_or(0.0f);
+                gr.UpperLimit(upper);
+                gr.LowerLimit(lower);
+                // The limit lines hold the axis open; their set stays hidden
+                // so that nothing invisible can be clicked.
+                gr.NumSets(kLimitSet);
+                gr.ThisSet(kLimitSet);
+                for (int32_t i = 1; i <= g_.NumPoints; ++i) {
+                    gr.Value(i, i == 1 ? upper : lower);
+                    gr.Hidden(i, true);
+                }
+            }
+            for (int32_t p = 1; p <= g_.NumPoints; ++p) {
+                RefreshPoint(p);
+                SetPointVisibility(p);
+            }
+            SetYearAxis();
+            break;
+    }
+    gr.DrawGraph();
+}
+
+void frmModelGraph::RefreshPoint(int32_t p) {
+    mivo::QtGraph& gr = *plot_;
+    gr.ThisSet(kIncludedSet);
+    gr.Value(p, ToSingle(g_.YData(p)));
+    gr.ThisSet(kExcludedSet);
+    gr.Value(p, ToSingle(g_.YData2(p)));
+    if (g_.GraphType == mivo::mgObservedExpected) {
+        gr.OverlayX(p, ToSingle(g_.XData(p)));
+        gr.OverlayValue(p, ToSingle(g_.OverlayLine(p)));
+    }
+}
+
+void frmModelGraph::SetPointVisibility(int32_t p) {
+    mivo::QtGraph& gr = *plot_;
+    gr.ThisSet(kIncludedSet);
+    gr.Hidden(p, g_.YData(p) == InvalidData());
+    gr.ThisSet(kExcludedSet);
+    gr.Hidden(p, g_.YData2(p) == InvalidData());
+    gr.ThisSet(kHighlightSet);
+    gr.Hidden(p, true);
+    if (g_.GraphType == mivo::mgObservedExpected)
+        gr.OverlayHidden(p, g_.OverlayLine(p) == InvalidData());
+}
+
+void frmModelGraph::SetYearAxis() {
+    // Only x values that read as years of the twentieth century get the
+    // lustre axis; the graph's own axis serves every other range.
+    if (g_.NumPoints < 1) return;
+    const double first = g_.XData(1);
+    if (!(first > kFirstYearAxisLabel && first <= kLastYearAxisLabel)) return;
+    mivo::QtGraph& gr = *plot_;
+    gr.XAxisMin(std::floor(first / kYearStep) * kYearStep);
+    gr.XAxisMax(std::floor((g_.XData(g_.NumPoints) + kYearStep) / kYearStep) * kYearStep);
+    gr.XAxisIntervals(
+        static_cast<int32_t>(std::lround((gr.XAxisMax() - gr.XAxisMin()) / kYearStep)));
+}
+
+// ---- points ----------------------------------------------------------------------
+
+bool frmModelGraph::Clickable() const {
+    return g_.GraphType != mivo::mgLine && g_.WithToggs;
+}
+
+void frmModelGraph::mgphPlot_Hit(int16_t set, int16_t point) {
+    if (!Clickable()) return;
+    emit GraphRef(Q(g_.Title));
+    switch (plot_->LastHit()) {
+        case mivo::QtGraph::HitInterrogate:
+            emit UserInterrogate(set, point);
+            break;
+        case mivo::QtGraph::HitToggle:
+            emit UserToggle(point);
+            break;
+        case mivo::QtGraph::HitStopInterrogate:
+            StopInterrogate();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmModelGraph::TogglePoint(int32_t lPoint) {
+    // A period the graph has no point for (beyond its points) moves nothing.
+    if (!Clickable() || lPoint < 1 || lPoint > g_.NumPoints) return;
+    std::swap(g_.YData(lPoint), g_.YData2(lPoint));
+    if (!built_) return;
+    RefreshPoint(lPoint);
+    SetPointVisibility(lPoint);
+    plot_->DrawGraph();
+}
+
+void frmModelGraph::StopInterrogate() {
+    if (!Clickable() || !built_) return;
+    plot_->ThisSet(kHighlightSet);
+    for (int32_t i = 1; i <= g_.NumPoints; ++i) plot_->Hidden(i, true);
+    plot_->DrawGraph();
+}
+
+void frmModelGraph::HighlightPoint(int32_t lThisSet, int32_t lPoint) {
+    if (lThisSet == kLimitSet || !Clickable() || !built_) return;
+    if (lThisSet < 1 || lThisSet > plot_->NumSets() || lPoint < 1 || lPoint > g_.NumPoints) return;
+    mivo::QtGraph& gr = *plot_;
+    gr.ThisSet(lThisSet);
+    const float v = gr.Value(lPoint);
+    gr.ThisSet(kHighlightSet);
+    gr.SetColour(mivo::QtGraph::LightRed);
+    gr.SetMarker(mivo::QtGraph::MarkerRing);
+    for (int32_t i = 1; i <= g_.NumPoints; ++i) {
+        if (i == lPoint) {
+            gr.Hidden(i, !gr.Hidden(i));
+            gr.Value(i, v);
+        } else {
+            gr.Hidden(i, true);
+        }
+    }
+    gr.DrawGraph();
+}
+
+// ---- toolbar -----------------------------------------------------------------------
+
+void frmModelGraph::tlbUtils_ButtonClick(const QString& key) {
+    if (key == QLatin1String("EditGraph")) {
+        plot_->EditGraph();
+        emit MenusChanged();
+    } else if (key == QLatin1String("PrintGraph")) {
+        PrintGraph();
+    } else if (key == QLatin1String("CopyGraph")) {
+        CopyGraph();
+    } else if (key == QLatin1String("CopyData")) {
+        CopyData();
+    }
+}
+
+void frmModelGraph::PrintGraph() {
+    toolbar_->hide();
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        if (runPrintDialog_(printer)) {
+            QPainter painter;
+            if (!painter.begin(&printer))
+                mivo::Raise(482, kPrintProcedure, "Printer error");  // the classic printer error
+            // The window's client area, scaled to fill the page.
+            const QRect page = painter.viewport();
+            const double scale = std::min(static_cast<double>(page.width()) / width(),
+                                          static_cast<double>(page.height()) / height());
+            painter.scale(scale, scale);
+            render(&painter);
+            painter.end();
+        }
+    } catch (const mivo::AppError& e) {
+        err_.ShowMessage("Error " + std::to_string(e.Number()) + " " + e.Description(),
+                         mivo::vbOKOnly, std::string(kPrintProcedure));
+    }
+    toolbar_->show();
+}
+
+void frmModelGraph::CopyGraph() {
+    plot_->CopyGraph();
+    mivo::Services::MessageBox().Show(ResText(1947), mivo::vbInformation, kTitle, {}, 0);
+}
+
+void frmModelGraph::CopyData() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    const std::optional<std::string> text = GraphDataText(g_);
+    if (!text) {
+        mivo::Services::MessageBox().Show(ResText(1949), mivo::vbExclamation, kTitle, {}, 0);
+        return;
+    }
+    clipboard->setText(Q(*text));
+    mivo::Services::MessageBox().Show(ResText(1948), mivo::vbInformation, kTitle, {}, 0);
+}
+
+// ---- window ------------------------------------------------------------------------
+
+void frmModelGraph::closeEvent(QCloseEvent* event) {
+    // The user's close only hides: the graph stays in the Graph menu.
+    if (!releasing_) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmModelGraph::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) emit GraphRef(Q(g_.Title));
+    QWidget::changeEvent(event);
+}

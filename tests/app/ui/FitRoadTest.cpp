@@ -1,0 +1,214 @@
+// The new-fit road from the real main window: open the albacore series, Fit >
+// New Fit, choose the Schaefer model in the pick list, OK the input
+// parameters (and the starting values or the contour ranges), and read the
+// estimates in the parameter report.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ModelTypes.h"
+#include "NumberFormat.h"
+#include "QtFitServices.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "clsContourFactory.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "frmContourRange.h"
+#include "frmInputParams.h"
+#include "frmMIVO3.h"
+#include "frmParams.h"
+#include "frmPickItem.h"
+#include "frmStartVals.h"
+#include "modDataStatics.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+using namespace uitest;
+using Step = std::function<void(QWidget*)>;
+
+const fs::path kExamples = MIVO_EXAMPLES_DIR;
+
+// Acts on each modal dialog in turn as it opens; a dialog left over when the
+// steps run out, or a step that times out, is rejected so the test ends.
+void Drive(std::vector<Step> steps) {
+    struct State {
+        std::vector<Step> steps;
+        size_t next = 0;
+        QWidget* last = nullptr;
+        int ticks = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->steps = std::move(steps);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [state, timer] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (++state->ticks > 3000 || state->next == state->steps.size()) {
+            if (w && state->next == state->steps.size() && w != state->last) {
+                ADD_FAILURE() << "unexpected dialog " << w->objectName().toStdString();
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            }
+            if (state->next == state->steps.size() || state->ticks > 3000) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        if (!w || w == state->last) return;
+        state->last = w;
+        state->steps[state->next++](w);
+    });
+    timer->start();
+}
+
+void Click(QWidget* dialog, const char* button) {
+    auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+Step PickSchaefer() {
+    return [](QWidget* w) {
+        auto* p = qobject_cast<frmPickItem*>(w);
+        ASSERT_NE(p, nullptr) << w->objectName().toStdString();
+        const auto found = p->lstPickList->findItems(
+            QString::fromStdString(gModelNames(mtSchaefer)), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        p->lstPickList->setCurrentItem(found.front());
+        QTest::mouseClick(p->cmdOK, Qt::LeftButton);
+    };
+}
+
+Step InputParams(const char* option = nullptr) {
+    return [option](QWidget* w) {
+        auto* d = qobject_cast<frmInputParams*>(w);
+        ASSERT_NE(d, nullptr) << w->objectName().toStdString();
+        EXPECT_EQ(d->windowTitle().toStdString(), gModelNames(mtSchaefer));
+        EXPECT_EQ(d->Box(InputParamsForm::InitProp)->text(), "1");
+        EXPECT_FALSE(d->Box(InputParamsForm::Mort)->isEnabled());
+        if (option) d->findChild<QCheckBox*>(QString::fromLatin1(option))->setChecked(true);
+        Click(d, "cmdOK");
+    };
+}
+
+class FitRoad : public MainWindowTest {
+  protected:
+    // The window goes after this fixture's seams: it must not find them.
+    ~FitRoad() override {
+        if (previous_) mivo::Services::Install(*previous_);
+    }
+
+    frmMIVO3& OpenAlbacore() {
+        frmMIVO3& w = Window();
+        mivo::ServiceTable t = mivo::Services::Current();
+        fit_.AddTo(t);
+        t.contour = &contours_;
+        previous_ = mivo::Services::Install(t);
+        const auto rows = TextFileRows(kExamples / "albacore.txt");
+        services.textImportAnswers.push_back(mivo::test::WizardAnswer(
+            static_cast<int16_t>(rows.front()[0]), static_cast<int16_t>(rows.back()[0]),
+            {0, Tot_Catch_wt, Abund_Index}));
+        Open(kExamples / "albacore.txt");
+        EXPECT_TRUE(w.FileOpen());
+        return w;
+    }
+
+    // The report shows the fit manager's estimates.
+    void ExpectReportOf(frmMIVO3& w) {
+        const clsMethManager& m = w.objMeth();
+        ASSERT_TRUE(m.MethDefined()) << (Shown().empty() ? "" : Shown().front());
+        frmParams* report = fit_.ParamsWindow();
+        ASSERT_NE(report, nullptr);
+        EXPECT_TRUE(report->isVisible());
+        const struct {
+            const char* name;
+            float value;
+        } rows[] = {{"K", m.K()}, {"q", m.Q()}, {"r", m.R()}, {"M.S.Y.", m.MSY()}};
+        for (const auto& r : rows)
+            EXPECT_EQ(report->ValueOf(1, QString::fromLatin1(r.name)).toStdString(),
+                      FormatNumber(r.value, ""))
+                << r.name;
+        EXPECT_EQ(report->RSquaredText().toStdString(), FormatNumber(m.RSqr(), "##0.000"));
+        EXPECT_GT(m.K(), 100.0f);
+        EXPECT_EQ(w.StatusPanel(), "Ready...");
+    }
+
+    QtFitServices fit_;
+    clsContourFactory contours_;
+    std::optional<mivo::ServiceTable> previous_;
+};
+
+TEST_F(FitRoad, FitsSchaeferFromTheMenuAndShowsTheReport) {
+    frmMIVO3& w = OpenAlbacore();
+    EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+    EXPECT_FALSE(w.Action("mnuNewParams")->isEnabled());
+    EXPECT_FALSE(w.Action("mnuParameters")->isEnabled());
+    Drive({PickSchaefer(), InputParams()});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+    EXPECT_TRUE(w.Action("mnuNewParams")->isEnabled());
+    EXPECT_TRUE(w.Action("mnuParameters")->isEnabled());
+
+    // OK hides the report; View Parameters brings it back.
+    Click(fit_.ParamsWindow(), "cmdClose");
+    EXPECT_FALSE(fit_.ParamsWindow()->isVisible());
+    w.Action("mnuParameters")->trigger();
+    EXPECT_TRUE(fit_.ParamsWindow()->isVisible());
+    EXPECT_FALSE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdCIs")->isEnabled());
+
+    // A New Fit over it asks first; No keeps the fit.
+    services.messageAnswers.push_back(mivo::vbNo);
+    const float k = w.objMeth().K();
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_EQ(Shown().back(), "Clear Current Fit");
+    EXPECT_TRUE(w.objMeth().MethDefined());
+    EXPECT_EQ(w.objMeth().K(), k);
+}
+
+TEST_F(FitRoad, FitsWithManualStartingValues) {
+    frmMIVO3& w = OpenAlbacore();
+    bool shownK = false;
+    Drive({PickSchaefer(), InputParams("chkSetMan"), [&shownK](QWidget* d) {
+               auto* s = qobject_cast<frmStartVals*>(d);
+               ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+               shownK = s->findChild<QLabel*>("lblParam1")->text() == "K";
+               s->txtParam(1)->setText("300");
+               s->txtParam(2)->setText("0.3");
+               Click(s, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_TRUE(shownK);
+    ExpectReportOf(w);
+}
+
+TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
+    frmMIVO3& w = OpenAlbacore();
+    bool closeEnabled = true, stillOpen = false;
+    Drive({PickSchaefer(), InputParams("chkViewMin"), [&](QWidget* d) {
+               auto* c = qobject_cast<frmContourRange*>(d);
+               ASSERT_NE(c, nullptr) << d->objectName().toStdString();
+               // The fit is under way: Close is off, and refused if called.
+               closeEnabled = w.Action("mnuClose")->isEnabled();
+               w.mnuClose_Click();
+               stillOpen = w.FileOpen();
+               c->Box(ContourRangeForm::Points)->setText("12");
+               Click(c, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_TRUE(stillOpen);
+    ExpectReportOf(w);
+    EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
+}
+
+}  // namespace
