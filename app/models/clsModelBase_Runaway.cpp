@@ -15,14 +15,14 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
         for (int32_t k = 1; k <= check.Parameters(); ++k) p(k) = larger[k - 1];
 
         // The probe moves what the fit goes on to read: put it back after.
-        const double shape = GammaShape_, rate = GammaRate_;
-        const bool gammaFailed = GammaFailed_, validSeen = ValidEvalSeen_;
+        const double shape = Gam().Shape, rate = Gam().Rate;
+        const bool gammaFailed = Gam().Failed, validSeen = ValidEvalSeen_;
         const bool plotting = PlotEvaluations_;
         const std::optional<double> q = Q_;
         auto restore = [&] {
-            GammaShape_ = shape;
-            GammaRate_ = rate;
-            GammaFailed_ = gammaFailed;
+            Gam().Shape = shape;
+            Gam().Rate = rate;
+            Gam().Failed = gammaFailed;
             ValidEvalSeen_ = validSeen;
             PlotEvaluations_ = plotting;
             Q_ = q;
@@ -31,14 +31,14 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
         // unit of expected catch shrinks as the stock grows, the rate stays:
         // the shape search starts where the larger stock puts its root.
         PlotEvaluations_ = false;
-        GammaShape_ = shape / RunawayCheck::kStockFactor;
+        Gam().Shape = shape / RunawayCheck::kStockFactor;
         double atLarger = 0.0;
         try {
             atLarger = MinFunc(p, check.Parameters());
             // A shape far from the estimate's (an almost exact fit there)
             // may not bracket the larger stock's root: once more from the
             // moments of the larger stock's own trajectory.
-            if (FitOp_ == emGamma && GammaFailed_ && !PopCrashed_) {
+            if (FitOp_ == emGamma && Gam().Failed && !PopCrashed_) {
                 SetGammaMomentStart();
                 atLarger = MinFunc(p, check.Parameters());
             }
@@ -50,7 +50,7 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
         // either start, where it found one at the estimate, meets a
         // likelihood that still rises beyond the largest shape it tries:
         // the catches fit the larger stock more closely still.
-        const bool shapeBeyondReach = FitOp_ == emGamma && GammaFailed_;
+        const bool shapeBeyondReach = FitOp_ == emGamma && Gam().Failed;
         restore();
         runsAway =
             shapeBeyondReach || RunawayCheck::RunsAway(fitted, atLarger, LeastSquaresScale());
@@ -65,8 +65,8 @@ double clsModelBase::LeastSquaresScale() {
     if (FitOp_ != emLeastSquares && FitOp_ != emWeightedLeastSquares) return 0.0;
     double sw = 0.0, swy = 0.0;
     for (const int16_t t : ToggledPeriods()) {
-        const double w = t <= RegWt.UBound() ? RegWt(t).value_or(1.0) : 1.0;
-        const double y = CatchVector_(t);
+        const double w = t <= Reg().Wt.UBound() ? Reg().Wt(t).value_or(1.0) : 1.0;
+        const double y = Per().CatchVector(t);
         sw += w;
         swy += w * y * y;
     }
