@@ -164,7 +164,8 @@ TEST_F(FitRoad, FitsSchaeferFromTheMenuAndShowsTheReport) {
     EXPECT_FALSE(fit_.ParamsWindow()->isVisible());
     w.Action("mnuParameters")->trigger();
     EXPECT_TRUE(fit_.ParamsWindow()->isVisible());
-    EXPECT_FALSE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdCIs")->isEnabled());
+    EXPECT_TRUE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdCIs")->isEnabled());
+    EXPECT_TRUE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdPrint")->isEnabled());
 
     // A New Fit over it asks first; No keeps the fit.
     services.messageAnswers.push_back(mivo::vbNo);
