@@ -1,6 +1,7 @@
 #include "FormDialog.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -10,7 +11,8 @@
 
 namespace {
 constexpr const char* kTitle = "MIVO 3.0";
-}
+constexpr int32_t kHelpText = 1955;  // "&Help"
+}  // namespace
 
 FormDialog::FormDialog(QWidget* parent, int32_t helpContext)
     : QDialog(parent), helpContext_(helpContext) {
@@ -45,4 +47,24 @@ QPushButton* FormDialog::AddButton(const QString& text, const char* name) {
 
 void FormDialog::ShowHelp() const {
     mivo::Services::Help().ShowHelp(gHelpFile, helpContext_);
+}
+
+QHBoxLayout* FormDialog::AddButtons(int32_t okText, int32_t cancelText,
+                                    std::function<void()> onOK) {
+    auto* row = new QHBoxLayout;
+    auto* ok = AddButton(Res(okText), "cmdOK");
+    ok->setDefault(true);
+    auto* cancel = AddButton(Res(cancelText), "cmdCancel");
+    auto* help = AddButton(Res(kHelpText), "cmdHelp");
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addWidget(help);
+    connect(ok, &QPushButton::clicked, this, std::move(onOK));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    return row;
+}
+
+QString FormDialog::Res(int32_t id) {
+    return QString::fromStdString(ResText(id));
 }

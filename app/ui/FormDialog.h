@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -25,7 +26,11 @@ class FormDialog : public QDialog {
     // True while a refusal of this very event is being or was just told.
     bool RefusedJustNow() const { return refusedJustNow_ || checking_; }
     QPushButton* AddButton(const QString& text, const char* name);
+    // OK (the default button, running onOK), Cancel (rejecting) and Help in
+    // a row, captioned from the string table.
+    QHBoxLayout* AddButtons(int32_t okText, int32_t cancelText, std::function<void()> onOK);
     void ShowHelp() const;
+    static QString Res(int32_t id);
 
   private:
     int32_t helpContext_;

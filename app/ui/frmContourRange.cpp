@@ -11,12 +11,6 @@
 
 #include "modMIVOGlobals.h"
 
-namespace {
-QString Res(int32_t id) {
-    return QString::fromStdString(ResText(id));
-}
-}  // namespace
-
 frmContourRange::frmContourRange(const mivo::ContourRangeRequest& r, QWidget* parent)
     : FormDialog(parent, ContourRangeForm::kHelpContext), form_(r) {
     setObjectName(QStringLiteral("frmContourRange"));
@@ -47,18 +41,7 @@ frmContourRange::frmContourRange(const mivo::ContourRangeRequest& r, QWidget* pa
     grid->addWidget(boxes_[ContourRangeForm::Points], 2, 2);
     layout->addWidget(frame);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = AddButton(Res(404), "cmdOK");
-    ok->setDefault(true);
-    auto* cancel = AddButton(Res(405), "cmdCancel");
-    auto* help = AddButton(Res(1955), "cmdHelp");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmContourRange::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    layout->addLayout(AddButtons(404, 405, [this] { cmdOK_Click(); }));
 }
 
 void frmContourRange::keyPressEvent(QKeyEvent* e) {

@@ -12,12 +12,6 @@
 
 #include "modMIVOGlobals.h"
 
-namespace {
-QString Res(int32_t id) {
-    return QString::fromStdString(ResText(id));
-}
-}  // namespace
-
 frmInputParams::frmInputParams(const mivo::InputParamsRequest& r, QWidget* parent)
     : FormDialog(parent, InputParamsForm::kHelpContext), form_(r) {
     setObjectName(QStringLiteral("frmInputParams"));
@@ -86,18 +80,7 @@ frmInputParams::frmInputParams(const mivo::InputParamsRequest& r, QWidget* paren
     connect(viewMin_, &QCheckBox::toggled, this, [this](bool v) { form_.ViewMin(v); });
     layout->addWidget(optionsFrame);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = AddButton(Res(314), "cmdOK");
-    ok->setDefault(true);
-    auto* cancel = AddButton(Res(315), "cmdCancel");
-    auto* help = AddButton(Res(1955), "cmdHelp");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmInputParams::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    layout->addLayout(AddButtons(314, 315, [this] { cmdOK_Click(); }));
     Refresh();
 }
 

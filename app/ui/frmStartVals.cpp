@@ -11,21 +11,11 @@
 
 #include "modMIVOGlobals.h"
 
-namespace {
-QString Res(int32_t id) {
-    return QString::fromStdString(ResText(id));
-}
-}  // namespace
-
 frmStartVals::frmStartVals(const mivo::StartValsRequest& r, QWidget* parent)
     : FormDialog(parent, StartValsForm::kHelpContext), form_(r) {
     setObjectName(QStringLiteral("frmStartVals"));
     setWindowTitle(Res(1101));
     auto* layout = new QVBoxLayout(this);
-    auto* ok = AddButton(Res(1104), "cmdOK");
-    ok->setDefault(true);
-    auto* cancel = AddButton(Res(1105), "cmdCancel");
-    auto* help = AddButton(Res(1955), "cmdHelp");
 
     auto* frame = new QGroupBox(Res(1102), this);
     auto* grid = new QGridLayout(frame);
@@ -49,16 +39,9 @@ frmStartVals::frmStartVals(const mivo::StartValsRequest& r, QWidget* parent)
         });
     }
     layout->addWidget(frame);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmStartVals::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    layout->addLayout(AddButtons(1104, 1105, [this] { cmdOK_Click(); }));
     // OK holds the focus when the dialog opens, so Enter takes the values shown.
-    ok->setFocus();
+    findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
 }
 
 void frmStartVals::cmdOK_Click() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AppError.h"
 #include "BusyScope.h"
 #include "IMethod.h"
 #include "ModelTypes.h"
@@ -64,8 +65,9 @@ class FitManagerTest : public ::testing::Test {
 
     // A cohort of 10000 fished down with q = 0.0005, M = 0.2 and varying
     // effort; its recruitment index is all 0, so the recruitment-index
-    // model can find no starting Lambda.
-    void Cohort() {
+    // model can find no starting Lambda. With noise the observed catches
+    // scatter by 3 % about the true ones, as a gamma fit needs.
+    void Cohort(bool noisy = false) {
         const int32_t n = 12;
         Columns({Tot_Catch_Nums, Catch_Nums, Recruit_Index}, n);
         double N = 10000.0;
@@ -74,7 +76,8 @@ class FitManagerTest : public ::testing::Test {
             const double C = 0.0005 * E * std::exp(-0.1) * N / (1.0 + 0.0005 * E / 2.0);
             data_.DB(Effort_, t, static_cast<float>(E));
             data_.DB(Tot_Catch_Nums, t, static_cast<float>(C));
-            data_.DB(Catch_Nums, t, static_cast<float>(C));
+            const double scatter = noisy ? 1.0 + 0.03 * ((t % 3) - 1) : 1.0;
+            data_.DB(Catch_Nums, t, static_cast<float>(C * scatter));
             data_.DB(Recruit_Index, t, 0.0f);
             N = std::exp(-0.2) * N - std::exp(-0.1) * C;
         }
@@ -352,6 +355,87 @@ TEST_F(FitManagerTest, CopiesTheEstimatesOfTheTypeAndKeepsTheOthers) {
     EXPECT_EQ(meth_.MSY(), msy);
     const mivo::Array1<double> e = meth_.Model()->FinalEsts();
     EXPECT_EQ(meth_.FinalPopulation(), static_cast<float>(e(3)));
+}
+
+}  // namespace
+
+namespace {
+
+// Every production form under every error model on the albacore series, and
+// the single-cohort model under every error model on a fished-down cohort,
+// run through the whole road with the dialogs' values as shown.
+TEST_F(FitManagerTest, FitsEachModelUnderEachErrorModel) {
+    for (const bool production : {true, false}) {
+        if (production)
+            Albacore();
+        else
+            Cohort(true);
+        for (int32_t type : production ? std::vector<int32_t>{mtFox, mtSchaefer, mtPellaTomlinson}
+                                       : std::vector<int32_t>{mtNoRecruitment}) {
+            for (int32_t em = emLeastSquares; em <= emWeightedLeastSquares; ++em) {
+                SCOPED_TRACE(std::to_string(type) + " " + std::to_string(em));
+                if (!production && em == emWeightedLeastSquares) data_.AddColumn(Var_Abund_Index);
+                if (!production)
+                    for (int32_t t = 1; t <= 12; ++t) data_.DB(Var_Abund_Index, t, 1.0f);
+                s_.messages.clear();
+                s_.pickAnswers.push_back(Name(type));
+                mivo::InputParams p;
+                p.errorModel = em;
+                if (type == mtPellaTomlinson) p.z = 2.0f;
+                s_.inputParamsAnswers.push_back(p);
+                meth_.FitNewModel(false);
+                EXPECT_TRUE(meth_.MethDefined())
+                    << (s_.messages.empty() ? "" : s_.messages[0].text);
+                EXPECT_EQ(meth_.ErrorModel(), em);
+                EXPECT_TRUE(s_.messages.empty());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A report window that cannot be filled.
+class BrokenReport final : public mivo::IFitWindows {
+  public:
+    void ShowParameters(const mivo::ParamReport&) override {
+        mivo::Raise(mivo::rt::OutOfMemory, "frmParams");
+    }
+    void HideParameters() override {}
+    bool ParametersVisible() override { return false; }
+    void ShowSavedFits() override {}
+    void HideSavedFits() override {}
+    bool SavedFitsVisible() override { return false; }
+};
+
+TEST_F(FitManagerTest, AFailureAfterTheEstimatesIsToldAndTheFitKept) {
+    Albacore();
+    BrokenReport broken;
+    mivo::ServiceTable t = mivo::Services::Current();
+    t.fitWindows = &broken;
+    const mivo::ServiceTable before = mivo::Services::Install(t);
+    FitSchaefer();
+    mivo::Services::Install(before);
+    EXPECT_TRUE(meth_.MethDefined());
+    EXPECT_GT(meth_.K(), 0.0f);
+    ASSERT_EQ(s_.messages.size(), 1u);
+    EXPECT_NE(s_.messages[0].title.find("clsMethManager_FitNewModel"), std::string::npos);
+    EXPECT_EQ(s_.statusTexts.back(), "Ready...");
+}
+
+TEST_F(FitManagerTest, TheLagGoesToTheModelRoundedHalfToEven) {
+    Albacore();
+    for (const auto& [typed, sent] : {std::pair{2.5f, 2}, {3.5f, 4}, {1.0f, 1}}) {
+        s_.pickAnswers.push_back(Name(mtSchaefer));
+        mivo::InputParams p;
+        p.lag = typed;
+        s_.inputParamsAnswers.push_back(p);
+        meth_.FitNewModel(false);
+        ASSERT_NE(meth_.Model(), nullptr);
+        EXPECT_EQ(meth_.Model()->LAG(), sent) << typed;
+    }
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "BusyScope.h"
 #include "ModelTypes.h"
 #include "NumberFormat.h"
 #include "QtFitServices.h"
@@ -22,6 +24,7 @@
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "frmAbout.h"
 #include "frmContourRange.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
@@ -210,6 +213,100 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
     EXPECT_TRUE(stillOpen);
     ExpectReportOf(w);
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FitRoad, BuildsTheWholeMenuTreeFromTheStringTable) {
+    frmMIVO3& w = Window();
+    const struct {
+        const char* menu;
+        const char* title;
+    } menus[] = {{"mnuFile", "&File"},
+                 {"mnuEdit", "&Edit"},
+                 {"mnuData", "&Data"},
+                 {"mnuFit", "F&it"},
+                 {"mnuProjection", "&Projections"},
+                 {"mnuWindow", "&Graph"},
+                 {"mnuOptions", "&Options"},
+                 {"mnuHelp", "&Help"}};
+    for (const auto& m : menus) {
+        ASSERT_NE(w.Menu(m.menu), nullptr) << m.menu;
+        EXPECT_EQ(w.Menu(m.menu)->title().toStdString(), m.title);
+    }
+    const struct {
+        const char* item;
+        const char* text;
+        QKeySequence key;
+    } items[] = {{"mnuEditMode", "Edit &Mode", QKeySequence(Qt::CTRL | Qt::Key_M)},
+                 {"mnuAddRow", "&Add Row(s)", {}},
+                 {"mnuCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                 {"mnuNewModel", "&New Fit", {}},
+                 {"mnuNewParams", "New &Input Parameters", {}},
+                 {"mnuDisplayConfInts", "&Display Conf. Ints.", {}},
+                 {"mnuProjWithCI", "P&roject With Conf. Ints", {}},
+                 {"mnuSettings", "&Settings", {}},
+                 {"mnuHelpContents", "&Contents and Index", {}},
+                 {"mnuAbout", "&About MIVO 3.0", {}}};
+    for (const auto& i : items) {
+        ASSERT_NE(w.Action(i.item), nullptr) << i.item;
+        EXPECT_EQ(w.Action(i.item)->text().toStdString(), i.text);
+        EXPECT_EQ(w.Action(i.item)->shortcut(), i.key) << i.item;
+    }
+    // Commands that come later are there but off.
+    EXPECT_FALSE(w.Action("mnuSettings")->isEnabled());
+    EXPECT_TRUE(w.Action("mnuAbout")->isEnabled());
+}
+
+TEST_F(FitRoad, ADisabledItemsShortcutDoesNothing) {
+    frmMIVO3& w = OpenAlbacore();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    services.messages.clear();
+    {
+        // While a long operation runs, New is off: Ctrl+N asks nothing.
+        mivo::BusyScope busy;
+        EXPECT_FALSE(w.Action("mnuNew")->isEnabled());
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(services.messages.empty());
+        EXPECT_TRUE(w.FileOpen());
+    }
+    // Afterwards the same key asks whether to save the imported set.
+    services.messageAnswers.push_back(mivo::vbCancel);
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(services.messages.empty());
+    EXPECT_TRUE(w.FileOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AboutBox, EnterAndEscapeCloseItAndTheCitationOpensAnyNumberOfTimes) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmAbout about;
+        EXPECT_EQ(about.windowTitle(), "About MIVO 3.0");
+        EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->text(), "MIVO Version 3.0.1");
+        int citations = 0;
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 2; ++i) {
+                QTimer::singleShot(0, [&citations] {
+                    if (auto* c = qobject_cast<CitationsForm*>(QApplication::activeModalWidget())) {
+                        ++citations;
+                        c->accept();
+                    }
+                });
+                about.cmdCitation_Click();
+            }
+            QTest::keyClick(&about, key);
+        });
+        about.exec();
+        EXPECT_EQ(citations, 2);
+        EXPECT_FALSE(about.isVisible());
+    }
 }
 
 }  // namespace

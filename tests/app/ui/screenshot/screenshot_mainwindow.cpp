@@ -12,46 +12,12 @@
 #include <cstdio>
 #include <deque>
 
-#include "IFileDialogs.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
+#include "ScreenshotExamples.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "frmMIVO3.h"
-
-namespace {
-
-class ExampleDialogs final : public IFileDialogs {
-  public:
-    std::deque<std::optional<std::string>> answers;
-    std::optional<std::string> Ask(const FileDialogRequest&) override {
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
-class ExampleImport final : public mivo::ITextImportWizard {
-  public:
-    std::optional<mivo::TextImportAnswer> Run(const mivo::TextImportRequest& r) override {
-        mivo::TextImportAnswer a;
-        for (size_t i = 0; i < r.headings.size(); ++i) {
-            const std::string& h = r.headings[i];
-            if (h == "Year" && !r.columns[i].empty()) {
-                a.minTimeP = static_cast<int16_t>(std::stoi(r.columns[i].front()));
-                a.maxTimeP = static_cast<int16_t>(std::stoi(r.columns[i].back()));
-            }
-            a.userColRef.push_back(h == "Catch"    ? Tot_Catch_wt
-                                   : h == "CPUE"   ? Abund_Index
-                                   : h == "Effort" ? Effort_
-                                                   : 0);
-        }
-        return a;
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

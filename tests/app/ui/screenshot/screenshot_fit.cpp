@@ -1,0 +1,133 @@
+// Fits the Schaefer model to the albacore example from the Fit menu, as a
+// user would, watching the minimisation on the contour plot, and writes the
+// input-parameter dialog, the contour plot and the parameter report to
+// <folder>/inputparams.png, contourplot.png and report.png for a person to
+// look at. The file dialogs and the text-import step answer from here as in
+// the main window's screenshot.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+
+#include "ContourView.h"
+#include "QtEventPump.h"
+#include "QtFitServices.h"
+#include "QtHelp.h"
+#include "QtMessageBox.h"
+#include "ScreenshotExamples.h"
+#include "Seams.h"
+#include "clsContourFactory.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "clsPickList.h"
+#include "clsProgress.h"
+#include "frmInputParams.h"
+#include "frmMIVO3.h"
+#include "frmParams.h"
+#include "frmPickItem.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+void Settle(int ms) {
+    QEventLoop settle;
+    QTimer::singleShot(ms, &settle, &QEventLoop::quit);
+    settle.exec();
+}
+
+bool Save(QWidget* w, const QString& folder, const char* name) {
+    const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+    if (!w->grab().save(file)) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    mivo::QtMessageBox messageBox;
+    mivo::QtHelp help;
+    mivo::QtEventPump events;
+    ExampleImport import;
+    clsProgressFactory progress;
+    clsContourFactory contours;
+    QtFitServices fit;
+    mivo::ServiceTable services;
+    services.messageBox = &messageBox;
+    services.help = &help;
+    services.textImport = &import;
+    services.events = &events;
+    services.progress = &progress;
+    services.contour = &contours;
+    fit.AddTo(services);
+    mivo::Services::Install(services);
+
+    ExampleDialogs dialogs;
+    dialogs.answers.push_back(std::string(MIVO_EXAMPLES_DIR) + "/albacore.txt");
+    dialogs.answers.push_back(std::nullopt);  // the Save As after the import
+    frmMIVO3 window(&dialogs);
+    window.resize(820, 560);
+    window.show();
+    window.mnuOpen_Click();
+    if (!window.FileOpen()) {
+        std::fprintf(stderr, "The example did not open.\n");
+        return 1;
+    }
+
+    // Answers each dialog of the road as it opens: the Schaefer model, the
+    // input parameters with the contour plot (photographed first), the
+    // contour ranges as offered.
+    bool ok = true;
+    QTimer driver;
+    driver.setInterval(50);
+    QWidget* last = nullptr;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == last) return;
+        last = w;
+        if (auto* pick = qobject_cast<frmPickItem*>(w)) {
+            const auto found = pick->lstPickList->findItems(QString::fromStdString(gModelNames(5)),
+                                                            Qt::MatchExactly);
+            if (!found.isEmpty()) pick->lstPickList->setCurrentItem(found.front());
+            pick->cmdOK_Click();
+        } else if (auto* input = qobject_cast<frmInputParams*>(w)) {
+            input->chkViewMin()->setChecked(true);
+            Settle(200);
+            ok = Save(input, folder, "inputparams.png") && ok;
+            input->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        } else if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdOK"))) {
+            b->click();
+        }
+    });
+    driver.start();
+    window.Action("mnuNewModel")->trigger();
+    driver.stop();
+    Settle(300);
+
+    if (fit.ParamsWindow() == nullptr || !window.objMeth().MethDefined()) {
+        std::fprintf(stderr, "The fit did not end with a report.\n");
+        return 1;
+    }
+    ok = Save(fit.ParamsWindow(), folder, "report.png") && ok;
+    bool contour = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (dynamic_cast<ContourView*>(top) && top->isVisible()) {
+            ok = Save(top, folder, "contourplot.png") && ok;
+            contour = true;
+        }
+    if (!contour) std::fprintf(stderr, "No contour plot was shown.\n");
+    return ok && contour ? 0 : 1;
+}
