@@ -256,7 +256,8 @@ TEST_F(FitRoad, BuildsTheWholeMenuTreeFromTheStringTable) {
         EXPECT_EQ(w.Action(i.item)->shortcut(), i.key) << i.item;
     }
     // Commands that come later are there but off.
-    EXPECT_FALSE(w.Action("mnuSettings")->isEnabled());
+    EXPECT_FALSE(w.Action("mnuDataPlots")->isEnabled());
+    EXPECT_TRUE(w.Action("mnuSettings")->isEnabled());
     EXPECT_TRUE(w.Action("mnuAbout")->isEnabled());
 }
 
