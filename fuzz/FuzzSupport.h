@@ -1,14 +1,18 @@
 #pragma once
-// What the fuzz targets share: their working folder, writing an input to a
-// file, the check that ends a run when a property breaks, and the state a
-// failed import must leave.
+// What the fuzz targets share: their working folder (made at start, gone at
+// exit), writing an input to a file, the check that ends a run when a property breaks, and the
+// state a failed import must leave.
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
+#include "ErrorLogging.h"
 #include "clsMIVOData.h"
 
 namespace fuzzsupport {
@@ -16,6 +20,21 @@ namespace fuzzsupport {
 inline std::filesystem::path& WorkDir() {
     static std::filesystem::path dir;
     return dir;
+}
+
+// Makes the working folder <temp>/<prefix>XXXXXX, sends the program's
+// temporary files (TMPDIR) and error logs there, and removes it with all in
+// it when the fuzzer exits.
+inline void MakeWorkDir(const char* prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
+    if (!::mkdtemp(tmpl.data())) std::abort();
+    WorkDir() = tmpl;
+    ::setenv("TMPDIR", tmpl.c_str(), 1);
+    ErrorLogging::SetLogFolder(tmpl);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(WorkDir(), ec);
+    });
 }
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {

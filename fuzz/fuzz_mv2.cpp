@@ -1,8 +1,6 @@
 // Imports arbitrary bytes as a previous-version (.mv2) file. An import either
 // fails and leaves the data set exactly as new, or gives a set whose time
 // range fits, whose cells are numbers, and which prints and exports.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +11,6 @@
 #include <string>
 
 #include "AppError.h"
-#include "ErrorLogging.h"
 #include "FuzzSupport.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
@@ -75,10 +72,7 @@ void WriteSeeds(const fs::path& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string tmpl = (fs::temp_directory_path() / "fuzz_mv2_XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    WorkDir() = tmpl;
-    ErrorLogging::SetLogFolder(tmpl);
+    fuzzsupport::MakeWorkDir("fuzz_mv2_");
     if (const char* seeds = std::getenv("MIVO_FUZZ_SEED_DIR")) WriteSeeds(seeds);
     return 0;
 }

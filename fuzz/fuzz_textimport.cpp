@@ -3,8 +3,6 @@
 // new, or gives a set whose time range fits and whose cells are numbers;
 // such a set exports, and the export imports again to the cells as
 // written (seven significant digits).
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +14,6 @@
 
 #include "AppError.h"
 #include "Convert.h"
-#include "ErrorLogging.h"
 #include "FuzzSupport.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
@@ -33,8 +30,9 @@ using fuzzsupport::WriteFile;
 constexpr size_t kControlBytes = 4;
 
 // Answers from four control bytes: the first period (16 bits), the number
-// of periods, and a mapping seed (255: Cancel). File column i goes to data
-// column (seed + 7 i) mod 16, 0 being none.
+// of periods, and a mapping seed (255: Cancel). The periods are in file
+// column 0; file column i goes to data column (seed + 7 i) mod 16, 0 being
+// none.
 class FuzzWizard final : public mivo::ITextImportWizard {
   public:
     explicit FuzzWizard(const uint8_t* c)
@@ -44,6 +42,7 @@ class FuzzWizard final : public mivo::ITextImportWizard {
         mivo::TextImportAnswer a;
         a.minTimeP = first_;
         a.maxTimeP = static_cast<int16_t>(first_ + periods_ - 1);
+        a.timingColumn = 0;
         for (size_t i = 0; i < r.headings.size(); ++i)
             a.userColRef.push_back(static_cast<int32_t>((seed_ + 7 * i) % 16));
         return a;
@@ -63,6 +62,7 @@ class RoundTripWizard final : public mivo::ITextImportWizard {
         mivo::TextImportAnswer a;
         a.minTimeP = static_cast<int16_t>(d_.MinTimeP());
         a.maxTimeP = static_cast<int16_t>(d_.MaxTimeP());
+        a.timingColumn = 0;
         a.userColRef.push_back(0);
         for (int32_t c = 1; c <= 15; ++c)
             if (d_.ColPresent(c)) a.userColRef.push_back(c);
@@ -82,10 +82,7 @@ void InstallWizard(mivo::ITextImportWizard& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string tmpl = (fs::temp_directory_path() / "fuzz_textimport_XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    WorkDir() = tmpl;
-    ErrorLogging::SetLogFolder(tmpl);
+    fuzzsupport::MakeWorkDir("fuzz_textimport_");
     if (const char* seeds = std::getenv("MIVO_FUZZ_SEED_DIR")) {
         // 1990 (0x07C6), 3 periods, columns 0, 7 (Abund_Index), 14 (Pop_Wt).
         WriteFile(fs::path(seeds) / "seed.txt",

@@ -9,6 +9,7 @@
 #include "FileNumbers.h"
 #include "IMethod.h"
 #include "Seams.h"
+#include "modColumnFormat.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 #include "modPELK.h"
@@ -550,6 +551,8 @@ IOStatus clsMIVOData::ReadMe() {
             d_.colPresent(c) = flag;
             if (!flag) continue;
             d_.colFormat(c) = f.GetFixedString(ColFormatLength);
+            // The file keeps a column's decimal places in its format.
+            d_.decPlaces(c) = DecimalsOfFormat(mivo::Trim(d_.colFormat(c)));
             for (int32_t t = 1; t <= MaxPeriods; ++t) {
                 const float v = f.GetSingle();
                 // Infinities and NaNs are no numbers a user typed: the file

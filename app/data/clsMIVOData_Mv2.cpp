@@ -2,11 +2,14 @@
 // 1-based positions. The program never writes this format.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Convert.h"
 #include "ErrorNumbers.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
+#include "modColumnFormat.h"
 #include "modImport.h"
 #include "modMIVOGlobals.h"
 #include "modPELK.h"
@@ -48,6 +51,21 @@ float GetValue(mivo::BinaryFile& f) {
     return v;
 }
 
+// Names the scenario entries whose blocks the file does not reach.
+std::string PastEndText(const std::vector<int32_t>& entries) {
+    std::string list;
+    for (size_t i = 0; i < entries.size(); ++i)
+        list += (i == 0                    ? ""
+                 : i + 1 == entries.size() ? " and "
+                                           : ", ") +
+                std::to_string(entries[i]);
+    const bool one = entries.size() == 1;
+    return std::string(one ? "Projection scenario " : "Projection scenarios ") + list +
+           (one ? " lies" : " lie") + " past the end of the file and could not be imported (" +
+           (one ? "its block is" : "their blocks are") +
+           " missing). Everything else in the file was imported.";
+}
+
 }  // namespace
 
 void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
@@ -87,6 +105,7 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
             for (int32_t t = 1; t <= MaxPeriods; ++t) d_.cells(k, t) = GetValue(f);
             d_.colPresent(k) = true;
             d_.decPlaces(k) = decPlaces;
+            d_.colFormat(k) = PadString(FormatForDecimals(decPlaces), ColFormatLength);
         }
         f.Close();
 
@@ -102,7 +121,9 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
                 for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
         // The user has yet to save the set in this program's own format.
         d_.isDirty = true;
-        ReadProjections();
+        const std::vector<int32_t> pastEnd = ReadProjections();
+        if (!pastEnd.empty())
+            err_.ShowMessage(PastEndText(pastEnd), mivo::vbExclamation, std::string(kBoxTitle));
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         try {
@@ -121,7 +142,8 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
     }
 }
 
-void clsMIVOData::ReadProjections() {
+std::vector<int32_t> clsMIVOData::ReadProjections() {
+    std::vector<int32_t> pastEnd;
     try {
         mivo::BinaryFile f(d_.dsFName, mivo::BinaryFile::Mode::ReadOnly);
         const int64_t length = f.Length();
@@ -129,7 +151,11 @@ void clsMIVOData::ReadProjections() {
             f.Seek(EntryPosition(kScenarioDirectory, s));
             const int64_t p = static_cast<int64_t>(f.GetLong()) + 1;
             const uint8_t flag = f.GetByte();
-            if (p >= length || flag == kUnusedScenario || p < kDataArea) continue;
+            if (flag == kUnusedScenario || p < kDataArea) continue;
+            if (p >= length) {
+                pastEnd.push_back(s);
+                continue;
+            }
             f.Seek(p);
             const uint8_t tag1 = f.GetByte();
             const uint8_t tag2 = f.GetByte();
@@ -143,6 +169,7 @@ void clsMIVOData::ReadProjections() {
             const std::string title = scenario->Title();
             projScens_.Add(std::move(scenario), title);
         }
+        return pastEnd;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         const mivo::AppError raised = e;

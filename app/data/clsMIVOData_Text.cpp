@@ -12,9 +12,11 @@
 #include "ErrorNumbers.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
+#include "modColumnFormat.h"
 #include "modErrors.h"
 #include "modImport.h"
 #include "modMIVOGlobals.h"
+#include "modPELK.h"
 #include "modTextFile.h"
 
 namespace {
@@ -23,6 +25,17 @@ const char* kClass = "clsMIVODATA";
 const char* kBoxTitle = "MIVO 3.0";
 const char* kBadColumnCountText = "Bad number of data columns. Please correct and reload file.";
 const char* kBadDataText = "Invalid or missing data. Please correct and reload file.";
+const char* kEmptyFileText = "The file is empty.";
+const char* kNoHeadingText =
+    "The file ends after its first line: the first line describes the data, the second names "
+    "the columns, and one line per period follows.";
+const char* kNoColumnsText = "The second line names no columns.";
+const char* kNoDataLinesText =
+    "The file has no data lines: one line per period must follow the line of column names.";
+const char* kNoTimingColumnText = "No column of the file was chosen for the periods.";
+const char* kPeriodsRuleText = "the time column must run in steps of one, one line per period.";
+// The first data line is line 3 of the file.
+constexpr size_t kFirstDataLine = 3;
 constexpr char kEndOfLine[] = "\r\n";
 constexpr char kTab = '\t';
 // A file error that retrying cannot cure must not keep the box coming back.
@@ -33,6 +46,34 @@ constexpr int kMaxRetries = 3;
 bool IsSingle(const std::string& token) {
     const std::optional<double> v = mivo::ParseNumber(token);
     return v && std::fabs(*v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::string Counted(size_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// The periods of the time column must be the first period, then each one
+// more, one line per period: a repeated, swapped or skipped period would put
+// values under the wrong periods. Raises ERR_BAD_DATA naming the first line
+// that breaks the rule.
+void CheckPeriods(const std::vector<std::string>& times, int32_t first, int32_t periods) {
+    for (size_t r = 0; r < times.size(); ++r) {
+        const int64_t expected = static_cast<int64_t>(first) + static_cast<int64_t>(r);
+        const std::string line = "Line " + std::to_string(r + kFirstDataLine);
+        if (r >= static_cast<size_t>(periods))
+            mivo::Raise(ERR_BAD_DATA, kClass,
+                        line + " holds the period " + times[r] + " after the last period " +
+                            std::to_string(first + periods - 1) + ": " + kPeriodsRuleText);
+        if (mivo::CDbl(times[r]) != static_cast<double>(expected))
+            mivo::Raise(ERR_BAD_DATA, kClass,
+                        line + " holds the period " + times[r] + " where " +
+                            std::to_string(expected) + " should be: " + kPeriodsRuleText);
+    }
+    if (times.size() < static_cast<size_t>(periods))
+        mivo::Raise(ERR_BAD_DATA, kClass,
+                    "The file ends at line " + std::to_string(times.size() + kFirstDataLine - 1) +
+                        " before the last period " + std::to_string(first + periods - 1) + ": " +
+                        kPeriodsRuleText);
 }
 
 enum class StatementOutcome { Done, Skipped, Abandoned };
@@ -89,24 +130,33 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
             return lines[next++];
         };
 
+        if (lines.empty()) mivo::Raise(ERR_BAD_DATA, kClass, kEmptyFileText);
         d_.dsDesc = mivo::Trim(readLine());
         d_.dsFName = sPath;
         d_.isDirty = true;
 
+        if (lines.size() < 2) mivo::Raise(ERR_BAD_DATA, kClass, kNoHeadingText);
         std::vector<std::string> headings;
         ParseLine(readLine(), headings);
         const size_t n = headings.size();
+        if (n == 0) mivo::Raise(ERR_BAD_DATA, kClass, kNoColumnsText);
+        if (lines.size() < 3) mivo::Raise(ERR_BAD_DATA, kClass, kNoDataLinesText);
         std::vector<std::vector<std::string>> columns(n);
-        // Rows are periods by their position; the time column is not a key.
-        size_t rows = 0;
         while (next < lines.size()) {
+            const size_t line = next + 1;
             std::vector<std::string> tokens;
             ParseLine(mivo::Trim(readLine()), tokens);
-            if (tokens.size() != n) mivo::Raise(ERR_BAD_COLUMN_COUNT, kClass, kBadColumnCountText);
+            if (tokens.size() != n)
+                mivo::Raise(ERR_BAD_COLUMN_COUNT, kClass,
+                            std::string(kBadColumnCountText) + " Line " + std::to_string(line) +
+                                " holds " + Counted(tokens.size(), "value") +
+                                "; the second line names " + Counted(n, "column") + ".");
             for (const std::string& token : tokens)
-                if (!IsSingle(token)) mivo::Raise(ERR_BAD_DATA, kClass, kBadDataText);
+                if (!IsSingle(token))
+                    mivo::Raise(ERR_BAD_DATA, kClass,
+                                std::string(kBadDataText) + " Line " + std::to_string(line) +
+                                    ": \"" + token + "\" is not a number.");
             for (size_t i = 0; i < n; ++i) columns[i].push_back(std::move(tokens[i]));
-            ++rows;
         }
 
         const std::optional<mivo::TextImportAnswer> answer =
@@ -125,9 +175,11 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
             if (c == 0) continue;
             if (c < 1 || c > NumDataColumns)
                 mivo::Raise(mivo::rt::SubscriptOutOfRange, kClass, "No such data column");
-            if (rows < static_cast<size_t>(timeInts))
-                mivo::Raise(ERR_BAD_DATA, kClass, kBadDataText);
         }
+        const int32_t timing = answer->timingColumn;
+        if (timing < 0 || static_cast<size_t>(timing) >= n)
+            mivo::Raise(ERR_BAD_DATA, kClass, kNoTimingColumnText);
+        CheckPeriods(columns[static_cast<size_t>(timing)], answer->minTimeP, timeInts);
 
         d_.minTimeP = answer->minTimeP;
         d_.maxTimeP = answer->maxTimeP;
@@ -137,6 +189,7 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
             const int32_t c = columnOf(i);
             if (c == 0) continue;
             d_.colPresent(c) = true;
+            d_.colFormat(c) = PadString(FormatForTypedValues(columns[i]), ColFormatLength);
             for (int32_t t = 1; t <= timeInts; ++t)
                 d_.cells(c, t) = mivo::CSng(mivo::CDbl(columns[i][static_cast<size_t>(t - 1)]));
         }
@@ -144,7 +197,12 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
             d_.included(t) = true;
             d_.toggledIn(t) = true;
         }
+        const FlagArray typed = d_.colPresent;
         DoColumnConversions();
+        // Columns the conversions worked out were typed by no one.
+        for (int32_t c = 1; c <= NumDataColumns; ++c)
+            if (d_.colPresent(c) && !typed(c))
+                d_.colFormat(c) = PadString(kDerivedColumnFormat, ColFormatLength);
     } catch (...) {
         const mivo::AppError e = mivo::CurrentError();
         CloseQuietly(f);

@@ -13,6 +13,7 @@ std::optional<mivo::TextImportAnswer> QtTextImportWizard::Run(const mivo::TextIm
     mivo::TextImportAnswer answer;
     answer.minTimeP = wizard.intMinTimeP();
     answer.maxTimeP = wizard.intMaxTimeP();
+    answer.timingColumn = wizard.TimingColumn();
     const auto n = static_cast<int32_t>(r.headings.size());
     answer.userColRef.reserve(r.headings.size());
     for (int32_t t = 1; t <= n; ++t) answer.userColRef.push_back(wizard.enuUserColRef(t));

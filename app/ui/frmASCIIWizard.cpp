@@ -132,6 +132,13 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
             &frmASCIIWizard::cmdHelp_Click);
     connect(grdASCII, &mivo::QtGrid::LeaveCell, this, &frmASCIIWizard::grdASCII_LeaveCell);
     connect(grdASCII, &mivo::QtGrid::RowColChange, this, &frmASCIIWizard::grdASCII_RowColChange);
+    // A pick in the list counts at once, so the column's mark and Finish
+    // follow what the user sees.
+    connect(cboDBCols, &QComboBox::activated, this, [this] {
+        if (step_ != 2 || filling_) return;
+        StoreColumnChoice();
+        FillColumnList();
+    });
     // Escape and the title bar's close button reach reject(): OK stays false.
     connect(this, &QDialog::rejected, this, [this] { ok_ = false; });
 
@@ -194,6 +201,7 @@ void frmASCIIWizard::FillGrid() {
 void frmASCIIWizard::ClearAssignments() {
     userColRef_.Resize(static_cast<int32_t>(headings_.size()), 0);
     colSel_.Fill(0);
+    UpdateMarks();
 }
 
 // ---- steps ---------------------------------------------------------------------
@@ -204,13 +212,36 @@ void frmASCIIWizard::ShowStep() {
     cboDBCols->setVisible(second);
     lblMIVO->setVisible(second);
     cmdBack->setEnabled(second);
-    cmdFinish->setEnabled(second);
-    cmdNext->setEnabled(false);
     fmeSel->setTitle(Res(second ? kDataColumnsText : kTimingText));
     LblSel->setText(Res(second ? kDataColumnsHelpText : kTimingHelpText));
     setWindowTitle(Res(kCaptionText) + Res(kStepText) + QString::number(step_) + QLatin1Char(' ') +
                    Res(kOfText) + QLatin1Char(' ') + QString::number(kSteps));
     SelectFirstVisibleColumn();
+    // The column shown marked is the one Next takes.
+    int16_t first = 0, last = 0;
+    cmdNext->setEnabled(!second && PeriodsOf(grdASCII->Col(), first, last));
+    UpdateFinish();
+}
+
+// Finish imports something or is not offered.
+void frmASCIIWizard::UpdateFinish() {
+    bool any = false;
+    for (int32_t k = 1; k <= kNumMIVOCols; ++k) any = any || blnMIVOColSel(k);
+    cmdFinish->setEnabled(step_ == 2 && any);
+}
+
+// Each assigned text column's heading carries the data column it goes to.
+void frmASCIIWizard::UpdateMarks() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const auto cols = std::min(static_cast<int32_t>(headings_.size()), grdASCII->Cols());
+    for (int32_t c = 0; c < cols; ++c) {
+        QString text = QString::fromStdString(headings_[static_cast<size_t>(c)]);
+        const int32_t k = c + 1 <= userColRef_.UBound() ? enuUserColRef(c + 1) : 0;
+        if (k != 0) text += QStringLiteral(" [") + LongName(k) + QLatin1Char(']');
+        grdASCII->TextMatrix(0, c, text);
+    }
+    filling_ = wasFilling;
 }
 
 // Marks the whole of the first column that is not hidden.
@@ -306,6 +337,8 @@ void frmASCIIWizard::StoreColumnChoice() {
     if (before != 0) colSel_(before) = 0;
     if (chosen != 0) colSel_(chosen) = 1;
     userColRef_(t) = chosen;
+    UpdateMarks();
+    UpdateFinish();
 }
 
 // ---- buttons -------------------------------------------------------------------
@@ -342,6 +375,7 @@ void frmASCIIWizard::cmdBack_Click() {
 void frmASCIIWizard::cmdFinish_Click() {
     if (step_ != 2) return;
     grdASCII_LeaveCell();
+    if (!cmdFinish->isEnabled()) return;
     ok_ = true;
     accept();
 }

@@ -4,7 +4,8 @@
 // column one of the data columns 1 to 9 or none. The importer sets the
 // headings and the values, shows the window modally and reads OK, the first
 // and last period and the data column of every text column. The wizard
-// shows no messages: it steers by what it enables and what it offers.
+// shows no messages: it steers by what it enables and what it offers. A
+// column's heading shows the data column it goes to, and Finish needs one.
 #include <QDialog>
 #include <cstdint>
 #include <string>
@@ -82,6 +83,8 @@ class frmASCIIWizard final : public QDialog {
     void FillColumnList();
     void StoreColumnChoice();
     void ClearAssignments();
+    void UpdateMarks();
+    void UpdateFinish();
     void grdASCII_RowColChange();
     void grdASCII_LeaveCell();
     // The timing column and columns hidden with it take no data column.

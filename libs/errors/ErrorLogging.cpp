@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -23,6 +24,12 @@ namespace {
 constexpr int kZone = 14;
 constexpr int kKeepDays = 7;
 const char* kPrefix = "MIVOERROR";
+// A day of bad files must not fill the disk: past kMaxLogBytes the oldest
+// lines go, down to kTrimmedLogBytes, so the file is not rewritten on every
+// later line.
+constexpr std::uintmax_t kMaxLogBytes = std::uintmax_t{1} << 20;
+constexpr std::uintmax_t kTrimmedLogBytes = kMaxLogBytes * 3 / 4;
+constexpr char kLineEnd[] = "\r\n";
 
 std::optional<fs::path>& FolderOverride() {
     static std::optional<fs::path> folder;
@@ -72,6 +79,35 @@ bool MatchesPattern(const std::string& name) {
     if (name.size() != 17) return false;
     return mivo::EqualsNoCase(name.substr(0, 9), kPrefix) &&
            mivo::EqualsNoCase(name.substr(13), ".TXT");
+}
+
+// Keeps the newest whole lines of a log grown past kMaxLogBytes. The tail is
+// written beside the log and renamed over it, so a failure leaves the log
+// as it was.
+void CapLog(const fs::path& log) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(log, ec);
+    if (ec || size <= kMaxLogBytes) return;
+    std::ifstream in(log, std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(size - kTrimmedLogBytes));
+    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The first line of the tail is a part line unless the cut fell on a line's start.
+    const size_t start = tail.find(kLineEnd);
+    tail.erase(0, start == std::string::npos ? tail.size() : start + 2);
+    fs::path trimmed = log;
+    trimmed += ".trim";
+    {
+        std::ofstream out(trimmed, std::ios::binary | std::ios::trunc);
+        if (!(out << tail) || !out.flush()) {
+            out.close();
+            fs::remove(trimmed, ec);
+            return;
+        }
+    }
+    fs::rename(trimmed, log, ec);
+    if (ec) fs::remove(trimmed, ec);
 }
 
 }  // namespace
@@ -135,9 +171,13 @@ void LogError(int32_t number, const std::string& description, const std::string&
             auto mod = std::chrono::file_clock::to_sys(ft);
             if (DayBoundaries(mod, now) > kKeepDays) fs::remove(it->path(), tec);
         }
-        std::ofstream out(folder / LogFileName(now), std::ios::binary | std::ios::app);
-        if (!out) return;
-        out << FormatLogLine(number, description, source, now) << "\r\n";
+        const fs::path log = folder / LogFileName(now);
+        {
+            std::ofstream out(log, std::ios::binary | std::ios::app);
+            if (!out) return;
+            out << FormatLogLine(number, description, source, now) << kLineEnd;
+        }
+        CapLog(log);
     } catch (...) {
         // A log line that cannot be written is dropped: logging never fails its caller.
     }

@@ -185,6 +185,7 @@ struct TextImportRequest {
 struct TextImportAnswer {
     int16_t minTimeP = 0, maxTimeP = 0;
     std::vector<int32_t> userColRef;  // per file column, in file order
+    int32_t timingColumn = -1;        // the file column (from 0) that holds the periods
 };
 
 class ITextImportWizard {

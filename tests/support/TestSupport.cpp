@@ -77,8 +77,10 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols) {
+TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols,
+                              int32_t timingColumn) {
     TextImportAnswer a;
+    a.timingColumn = timingColumn;
     a.minTimeP = minTimeP;
     a.maxTimeP = maxTimeP;
     a.userColRef = std::move(cols);

@@ -58,9 +58,11 @@ class LoggedTest : public ::testing::Test {
     ScriptedServices services_;
 };
 
-// The text-import wizard's answer: the first and last period and, per file
-// column, the data column it goes to (0 for none).
-TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols);
+// The text-import wizard's answer: the first and last period, per file
+// column the data column it goes to (0 for none), and the file column that
+// holds the periods.
+TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<int32_t> cols,
+                              int32_t timingColumn = 0);
 
 // The whole content of a file as bytes.
 std::string ReadBytes(const std::filesystem::path& p);

@@ -181,6 +181,7 @@ TEST_F(DataSetFileTest, ASavedSetReadsBackAndTheFilesRecordForgetsExclusions) {
     for (int32_t t = 1; t <= 10; ++t)
         for (int32_t c = 1; c <= 9; ++c) d.DB(c, t, static_cast<float>(c * 100 + t) / 8);
     d.DoColumnConversions();
+    d.ColFormat(Mean_Wt, "0.000");
     d.Toggle(4);
     d.AddColumn(Pop_Wt);  // computed: not in the file's own record
     auto s = std::make_unique<clsProjScenario>();
@@ -202,6 +203,11 @@ TEST_F(DataSetFileTest, ASavedSetReadsBackAndTheFilesRecordForgetsExclusions) {
         for (int32_t t = 1; t <= 200; ++t) ASSERT_EQ(back.DB(c, t), d.DB(c, t)) << c << "," << t;
     }
     EXPECT_FALSE(back.ColPresent(Pop_Wt));
+    // A column's decimal places travel in its format.
+    EXPECT_EQ(back.ColFormat(Mean_Wt), "0.000");
+    EXPECT_EQ(back.DecPlaces(Mean_Wt), 3);
+    EXPECT_EQ(back.ColFormat(Effort_), "0");
+    EXPECT_EQ(back.DecPlaces(Effort_), 0);
     EXPECT_TRUE(back.ToggledIn(4));  // exclusions live only in fits' blocks
     EXPECT_EQ(back.NNtPoints(), 10);
     EXPECT_EQ(back.ProjScenario("High effort")->Vector(11), mivo::Variant(int32_t{12}));

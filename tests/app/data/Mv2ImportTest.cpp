@@ -129,7 +129,14 @@ TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
     const std::string path = Write("old.mv2", f.str());
     data.ImportMIVO2File(path);
 
-    EXPECT_TRUE(services.messages.empty());
+    // The scenarios the file does not reach are named; the rest is imported.
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              PELK_Error::WrapPrompt("Projection scenarios 5 and 6 lie past the end of the file "
+                                     "and could not be imported (their blocks are missing). "
+                                     "Everything else in the file was imported."));
+    EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
+    EXPECT_EQ(services.messages[0].title, BoxTitle());
     EXPECT_EQ(data.DSFName(), path);
     EXPECT_EQ(data.DSDesc(), "North shelf trawl");
     EXPECT_EQ(data.NumLoggedRuns(), 3);
@@ -145,6 +152,9 @@ TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
     EXPECT_EQ(data.DecPlaces(4), 2);
     EXPECT_EQ(data.DecPlaces(5), 1);
     EXPECT_EQ(data.DecPlaces(1), 0);
+    // The grid shows each column with the decimal places the file gives it.
+    EXPECT_EQ(data.ColFormat(4), "0.00");
+    EXPECT_EQ(data.ColFormat(5), "0.0");
     EXPECT_EQ(data.DB(4, 1), 101.0f);
     EXPECT_EQ(data.DB(4, 10), 110.0f);
     EXPECT_EQ(data.DB(5, 3), 0.75f);
@@ -165,6 +175,20 @@ TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
     EXPECT_EQ(s->Vector(1), mivo::Variant(int32_t{2}));  // 2.5 to the even 2
     EXPECT_EQ(s->Vector(201), mivo::Variant(int32_t{201}));
     EXPECT_TRUE(data.IsDirty());
+}
+
+TEST_F(Mv2ImportTest, OneScenarioPastTheEndIsNamedAlone) {
+    Mv2File f = SmallFile();
+    f.ScenarioEntry(2, f.Append(ScenarioBlock("SH", 1.0f, 4, "Kept", 0)), 0);
+    f.ScenarioEntry(9, f.Size() + 4000, 0);
+    clsMIVOData data;
+    data.ImportMIVO2File(Write("one.mv2", f.str()));
+    EXPECT_EQ(data.NumProjScenarios(), 1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              PELK_Error::WrapPrompt("Projection scenario 9 lies past the end of the file and "
+                                     "could not be imported (its block is missing). Everything "
+                                     "else in the file was imported."));
 }
 
 TEST_F(Mv2ImportTest, ScenarioValuesRoundHalfToEven) {

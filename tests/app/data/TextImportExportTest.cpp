@@ -126,10 +126,12 @@ TEST_F(TextFileTest, ImportHandsTheColumnsToTheWizardAndStoresItsMapping) {
 // ERR_GENERAL, and a set with nothing of the file in it.
 TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
     const std::string head = "Survey\r\nYear Effort\r\n";
+    const std::string unable = "Unable to Load ASCII File : ";
     const std::string columns =
-        "Unable to Load ASCII File : Bad number of data columns. Please correct and reload file.";
+        unable + "Bad number of data columns. Please correct and reload file. Line ";
     const std::string data =
-        "Unable to Load ASCII File : Invalid or missing data. Please correct and reload file.";
+        unable + "Invalid or missing data. Please correct and reload file. Line ";
+    const std::string steps = "the time column must run in steps of one, one line per period.";
     struct Case {
         const char* what;
         std::string text;
@@ -139,27 +141,41 @@ TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
     };
     const auto ok = WizardAnswer(1990, 1991, {0, Effort_});
     const Case cases[] = {
-        {"short row", head + "1990 3\r\n1991\r\n", ok, columns, false},
-        {"long row", head + "1990 3 4\r\n", ok, columns, false},
-        {"empty line", head + "1990 3\r\n\r\n1991 4\r\n", ok, columns, false},
-        {"n/a", head + "1990 n/a\r\n", ok, data, false},
-        {"comma", head + "1990 1,5\r\n", ok, data, false},
-        {"nan", head + "1990 nan\r\n", ok, data, false},
-        {"inf", head + "1990 inf\r\n", ok, data, false},
-        {"infinity", head + "1990 -Infinity\r\n", ok, data, false},
-        {"hex", head + "1990 0x1A\r\n", ok, data, false},
-        {"beyond a single", head + "1990 1e39\r\n", ok, data, false},
+        {"short row", head + "1990 3\r\n1991\r\n", ok,
+         columns + "4 holds 1 value; the second line names 2 columns.", false},
+        {"long row", head + "1990 3 4\r\n", ok,
+         columns + "3 holds 3 values; the second line names 2 columns.", false},
+        {"empty line", head + "1990 3\r\n\r\n1991 4\r\n", ok,
+         columns + "4 holds 0 values; the second line names 2 columns.", false},
+        {"n/a", head + "1990 n/a\r\n", ok, data + "3: \"n/a\" is not a number.", false},
+        {"comma", head + "1990 1,5\r\n", ok, data + "3: \"1,5\" is not a number.", false},
+        {"nan", head + "1990 nan\r\n", ok, data + "3: \"nan\" is not a number.", false},
+        {"inf", head + "1990 inf\r\n", ok, data + "3: \"inf\" is not a number.", false},
+        {"infinity", head + "1990 -Infinity\r\n", ok, data + "3: \"-Infinity\" is not a number.",
+         false},
+        {"hex", head + "1990 0x1A\r\n", ok, data + "3: \"0x1A\" is not a number.", false},
+        {"beyond a single", head + "1990 1e39\r\n", ok, data + "3: \"1e39\" is not a number.",
+         false},
         {"cancel", head + "1990 3\r\n1991 4\r\n", std::nullopt, std::nullopt, true},
         {"too few rows", head + "1990 3\r\n1991 4\r\n", WizardAnswer(1990, 1999, {0, Effort_}),
-         data, true},
+         unable + "The file ends at line 4 before the last period 1999: " + steps, true},
         {"201 periods", head + "1990 3\r\n", WizardAnswer(1800, 2000, {0, Effort_}),
-         "Unable to Load ASCII File : Invalid Time Interval: 1800 to 2000 is not 1 to 200 periods.",
-         true},
+         unable + "Invalid Time Interval: 1800 to 2000 is not 1 to 200 periods.", true},
         {"backwards", head + "1990 3\r\n", WizardAnswer(1991, 1990, {0, Effort_}),
-         "Unable to Load ASCII File : Invalid Time Interval: 1991 to 1990 is not 1 to 200 periods.",
-         true},
-        {"no heading line", "Survey\r\n", ok, "Unable to Load ASCII File : ", false},
-        {"empty file", "", ok, "Unable to Load ASCII File : ", false},
+         unable + "Invalid Time Interval: 1991 to 1990 is not 1 to 200 periods.", true},
+        {"no timing column", head + "1990 3\r\n", WizardAnswer(1990, 1990, {0, Effort_}, -1),
+         unable + "No column of the file was chosen for the periods.", true},
+        {"no data lines", head, ok,
+         unable + "The file has no data lines: one line per period must follow the line of "
+                  "column names.",
+         false},
+        {"no heading line", "Survey\r\n", ok,
+         unable + "The file ends after its first line: the first line describes the data, the "
+                  "second names the columns, and one line per period follows.",
+         false},
+        {"blank heading line", "Survey\r\n \t\r\n1990\r\n", ok,
+         unable + "The second line names no columns.", false},
+        {"empty file", "", ok, unable + "The file is empty.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +196,88 @@ TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
         }
         ExpectEmpty(set);
     }
+}
+
+// The wizard takes the first and last period from the first and last line
+// of the time column; what lies between must follow in steps of one, or
+// values would land under the wrong periods.
+TEST_F(TextFileTest, TheTimeColumnMustRunInStepsOfOneOneLinePerPeriod) {
+    const std::string steps = "the time column must run in steps of one, one line per period.";
+    struct Case {
+        const char* what;
+        std::vector<const char*> years;  // first line of data is line 3
+        std::string message;
+    };
+    const Case cases[] = {
+        {"duplicated year",
+         {"1990", "1991", "1991", "1992"},
+         "Line 5 holds the period 1991 where 1992 should be: " + steps},
+        {"swapped years",
+         {"1990", "1992", "1991", "1993"},
+         "Line 4 holds the period 1992 where 1991 should be: " + steps},
+        {"skipped year",
+         {"1990", "1991", "1993"},
+         "Line 5 holds the period 1993 where 1992 should be: " + steps},
+        {"year changed in the middle",
+         {"1990", "1991", "2001", "1993"},
+         "Line 5 holds the period 2001 where 1992 should be: " + steps},
+        {"not a whole period",
+         {"1990", "1990.5", "1992"},
+         "Line 4 holds the period 1990.5 where 1991 should be: " + steps},
+        {"last line swapped in",
+         {"1990", "1992", "1993", "1991"},
+         "Line 4 holds the period 1992 where 1991 should be: " + steps},
+        {"extra line past the last",
+         {"1990", "1991", "1992", "1991"},
+         "Line 5 holds the period 1992 after the last period 1991: " + steps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        std::string text = "Survey\r\nYear Effort\r\n";
+        for (const char* y : c.years) text += std::string(y) + " 5\r\n";
+        const auto first = static_cast<int16_t>(std::stoi(c.years.front()));
+        const auto last = static_cast<int16_t>(std::stoi(c.years.back()));
+        services.textImportAnswers.push_back(WizardAnswer(first, last, {0, Effort_}));
+        clsMIVOData set;
+        ExpectGeneralError(set, Write("years.txt", text));
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text,
+                  PELK_Error::WrapPrompt("Unable to Load ASCII File : " + c.message));
+        ExpectEmpty(set);
+    }
+
+    // The time column need not be the first; a file that follows the rule
+    // imports whole.
+    services.messages.clear();
+    services.textImportAnswers.push_back(WizardAnswer(2001, 2003, {Effort_, 0}, 1));
+    clsMIVOData set;
+    set.ImportASCIIFile(Write("ok.txt", "S\r\nE Y\r\n4 2001\r\n5 2002.0\r\n6 2003\r\n"));
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(set.TimeInts(), 3);
+    EXPECT_EQ(set.Effort(3), 6.0f);
+}
+
+// Each imported column shows its values with the decimals they were typed
+// with; a column the conversions work out shows its values in full.
+TEST_F(TextFileTest, ImportedColumnsShowTheDecimalsTheyWereTypedWith) {
+    const std::string path = Write("hake.txt",
+                                   "Hake\r\nYear Index Catch Weight Effort\r\n"
+                                   "1990 0.45 1200 1.5e-3 3\r\n"
+                                   "1991 0.450 1300 2 4\r\n"
+                                   "1992 -1 1.5e3 0.25 5\r\n");
+    services.textImportAnswers.push_back(
+        WizardAnswer(1990, 1992, {0, Abund_Index, Tot_Catch_wt, Mean_Wt, 0}));
+    clsMIVOData data;
+    data.ImportASCIIFile(path);
+    EXPECT_EQ(data.ColFormat(Abund_Index), "0.000");  // 0.450 was typed with three
+    EXPECT_EQ(data.ColFormat(Tot_Catch_wt), "0");     // 1.5e3 needs none
+    EXPECT_EQ(data.ColFormat(Mean_Wt), "0.0000");     // 1.5e-3 needs four
+    // The index stands for catch per unit effort, worked out by the import.
+    ASSERT_TRUE(data.ColPresent(Catch_Wt));
+    EXPECT_EQ(data.ColFormat(Catch_Wt), "General Number");
+    EXPECT_EQ(data.ColFormat(Effort_), "General Number");
+    EXPECT_EQ(data.ColFormat(Pop_Nums), "0");  // untouched columns keep the default
 }
 
 // A set with two data columns and a computed one; every value is one that

@@ -62,6 +62,7 @@ bool Choose(frmASCIIWizard& w, int32_t k) {
     const int i = w.cboDBCols->findData(k);
     if (i < 0) return false;
     w.cboDBCols->setCurrentIndex(i);
+    emit w.cboDBCols->activated(i);  // what a pick from the open list sends
     return true;
 }
 
@@ -108,14 +109,10 @@ TEST_F(ASCIIWizard, LoadsAtStep1AndHidesTheChosenTimingColumnAfterNext) {
     EXPECT_EQ(g.TextMatrix(0, 2), "CPUE");
     EXPECT_EQ(g.TextMatrix(3, 4), "14");
     EXPECT_EQ(g.ColAlignment(4), mivo::QtGrid::AlignLeftTop);
-    // The first column is marked whole, but not yet proposed.
+    // The first column is marked whole, and Next takes what is marked.
     EXPECT_EQ(g.Col(), 0);
     EXPECT_EQ(g.Row(), 0);
     EXPECT_EQ(g.RowSel(), 3);
-    EXPECT_FALSE(w.cmdNext->isEnabled()) << "nothing chosen yet";
-
-    // Another cell of the same column is a choice.
-    Click(w, 2, 0);
     EXPECT_TRUE(w.cmdNext->isEnabled());
     QTest::mouseClick(w.cmdNext, Qt::LeftButton);
 
@@ -128,7 +125,7 @@ TEST_F(ASCIIWizard, LoadsAtStep1AndHidesTheChosenTimingColumnAfterNext) {
     EXPECT_TRUE(w.cboDBCols->isEnabled());
     EXPECT_TRUE(w.lblMIVO->isVisible());
     EXPECT_TRUE(w.cmdBack->isEnabled());
-    EXPECT_TRUE(w.cmdFinish->isEnabled());
+    EXPECT_FALSE(w.cmdFinish->isEnabled()) << "nothing assigned yet";
     EXPECT_FALSE(w.cmdNext->isEnabled());
     EXPECT_EQ(g.Col(), 1) << "the first column left in view";
     EXPECT_EQ(g.RowSel(), 3);
@@ -229,24 +226,40 @@ TEST_F(ASCIIWizard, AnAssignedDataColumnIsOfferedNowhereElseUntilReleased) {
     EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 4, 5, 6, 7, 8, 9, 0}));
 }
 
-// A list choice counts when the user leaves the cell or presses Finish;
-// Back loses it together with every assignment made before.
-TEST_F(ASCIIWizard, AChoiceCountsOnLeavingOrFinishAndBackClearsAll) {
+// A pick in the list counts at once: the column's heading shows it and
+// Finish is offered; Back clears every assignment and every mark.
+TEST_F(ASCIIWizard, AChoiceCountsAtOnceIsMarkedAndBackClearsAll) {
     Fill(w, kSurvey);
     ToStep2(0);
     ASSERT_TRUE(Choose(w, Effort_));
+    EXPECT_EQ(w.enuUserColRef(2), Effort_);
+    EXPECT_EQ(w.grdASCII->TextMatrix(0, 1), "Effort [Effort]");
+    EXPECT_TRUE(w.cmdFinish->isEnabled());
     Click(w, 1, 4);
     ASSERT_TRUE(Choose(w, Catch_Nums));
-    EXPECT_EQ(w.enuUserColRef(5), 0) << "not yet left";
-    EXPECT_FALSE(w.blnMIVOColSel(Catch_Nums));
+    EXPECT_EQ(w.enuUserColRef(5), Catch_Nums);
+    EXPECT_TRUE(w.blnMIVOColSel(Catch_Nums));
+    EXPECT_EQ(w.grdASCII->TextMatrix(0, 4), "Catch [Catch Nums]");
+    // Released, the mark goes; with nothing assigned Finish goes too.
+    ASSERT_TRUE(Choose(w, 0));
+    EXPECT_EQ(w.grdASCII->TextMatrix(0, 4), "Catch");
+    Click(w, 1, 1);
+    ASSERT_TRUE(Choose(w, 0));
+    EXPECT_FALSE(w.cmdFinish->isEnabled());
+    w.cmdFinish_Click();
+    EXPECT_FALSE(w.OK());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(Choose(w, Effort_));
 
     QTest::mouseClick(w.cmdBack, Qt::LeftButton);
     EXPECT_EQ(w.Step(), 1);
     EXPECT_NE(w.grdASCII->ColWidth(0), 0) << "the timing column is back";
-    EXPECT_FALSE(w.cmdNext->isEnabled());
+    EXPECT_TRUE(w.cmdNext->isEnabled()) << "the marked first column";
     EXPECT_FALSE(w.cmdBack->isEnabled());
+    EXPECT_FALSE(w.cmdFinish->isEnabled());
     for (int32_t t = 1; t <= 5; ++t) EXPECT_EQ(w.enuUserColRef(t), 0) << t;
     for (int32_t k = 1; k <= 9; ++k) EXPECT_FALSE(w.blnMIVOColSel(k)) << k;
+    EXPECT_EQ(w.grdASCII->TextMatrix(0, 1), "Effort");
 
     ToStep2(0);
     ASSERT_TRUE(Choose(w, Effort_));
@@ -261,7 +274,8 @@ TEST_F(ASCIIWizard, AChoiceCountsOnLeavingOrFinishAndBackClearsAll) {
 }
 
 // The hidden timing column takes no data column, also when the keys reach
-// it; a file of one column leaves nothing to assign and Finish imports none.
+// it; a file of one column leaves nothing to assign, so only Cancel leads
+// out.
 TEST_F(ASCIIWizard, TheTimingColumnTakesNoDataColumn) {
     Fill(w, {{"Catch", "1", "2"}, {"Year", "1990", "1991"}, {"Effort", "3", "4"}});
     ToStep2(1);
@@ -270,19 +284,21 @@ TEST_F(ASCIIWizard, TheTimingColumnTakesNoDataColumn) {
     EXPECT_FALSE(w.cboDBCols->isEnabled());
     w.grdASCII->Col(2);
     EXPECT_TRUE(w.cboDBCols->isEnabled());
+    ASSERT_TRUE(Choose(w, Effort_));
     w.cmdFinish_Click();
+    EXPECT_TRUE(w.OK());
     EXPECT_EQ(w.enuUserColRef(2), 0);
+    EXPECT_EQ(w.enuUserColRef(3), Effort_);
 
     w.show();
     Fill(w, {{"Year", "1990", "1991"}});
     ToStep2(0);
     EXPECT_EQ(Offered(w), (std::vector<int32_t>{0}));
     EXPECT_FALSE(w.cboDBCols->isEnabled());
-    EXPECT_TRUE(w.cmdFinish->isEnabled());
+    EXPECT_FALSE(w.cmdFinish->isEnabled());
     w.cmdFinish_Click();
-    EXPECT_TRUE(w.OK());
-    EXPECT_EQ(w.enuUserColRef(1), 0);
-    EXPECT_EQ(w.intMinTimeP(), 1990);
+    EXPECT_FALSE(w.OK());
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
 }
 
 // Headings without data lines, or no headings at all, give no timing

@@ -234,3 +234,33 @@ TEST_F(PELK_ErrorTest, AnUnwritableFolderLosesTheLineWithoutRaising) {
     EXPECT_NO_THROW(ErrorLogging::LogError(53, "x", "y"));
     ErrorLogging::SetLogFolder(dir_);
 }
+
+namespace {
+
+TEST_F(PELK_ErrorTest, ADaysLogIsCappedKeepingItsNewestWholeLines) {
+    // A megabyte of numbered old lines, then one line more.
+    std::string old;
+    for (int i = 0; old.size() <= (1u << 20); ++i) old += "old line " + std::to_string(i) + "\r\n";
+    mivo::test::WriteBytes(dir_ / "MIVOERROR1012.TXT", old);
+    ErrorLogging::LogError(53, "File not found", "newest");
+
+    const std::string log = LogText();
+    EXPECT_LE(log.size(), 1u << 20);
+    EXPECT_GE(log.size(), (1u << 20) / 2);  // trimmed, not emptied
+    const std::string last =
+        ErrorLogging::FormatLogLine(53, "File not found", "newest", services_.now) + "\r\n";
+    ASSERT_GE(log.size(), last.size());
+    EXPECT_EQ(log.substr(log.size() - last.size()), last);
+    // What is kept is the old file's end, from the start of a line.
+    const std::string kept = log.substr(0, log.size() - last.size());
+    EXPECT_EQ(old.substr(old.size() - kept.size()), kept);
+    EXPECT_EQ(kept.rfind("old line ", 0), 0u);
+    EXPECT_EQ(old[old.size() - kept.size() - 1], '\n');
+    EXPECT_FALSE(fs::exists(dir_ / "MIVOERROR1012.TXT.trim"));
+
+    // A log under the cap grows as before.
+    ErrorLogging::LogError(53, "File not found", "next");
+    EXPECT_GT(LogText().size(), log.size());
+}
+
+}  // namespace

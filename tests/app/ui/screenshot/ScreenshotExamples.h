@@ -32,6 +32,7 @@ class ExampleImport final : public mivo::ITextImportWizard {
             if (h == "Year" && !r.columns[i].empty()) {
                 a.minTimeP = static_cast<int16_t>(std::stoi(r.columns[i].front()));
                 a.maxTimeP = static_cast<int16_t>(std::stoi(r.columns[i].back()));
+                a.timingColumn = static_cast<int32_t>(i);
             }
             a.userColRef.push_back(h == "Catch"    ? Tot_Catch_wt
                                    : h == "CPUE"   ? Abund_Index
