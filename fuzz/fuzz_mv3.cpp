@@ -1,7 +1,8 @@
-// Reads arbitrary bytes as a .mv3 file the way the program opens one, then
-// reloads every logged fit's block. A file that opens must also save and
-// open again to the same data set, scenarios and fits: reading may refuse a
-// file, but never crash, hang or change what it read.
+// Reads arbitrary bytes as a .mv3 file through the program's own open
+// (OpenMivo3), then reloads every logged fit's block. A file that opens must
+// also save (SaveAsMIVO3) and open again to the same data set, scenarios and
+// fits: reading may refuse a file, but never crash, hang or change what it
+// read.
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "Mv3FileHarness.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
+#include "modDataSetFile.h"
 #include "modObjIO.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +84,7 @@ void WriteSeeds(const fs::path& dir) {
     {
         clsMIVOData d;
         d.DSFName((dir / "empty.mv3").string());
-        mv3harness::FullSave(d);
+        SaveAsMIVO3(d);
     }
     clsMIVOData d;
     d.DSFName((dir / "fits.mv3").string());
@@ -100,7 +102,7 @@ void WriteSeeds(const fs::path& dir) {
     s->Title("Base");
     s->Vector(7, 3.0);
     d.AddProjScenario(std::move(s), "Base");
-    mv3harness::FullSave(d);
+    SaveAsMIVO3(d);
     mv3harness::StandInModel m;
     m.q = 0.5;
     m.bootStrap.BS(2, 1, 0.25);
@@ -142,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     clsMIVOData data;
     bool opened = true;
     try {
-        mv3harness::OpenMivo3(data, file.string());
+        OpenMivo3(data, file.string());
     } catch (const mivo::AppError&) {
         opened = false;
     }
@@ -155,13 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         const std::string copy = (WorkDir() / "resaved.mv3").string();
         data.DSFName(copy);
         try {
-            mv3harness::FullSave(data);
+            SaveAsMIVO3(data);
         } catch (const mivo::AppError&) {
             saved = false;  // a fit's block beyond the end of the file
         }
         if (saved) {
             try {
-                mv3harness::OpenMivo3(again, copy);
+                OpenMivo3(again, copy);
             } catch (const mivo::AppError& e) {
                 std::fprintf(stderr, "reopening: error %d %s\n", e.Number(),
                              e.Description().c_str());

@@ -19,7 +19,6 @@ namespace {
 const char* kClass = "clsMIVODATA";
 const char* kBoxTitle = "MIVO 3.0";
 
-constexpr FileTypeCode kMv2Type = 2;
 constexpr int64_t kHeaderFields = 12;  // logged runs, scenarios, steps, description, periods
 constexpr int32_t kDescLength = 40;    // after its length byte
 constexpr int64_t kColumnDirectory = 87;
@@ -75,7 +74,7 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
     mivo::BinaryFile f;
     OpenForImport(f, Filename);
     try {
-        if (GetFileType(Filename) != kMv2Type)
+        if (GetFileType(Filename) != ftMV2)
             mivo::Raise(ERR_BAD_MV2_FILE, kClass, "Invalid or Corrupted *.mv2 File.");
 
         f.Seek(kHeaderFields);

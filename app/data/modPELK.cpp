@@ -51,7 +51,7 @@ FileTypeCode GetFileType(const std::string& fileName) {
 
     const std::string ext =
         mivo::UCase(fileName.substr(fileName.size() - std::min<size_t>(fileName.size(), 4)));
-    if (ext == ".TXT") return 5;
+    if (ext == ".TXT") return ftText;
 
     // Opened read-only: testing a name must never leave a new empty file.
     std::string header;
@@ -60,25 +60,26 @@ FileTypeCode GetFileType(const std::string& fileName) {
         const auto n = static_cast<int32_t>(std::min<int64_t>(f.Length(), kHeaderLength));
         header = f.GetBytes(n);
     } catch (const mivo::AppError& e) {
-        if (e.Number() == mivo::rt::FileNotFound) return 0;
+        if (e.Number() == mivo::rt::FileNotFound) return ftNotRecognised;
         throw;
     }
     header.resize(kHeaderLength, '\0');  // a short file reads as zeros
 
     for (int32_t i = 1; i <= kSignatureLength; ++i)
-        if (static_cast<uint8_t>(header[static_cast<size_t>(i - 1)]) != FileSignature(i)) return 0;
+        if (static_cast<uint8_t>(header[static_cast<size_t>(i - 1)]) != FileSignature(i))
+            return ftNotRecognised;
 
     switch (static_cast<uint8_t>(header[kSignatureLength])) {
-        case 1:
-            return ext == ".RV4" ? 1 : 0;
-        case 2:
-            return ext == ".MV2" ? 2 : 0;
-        case 3:
-            return ext == ".MV3" ? 3 : 0;
-        case 4:
-            return ext == ".RV5" ? 4 : 0;
+        case ftRV4:
+            return ext == ".RV4" ? ftRV4 : ftNotRecognised;
+        case ftMV2:
+            return ext == ".MV2" ? ftMV2 : ftNotRecognised;
+        case ftMV3:
+            return ext == ".MV3" ? ftMV3 : ftNotRecognised;
+        case ftRV5:
+            return ext == ".RV5" ? ftRV5 : ftNotRecognised;
         default:
-            return 0;
+            return ftNotRecognised;
     }
 }
 

@@ -11,9 +11,16 @@ extern mivo::Array1<uint8_t> FileSignature;
 // "SH", indexed 1..2: the start of each scenario block of a .mv2 file.
 extern mivo::Array1<uint8_t> ScenarioTag;
 
-// 0 not recognised, 1 and 4 a sibling product's file, 2 previous-version
-// data set (.mv2), 3 data set (.mv3), 5 text (.txt).
-using FileTypeCode = uint8_t;
+// A file's type by its signature, type byte and extension; the numbers are
+// the type bytes of the files. 1 and 4 are a sibling product's files.
+enum FileTypeCode : uint8_t {
+    ftNotRecognised = 0,
+    ftRV4 = 1,
+    ftMV2 = 2,  // previous-version data set
+    ftMV3 = 3,  // data set
+    ftRV5 = 4,
+    ftText = 5,
+};
 
 // Fills FileSignature and ScenarioTag; only the first call does anything.
 void InitFileSignature();

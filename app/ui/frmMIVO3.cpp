@@ -17,15 +17,14 @@
 #include "FileCommandRules.h"
 #include "LoadResStrings.h"
 #include "LongRuns.h"
-#include "MUtility.h"
 #include "MainMenus.h"
 #include "QtFileDialogs.h"
 #include "QtGrid.h"
 #include "Seams.h"
 #include "Twips.h"
-#include "clsFit.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modDataSetFile.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
@@ -40,7 +39,6 @@ frmMIVO3* gInstance = nullptr;
 
 constexpr const char* kTitle = "MIVO 3.0";
 constexpr int32_t kMinWindowWidthTwips = 3000;
-constexpr int32_t kUnrecognisedStyle = mivo::vbExclamation + mivo::vbMsgBoxHelpButton;  // 16432
 
 constexpr const char* kOpenFilter =
     "Mivo 3.0 (*.mv3 *.MV3);;Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)";
@@ -301,35 +299,13 @@ void frmMIVO3::mnuNew_Click() {
 }
 
 void frmMIVO3::ReadOrImport(const std::string& fileName) {
-    const FileTypeCode t = ConfirmFileAction(fileName, 2) ? GetFileType(fileName) : FileTypeCode{0};
     InitObjects();
-    switch (t) {
-        case 3:
-            OpenMivo3(fileName);
-            break;
-        case 2:
-        case 5:
-            // The imports tell the user of their own failures.
-            failureReported_ = true;
-            if (t == 2)
-                objMeth().ImportMIVO2File(fileName);
-            else
-                objMeth().ImportASCIIFile(fileName);
-            break;
-        default:
-            mivo::Services::MessageBox().Show(ResText(60), kUnrecognisedStyle, kTitle, gHelpFile,
-                                              kHelpContext);
-            failureReported_ = true;
-            mivo::RaiseApp(ERR_GENERAL - mivo::vbObjectError, "frmMIVO3_mnuOpen_Click",
-                           "Default Error Message: An internal unidentified error has occured.");
-    }
-    failureReported_ = false;
+    if (std::optional<std::string> copy = OpenDataSetFile(objData(), fileName)) strTemp_ = *copy;
 }
 
 void frmMIVO3::mnuOpen_Click() {
     if (!CloseDataSet()) return;
     GridVisible(false);
-    failureReported_ = false;
     try {
         FileDialogRequest r;
         r.kind = FileDialogRequest::Kind::Open;
@@ -351,52 +327,17 @@ void frmMIVO3::mnuOpen_Click() {
         }
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
-        if (!failureReported_)
-            err_.HandleError(e, std::string("frmMIVO3_mnuOpen_Click"), true, true);
+        if (!e.Reported()) err_.HandleError(e, std::string("frmMIVO3_mnuOpen_Click"), true, true);
         // Nothing half read stays under the file's name.
         InitObjects();
         setWindowTitle(QString::fromLatin1(kTitle));
         StatusText(gReadyText);
     }
-    failureReported_ = false;
     EnableControls();
 }
 
 void frmMIVO3::OpenMivo3(const std::string& strFileName) {
-    clsMIVOData& data = objData();
-    const std::string previousSource = gSource;
-    const std::string previousTarget = gTarget;
-    std::string copy;
-    try {
-        copy = GetTempFile();
-        fs::copy_file(strFileName, copy, fs::copy_options::overwrite_existing);
-        data.LogOrReload(false);
-        data.DSFName(strFileName);
-        data.Source(copy);
-        int32_t pos = 0;
-        failureReported_ = true;  // the data set and the fits tell the user of a failed read
-        data.Read(pos);
-        gTarget = copy;
-        gSource = copy;
-        for (int32_t i = 1; i <= data.M2KLoggedFits(); ++i) {
-            auto fit = std::make_unique<clsFit>();
-            fit->Source(copy);
-            fit->Read(pos);
-            data.AddLoggedFit(std::move(fit));
-        }
-        failureReported_ = false;
-    } catch (...) {
-        mivo::AppError e = mivo::CurrentError();
-        gSource = previousSource;
-        gTarget = previousTarget;
-        DeleteWorkingCopy(copy);
-        throw e;
-    }
-    strTemp_ = copy;
-    // The working copy of the data set opened before is no longer needed.
-    if (previousSource != copy) DeleteWorkingCopy(previousSource);
-    if (previousTarget != copy && previousTarget != previousSource)
-        DeleteWorkingCopy(previousTarget);
+    strTemp_ = ::OpenMivo3(objData(), strFileName);
 }
 
 // ---- Save, Save As, Export, Print, Description ----------------------------------

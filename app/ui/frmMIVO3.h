@@ -138,8 +138,6 @@ class frmMIVO3 : public QMainWindow {
     bool busy_ = false;
     bool busyCursorSet_ = false;
     QCursor busyCursor_;
-    // The failure in hand was told to the user where it happened.
-    bool failureReported_ = false;
     bool unloaded_ = false;
     // New Input Parameters has been offered on this data set.
     bool mblnNewParamsOK_ = false;

@@ -86,6 +86,7 @@ void AppError::Clear() noexcept {
     description_.clear();
     helpFile_.clear();
     helpContext_ = 0;
+    reported_ = false;
 }
 
 void Raise(int32_t number, std::string source, std::string description) {

@@ -60,12 +60,18 @@ class AppError : public std::runtime_error {
     // Clears the error, as the old error object's Clear did.
     void Clear() noexcept;
 
+    // The user has been told of this error where it happened: handlers
+    // further up let it pass without a second report.
+    bool Reported() const noexcept { return reported_; }
+    void Reported(bool v) noexcept { reported_ = v; }
+
   private:
     int32_t number_;
     std::string source_;
     std::string description_;
     std::string helpFile_;
     int32_t helpContext_;
+    bool reported_ = false;
 };
 
 [[noreturn]] void Raise(int32_t number, std::string source, std::string description = {});

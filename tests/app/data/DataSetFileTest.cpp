@@ -11,6 +11,7 @@
 #include "ErrorNumbers.h"
 #include "Mv3FileHarness.h"
 #include "clsMIVOData.h"
+#include "modDataSetFile.h"
 #include "modObjIO.h"
 
 namespace {
@@ -265,7 +266,7 @@ class WholeFileTest : public DataSetFileTest {
         quota->Title("Quota");
         quota->VecType(2);
         data->AddProjScenario(std::move(quota), "Quota");
-        mv3harness::FullSave(*data);
+        SaveAsMIVO3(*data);
 
         // First fit: computed column filled, period 3 toggled out, 300
         // replicates in row 2.
@@ -327,7 +328,7 @@ TEST_F(WholeFileTest, RecordsLieBackToBackInTheirOrder) {
 
 TEST_F(WholeFileTest, TheFileOpensAndEachFitReloadsAsItWasLogged) {
     clsMIVOData opened;
-    mv3harness::OpenMivo3(opened, file);
+    OpenMivo3(opened, file);
     EXPECT_EQ(opened.DSDesc(), "Two fits");
     EXPECT_EQ(opened.NumProjScenarios(), 2);
     EXPECT_EQ(opened.ProjScenario(2)->Title(), "Quota");
@@ -362,7 +363,7 @@ TEST_F(WholeFileTest, TheFileOpensAndEachFitReloadsAsItWasLogged) {
 
 TEST_F(WholeFileTest, ADeletedFitIsLeftOutOfTheNextSaveAndTheOtherMovesUp) {
     data->DeleteLoggedFit("First fit");
-    mv3harness::FullSave(*data);
+    SaveAsMIVO3(*data);
     const std::string after = datatest::ReadBytes(file);
     const int32_t p = 120 + 38 + 3 * 820 + 848 + 838;
     EXPECT_EQ(LongAt(after, p + 2), p + 88);
@@ -371,7 +372,7 @@ TEST_F(WholeFileTest, ADeletedFitIsLeftOutOfTheNextSaveAndTheOtherMovesUp) {
         static_cast<int32_t>(bytes.size()) - 88 - ((16 + 10) + 38 + 4 * 820 + 400 + 16000 + 1200));
 
     clsMIVOData opened;
-    mv3harness::OpenMivo3(opened, file);
+    OpenMivo3(opened, file);
     ASSERT_EQ(opened.NumLoggedFits(), 1);
     mv3harness::StandInModel model;
     mv3harness::ReloadFit(opened, opened.LoggedFit(1), model);
@@ -401,7 +402,7 @@ TEST_F(WholeFileTest, ATruncatedFileFailsToOpenWithTheMessageOfTheRecordItEndsIn
         const std::string cut = File("cut.mv3");
         datatest::WriteBytes(cut, bytes.substr(0, c.length));
         clsMIVOData opened;
-        EXPECT_EQ(ErrorOf([&] { mv3harness::OpenMivo3(opened, cut); }), ERR_READ_FAILURE);
+        EXPECT_EQ(ErrorOf([&] { OpenMivo3(opened, cut); }), ERR_READ_FAILURE);
         EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
         EXPECT_EQ(datatest::ReadBytes(cut), bytes.substr(0, c.length));  // never written to
     }
@@ -410,7 +411,7 @@ TEST_F(WholeFileTest, ATruncatedFileFailsToOpenWithTheMessageOfTheRecordItEndsIn
 
 TEST_F(WholeFileTest, ADamagedFitBlockFailsTheReloadAndLeavesTheDataSetAsItWas) {
     clsMIVOData opened;
-    mv3harness::OpenMivo3(opened, file);
+    OpenMivo3(opened, file);
     const int32_t start2 = opened.LoggedFit(2).Start();
     // Cut the file inside the second fit's data-set record.
     datatest::WriteBytes(gSource, bytes.substr(0, static_cast<size_t>(start2 + 18 + 1000)));
@@ -432,7 +433,7 @@ TEST_F(WholeFileTest, AFailingRecordInTheMiddleFailsTheWholeOperation) {
     const std::string bad = File("bad.mv3");
     datatest::WriteBytes(bad, damaged);
     clsMIVOData opened;
-    EXPECT_EQ(ErrorOf([&] { mv3harness::OpenMivo3(opened, bad); }), ERR_READ_FAILURE);
+    EXPECT_EQ(ErrorOf([&] { OpenMivo3(opened, bad); }), ERR_READ_FAILURE);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Read Method in clsMivoData failed"});
 
     // A model record that fails to write stops the logging before the full

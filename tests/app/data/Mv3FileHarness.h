@@ -1,9 +1,8 @@
 #pragma once
-// A whole .mv3 file put together and taken apart the way the fit manager
-// and the main window do it (full save through a new temporary file, logging
-// a fit, opening through a working copy, reloading a fit's block), with a
-// stand-in for a model and its ModelRecord, so the layout of the whole file
-// can be tested and fuzzed before the models and the fit manager exist.
+// A stand-in for a model and its ModelRecord, and the steps of logging its
+// fit and reloading a fit's block, so the layout of a whole .mv3 file with
+// logged fits can be tested and fuzzed through the production open and save
+// (modDataSetFile) without a real model.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,20 +47,10 @@ class StandInModel : public datatest::FakeMethod, public IObjectIO {
     int32_t filePos_ = 1;
 };
 
-// The full save: header, data-set record and scenarios into a new temporary
-// file, the logged fits' blocks copied from the working copy (gSource) behind
-// room for their index records, the index records, then the new file copied
-// over data.DSFName() and made the working copy.
-void FullSave(clsMIVOData& data);
-
 // Logging the current fit of a model bound to data: a new fit named sName
 // (asked for when empty) whose block is appended to the working copy, then
-// the full save. nullptr when the user cancelled.
+// the production save (SaveAsMIVO3). nullptr when the user cancelled.
 clsFit* LogCurrentFit(clsMIVOData& data, StandInModel& model, const std::string& sName);
-
-// Opening: a temporary copy of fileName is read (header, record, scenarios,
-// then the announced index records) into the new data set `data`.
-void OpenMivo3(clsMIVOData& data, const std::string& fileName);
 
 // Reloading a logged fit's block into the model (bound to data) and the
 // data set.

@@ -1,0 +1,226 @@
+#include "modDataSetFile.h"
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "AppError.h"
+#include "BinaryFile.h"
+#include "Convert.h"
+#include "ErrorNumbers.h"
+#include "MUtility.h"
+#include "Seams.h"
+#include "clsFit.h"
+#include "clsMIVOData.h"
+#include "modErrors.h"
+#include "modFileReplace.h"
+#include "modMIVOGlobals.h"
+#include "modObjIO.h"
+#include "modPELK.h"
+#include "modWorkingCopy.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kClass = "clsMethManager";
+
+// A fit's block must lie inside the working copy it is copied from.
+void CheckBlock(const clsFit& fit, int64_t copyLength) {
+    if (fit.Start() < 1 || fit.TheEnd() < fit.Start() || fit.TheEnd() - 1 > copyLength)
+        mivo::RaiseApp(ERR_READ_FAILURE - mivo::vbObjectError, std::string(kClass) + "_SaveAsMIVO3",
+                       "The block of logged fit \"" + mivo::RTrim(fit.FitName()) +
+                           "\" lies outside the working copy.");
+}
+
+int32_t AddPosition(int64_t a, int64_t b) {
+    const int64_t sum = a + b;
+    if (sum > std::numeric_limits<int32_t>::max())
+        mivo::Raise(mivo::rt::Overflow, std::string(kClass) + "_SaveAsMIVO3");
+    return static_cast<int32_t>(sum);
+}
+
+// The rebuilt file is complete: its length is where the writing ended and
+// it opens with the data-set file signature.
+void CheckRebuiltFile(const std::string& name, int32_t endPos) {
+    mivo::BinaryFile f(name, mivo::BinaryFile::Mode::ReadOnly);
+    bool good = f.Length() == static_cast<int64_t>(endPos) - 1;
+    if (good) {
+        f.Seek(1);
+        for (int32_t i = 1; i <= FileSignature.UBound() && good; ++i)
+            good = f.GetByte() == FileSignature(i);
+        good = good && f.GetByte() == ftMV3;
+    }
+    f.Close();
+    if (!good)
+        mivo::Raise(mivo::rt::DeviceIOError, std::string(kClass) + "_SaveAsMIVO3",
+                    "The rebuilt data-set file is incomplete.");
+}
+
+// Open's message when the type is none the program reads, and where the
+// error it raises says it came from.
+constexpr int32_t kFileTypeNotRecognised = 60;
+constexpr int32_t kOpenHelpContext = 38;  // the main window's
+constexpr int32_t kUnrecognisedStyle = mivo::vbExclamation + mivo::vbMsgBoxHelpButton;  // 16432
+constexpr const char* kOpenSource = "frmMIVO3_mnuOpen_Click";
+constexpr const char* kBoxTitle = "MIVO 3.0";
+
+// A copy that a signal interrupts is tried again (the fuzzers' timers
+// interrupt system calls), a bounded number of times.
+void CopyFile(const std::string& from, const std::string& to) {
+    constexpr int kAttempts = 5;
+    for (int i = 1;; ++i) {
+        std::error_code ec;
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        if (!ec) return;
+        if (ec != std::errc::interrupted || i == kAttempts)
+            throw fs::filesystem_error("cannot copy file", from, to, ec);
+    }
+}
+
+// Runs f; an error it raises has been told to the user already.
+template <typename F>
+void Reporting(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        e.Reported(true);
+        throw e;
+    }
+}
+
+}  // namespace
+
+std::string DataSetFileName(const std::string& dsfName) {
+    if (mivo::EqualsNoCase(GetFileExt(dsfName), ".mv3")) return dsfName;
+    return dsfName + ".mv3";
+}
+
+void SaveAsMIVO3(clsMIVOData& data) {
+    const std::string destination = DataSetFileName(data.DSFName());
+    const std::string oldSource = gSource;
+    const std::string oldCopy = gTarget;
+    const bool wasDirty = data.IsDirty();
+    const int32_t numFits = data.NumLoggedFits();
+    std::vector<std::pair<int32_t, int32_t>> blocks;
+    for (int32_t i = 1; i <= numFits; ++i)
+        blocks.emplace_back(data.LoggedFit(i).Start(), data.LoggedFit(i).TheEnd());
+
+    std::string newFile;
+    try {
+        data.LogOrReload(false);
+        newFile = GetTempFile();
+        gTarget = newFile;
+        int32_t pos = 0;
+        data.Save(pos);
+        const int32_t indexStart = pos;
+        int32_t blockPos = AddPosition(indexStart, int64_t{FitIndexRecordLength} * numFits);
+        gSource = oldCopy;
+
+        if (numFits > 0) {
+            mivo::BinaryFile in(oldCopy, mivo::BinaryFile::Mode::ReadOnly);
+            mivo::BinaryFile out(newFile, mivo::BinaryFile::Mode::ReadWrite);
+            const int64_t copyLength = in.Length();
+            for (int32_t i = 1; i <= numFits; ++i) {
+                clsFit& fit = data.LoggedFit(i);
+                CheckBlock(fit, copyLength);
+                const int32_t length = fit.TheEnd() - fit.Start();
+                in.Seek(fit.Start());
+                const std::string block = in.GetBytes(length);
+                out.Seek(blockPos);
+                out.PutBytes(block);
+                fit.Start(blockPos);
+                blockPos = AddPosition(blockPos, length);
+                fit.TheEnd(blockPos);
+            }
+            in.Close();
+            out.Close();
+        }
+
+        pos = indexStart;
+        for (int32_t i = 1; i <= numFits; ++i) data.LoggedFit(i).Save(pos);
+
+        CheckRebuiltFile(newFile, blockPos);
+        ReplaceFileWith(newFile, destination);
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        for (int32_t i = 1; i <= numFits; ++i) {
+            data.LoggedFit(i).Start(blocks[static_cast<size_t>(i - 1)].first);
+            data.LoggedFit(i).TheEnd(blocks[static_cast<size_t>(i - 1)].second);
+        }
+        gSource = oldSource;
+        gTarget = oldCopy;
+        DeleteWorkingCopy(newFile);
+        // The data set's Save clears the changed flag; nothing was saved.
+        if (wasDirty && !data.IsDirty()) data.DSDesc(data.DSDesc());
+        throw e;
+    }
+
+    gSource = newFile;
+    gTarget = newFile;
+    if (oldCopy != newFile) DeleteWorkingCopy(oldCopy);
+}
+
+std::string OpenMivo3(clsMIVOData& data, const std::string& fileName) {
+    const std::string previousSource = gSource;
+    const std::string previousTarget = gTarget;
+    std::string copy;
+    try {
+        copy = GetTempFile();
+        CopyFile(fileName, copy);
+        data.LogOrReload(false);
+        data.DSFName(fileName);
+        data.Source(copy);
+        int32_t pos = 0;
+        // The data set and the fits tell the user of a failed read.
+        Reporting([&] {
+            data.Read(pos);
+            gTarget = copy;
+            gSource = copy;
+            for (int32_t i = 1; i <= data.M2KLoggedFits(); ++i) {
+                auto fit = std::make_unique<clsFit>();
+                fit->Source(copy);
+                fit->Read(pos);
+                data.AddLoggedFit(std::move(fit));
+            }
+        });
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        gSource = previousSource;
+        gTarget = previousTarget;
+        DeleteWorkingCopy(copy);
+        throw e;
+    }
+    // The working copy of the data set opened before is no longer needed.
+    if (previousSource != copy) DeleteWorkingCopy(previousSource);
+    if (previousTarget != copy && previousTarget != previousSource)
+        DeleteWorkingCopy(previousTarget);
+    return copy;
+}
+
+std::optional<std::string> OpenDataSetFile(clsMIVOData& data, const std::string& fileName) {
+    const FileTypeCode t = ConfirmFileAction(fileName, 2) ? GetFileType(fileName) : ftNotRecognised;
+    switch (t) {
+        case ftMV3:
+            return OpenMivo3(data, fileName);
+        case ftMV2:
+            // The imports tell the user of their own failures.
+            Reporting([&] { data.ImportMIVO2File(fileName); });
+            return std::nullopt;
+        case ftText:
+            Reporting([&] { data.ImportASCIIFile(fileName); });
+            return std::nullopt;
+        default:
+            mivo::Services::MessageBox().Show(ResText(kFileTypeNotRecognised), kUnrecognisedStyle,
+                                              kBoxTitle, gHelpFile, kOpenHelpContext);
+            Reporting([] {
+                mivo::RaiseApp(
+                    ERR_GENERAL - mivo::vbObjectError, kOpenSource,
+                    "Default Error Message: An internal unidentified error has occured.");
+            });
+            return std::nullopt;
+    }
+}
