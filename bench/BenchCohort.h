@@ -12,11 +12,12 @@ namespace {
 
 constexpr int kPeriods = 199;
 
-// Periods 1800 onwards, kPeriods of them, and the given columns.
-inline void StartBenchData(clsMIVOData& d, std::initializer_list<int32_t> columns) {
+// Periods 1800 onwards, n of them, and the given columns.
+inline void StartBenchData(clsMIVOData& d, std::initializer_list<int32_t> columns,
+                           int n = kPeriods) {
     d.MinTimeP(1800);
-    d.MaxTimeP(1800 + kPeriods - 1);
-    d.TimeInts(kPeriods);
+    d.MaxTimeP(1800 + n - 1);
+    d.TimeInts(n);
     for (int32_t col : columns) d.AddColumn(col);
 }
 
@@ -48,13 +49,14 @@ inline void FillCohortData(clsMIVOData& d) {
 //   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·(B(t) + B(t+1))/2,
 // so C(t) = q·E·(B + P/2)/(1 + q·E/2); the fitted catches carry 5% lognormal
 // noise (without noise the gamma likelihood has no finite maximum).
-inline void FillSchaeferData(clsMIVOData& d) {
+// The first n periods of it (199 by default).
+inline void FillSchaeferData(clsMIVOData& d, int n = kPeriods) {
     const double K = 10000.0, r = 0.3, q = 0.0005;
     std::mt19937 engine(11);
     std::normal_distribution<double> z(0.0, 1.0);
-    StartBenchData(d, {Tot_Catch_wt, Catch_Wt, Effort_});
+    StartBenchData(d, {Tot_Catch_wt, Catch_Wt, Effort_}, n);
     double B = K;
-    for (int32_t t = 1; t <= kPeriods; ++t) {
+    for (int32_t t = 1; t <= n; ++t) {
         const double E = 400.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));
         const double P = r * B * (1.0 - B / K);
         const double C = q * E * (B + P / 2.0) / (1.0 + q * E / 2.0);

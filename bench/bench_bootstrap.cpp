@@ -63,7 +63,8 @@ BENCHMARK(BM_NoRecruitmentBootstrap)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SchaeferBootstrap(benchmark::State& state) {
-    RunBootstraps<clsProduction>(state, FillSchaeferData, 5, 0.0f);
+    RunBootstraps<clsProduction>(
+        state, [](clsMIVOData& d) { FillSchaeferData(d); }, 5, 0.0f);
 }
 BENCHMARK(BM_SchaeferBootstrap)
     ->ArgName("FitOp")

@@ -38,7 +38,9 @@ float LogVariance(const float* C, const double* X, Periods T) {
     int32_t n = 0;
     for (int16_t t : T) {
         if (!(X[t - 1] > 0.0)) continue;
-        const double r = CheckedLog(CheckedDiv(C[t - 1], X[t - 1]));
+        // Unchecked: a catch of 0 or below gives a log that is not finite,
+        // which reaches the sums and is raised by the checks below.
+        const double r = std::log(C[t - 1] / X[t - 1]);
         if (n == 0) shift = r;
         const double dev = r - shift;
         s1 += dev;

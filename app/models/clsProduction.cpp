@@ -145,6 +145,23 @@ void clsProduction::StepBiomass() {
     PopCrashed_ = WorkEsts.K < 0.0;
     B[0] = PopCrashed_ ? 0.0f : mivo::CheckedSingle(static_cast<double>(InitDep_) * WorkEsts.K);
     SumX_ = 0.0;
+    // P(B) of the Schaefer and Fox forms inline and unchecked; a fault of
+    // any step (overflow, a bad log, a division by zero) leaves a value that
+    // is not finite, and one test after the loop raises it. The other form
+    // keeps its checked function.
+    const double K = WorkEsts.K, r = WorkEsts.r;
+    const int32_t form = WhichMeth_;
+    const double lnK = form == mtFox && K > 0.0 ? std::log(K) : 0.0;
+    auto production = [&](float b) -> float {
+        if (b <= 0.0f) return 0.0f;
+        if (form == mtSchaefer) return static_cast<float>((1.0 - b / K) * r * b);
+        if (form == mtFox) {
+            if (!(K > 0.0)) return ProductionFunction(b);
+            return static_cast<float>(r * b * (lnK - std::log(static_cast<double>(b))));
+        }
+        return ProductionFunction(b);
+    };
+    double guard = 0.0;  // the sum of every Single stored: finite unless one is not
     for (int32_t t = 2; t <= nd; ++t) {
         if (PopCrashed_) {
             B[t - 1] = 0.0f;
@@ -153,25 +170,27 @@ void clsProduction::StepBiomass() {
         const int32_t s = t - 1;  // the period being stepped
         // P from the biomass Lag periods back, or from B(1) before that.
         const int32_t l = s - Lag;
-        const float P = ProductionFunction(l >= 2 ? B[l - 1] : B[0]);
+        const float P = production(l >= 2 ? B[l - 1] : B[0]);
         // The end biomass if the catch were q·E·(B(s) + Bend)/2:
         // Bend = (B(s)·(2 - q·E) + 2·P) / (2 + q·E).
-        const double qE = q * d.Effort(s);
-        const float Bend =
-            mivo::CheckedSingle(mivo::CheckedDiv(B[s - 1] * (2.0 - qE) + 2.0 * P, 2.0 + qE));
-        Bm[s - 1] = mivo::CheckedSingle((static_cast<double>(Bend) + B[s - 1]) / 2.0);
-        if (DIYTCatch_ && s > orig) C[s - 1] = mivo::CheckedSingle(d.Effort(s) * q * Bm[s - 1]);
-        float next = mivo::CheckedSingle(static_cast<double>(P) + B[s - 1] - C[s - 1]);
+        const double E = d.Effort(s);
+        const double qE = q * E;
+        const auto Bend = static_cast<float>((B[s - 1] * (2.0 - qE) + 2.0 * P) / (2.0 + qE));
+        Bm[s - 1] = static_cast<float>((static_cast<double>(Bend) + B[s - 1]) / 2.0);
+        if (DIYTCatch_ && s > orig) C[s - 1] = static_cast<float>(E * q * Bm[s - 1]);
+        float next = static_cast<float>(static_cast<double>(P) + B[s - 1] - C[s - 1]);
+        guard += static_cast<double>(P) + Bend + Bm[s - 1] + C[s - 1] + next;
         if (next < 0.0f) {
             PopCrashed_ = true;
             next = 0.0f;
         }
         B[t - 1] = next;
         if (d.ToggledIn(s) && !PopCrashed_) {
-            X[s - 1] = d.Effort(s) * (static_cast<double>(next) + B[s - 1]) / 2.0;
+            X[s - 1] = E * (static_cast<double>(next) + B[s - 1]) / 2.0;
             SumX_ += X[s - 1];
         }
     }
+    if (!std::isfinite(guard)) mivo::Raise(mivo::rt::Overflow, "");
     if (!PopCrashed_) CalcThetaVec();
 }
 

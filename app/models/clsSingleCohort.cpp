@@ -62,6 +62,9 @@ void clsSingleCohort::CalcPopTraj() {
         PopCrashed_ = false;
         SumX_ = 0.0;
         N[0] = N1;
+        // Unchecked steps: a Single that overflows, or a value that is not
+        // finite, reaches this sum, and one test after the loop raises it.
+        double guard = 0.0;
         for (int32_t t = 2; t <= nd; ++t) {
             const int32_t s = t - 1;  // the period being stepped, 1-based
             if (PopCrashed_) {
@@ -74,23 +77,26 @@ void clsSingleCohort::CalcPopTraj() {
             const double E = d.Effort(s);
             if (DIYTCatch_ && s > orig) {
                 // The catch that satisfies C = q·E·Nmid for the period.
-                C[s - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * N[s - 1] * q * E /
-                                               (1.0 + q * E / 2.0));
+                C[s - 1] = static_cast<float>(static_cast<double>(eM2) * N[s - 1] * q * E /
+                                              (1.0 + q * E / 2.0));
             }
-            float next = mivo::CheckedSingle(static_cast<double>(eM) * N[s - 1] -
-                                             static_cast<double>(eM2) * C[s - 1]);
+            float next = static_cast<float>(static_cast<double>(eM) * N[s - 1] -
+                                            static_cast<double>(eM2) * C[s - 1]);
+            guard += static_cast<double>(C[s - 1]) + next;
             if (next <= 0.0f) {
                 PopCrashed_ = true;
                 next = 0.0f;
             }
             N[t - 1] = next;
-            Nm[s - 1] = mivo::CheckedSingle(static_cast<double>(eM2) * N[s - 1] -
-                                            static_cast<double>(C[s - 1]) / 2.0);
+            Nm[s - 1] = static_cast<float>(static_cast<double>(eM2) * N[s - 1] -
+                                           static_cast<double>(C[s - 1]) / 2.0);
+            guard += Nm[s - 1];
             if (d.ToggledIn(s)) {
                 X[s - 1] = static_cast<double>(Nm[s - 1]) * E;
                 SumX_ += X[s - 1];
             }
         }
+        if (!std::isfinite(guard)) mivo::Raise(mivo::rt::Overflow, "");
         PopCrashed_ = N[nd - 1] <= 0.0f;
         CalcThetaVec();
     } catch (...) {

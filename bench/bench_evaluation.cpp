@@ -1,0 +1,144 @@
+// What a user waits for, against what the arithmetic needs, on the Schaefer
+// series at 23 and 199 periods: the recursion as a plain loop over doubles
+// with no checks (the limit), the model's trajectory beside it, one
+// objective evaluation under each error model, and bootstraps of 1000
+// refits under the log and gamma models.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "BenchCohort.h"
+#include "clsMIVOData.h"
+#include "clsProduction.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int32_t kReplicates = 1000;
+
+void EveryLength(benchmark::internal::Benchmark* b) {
+    b->ArgName("Periods")->Arg(23)->Arg(199);
+}
+
+void ErrorModelsAndLengths(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"FitOp", "Periods"});
+    for (int fitOp : {1, 2, 3})
+        for (int n : {23, 199}) b->Args({fitOp, n});
+}
+
+std::unique_ptr<clsProduction> Prepared(clsMIVOData& d, int32_t fitOp) {
+    auto m = std::make_unique<clsProduction>();
+    m->Create(d);
+    m->WhichMeth(mtSchaefer);
+    m->SetColumnRefs();
+    m->FitOp(fitOp);
+    m->CalcDiscCatches();
+    return m;
+}
+
+std::unique_ptr<clsProduction> Fitted(clsMIVOData& d, int32_t fitOp) {
+    auto m = Prepared(d, fitOp);
+    if (!m->CalcInitEstimates() || !m->CalcFinalEstimates()) return nullptr;
+    return m;
+}
+
+// The Schaefer recursion with the mid-period catch of the model,
+// B(t+1) = (B(t)·(2 - qE) + 2·P(B(t))) / (2 + qE) for the mid-point and
+// B(t) + P - C(t) for the stock, and the X(t) sum: no checks, no rounding.
+void BM_PlainLoop(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillSchaeferData(d, n);
+    std::vector<double> E(n), C(n), B(n + 1);
+    for (int32_t t = 1; t <= n; ++t) {
+        E[t - 1] = d.Effort(t);
+        C[t - 1] = d.TotCatchWt(t);
+    }
+    const double K = 10000.0, r = 0.3, q = 0.0005;
+    for (auto _ : state) {
+        double sumX = 0.0;
+        B[0] = K;
+        for (int32_t s = 0; s < n; ++s) {
+            const double P = r * B[s] * (1.0 - B[s] / K);
+            const double qE = q * E[s];
+            const double Bend = (B[s] * (2.0 - qE) + 2.0 * P) / (2.0 + qE);
+            const double Bm = (Bend + B[s]) / 2.0;
+            B[s + 1] = P + B[s] - C[s];
+            sumX += E[s] * Bm;
+        }
+        benchmark::DoNotOptimize(sumX);
+        benchmark::DoNotOptimize(B.data());
+    }
+}
+BENCHMARK(BM_PlainLoop)->Apply(EveryLength);
+
+void BM_Trajectory(benchmark::State& state) {
+    clsMIVOData d;
+    FillSchaeferData(d, static_cast<int32_t>(state.range(0)));
+    auto m = Prepared(d, 1);
+    m->SetWorkEstimates({10000.0, 0.0005, 0.3, 0.0});
+    for (auto _ : state) {
+        m->CalcPopTraj();
+        benchmark::DoNotOptimize(m->SumX());
+    }
+}
+BENCHMARK(BM_Trajectory)->Apply(EveryLength);
+
+// One objective evaluation near the fit, alternating between two nearby
+// trials as the simplex does.
+void BM_Evaluation(benchmark::State& state) {
+    const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
+    auto m = Fitted(d, fitOp);
+    if (!m) {
+        state.SkipWithError("fit failed");
+        return;
+    }
+    m->PlotEvaluations(false);
+    mivo::Array1<double> x(2);
+    const double K = m->FinalEstimates().K, r = m->FinalEstimates().r;
+    int64_t i = 0;
+    for (auto _ : state) {
+        const double f = 1.0 + ((++i & 1) ? 1e-4 : -1e-4);
+        x(1) = K * f;
+        x(2) = r / f;
+        benchmark::DoNotOptimize(m->MinFunc(x, 2));
+    }
+}
+BENCHMARK(BM_Evaluation)->Apply(ErrorModelsAndLengths);
+
+// 1000 refits from the fit.
+void BM_Bootstrap1000(benchmark::State& state) {
+    const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
+    std::unique_ptr<clsProduction> m;
+    try {
+        m = Fitted(d, fitOp);
+    } catch (...) {
+    }
+    if (!m) {
+        state.SkipWithError("fit failed");
+        return;
+    }
+    InitGlobals();
+    gNumBootStraps = kReplicates;
+    for (auto _ : state) {
+        m->CalcBootStraps();
+        if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
+    }
+}
+BENCHMARK(BM_Bootstrap1000)
+    ->ArgNames({"FitOp", "Periods"})
+    ->Args({2, 23})
+    ->Args({2, 199})
+    ->Args({3, 23})
+    ->Args({3, 199})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
