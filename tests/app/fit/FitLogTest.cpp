@@ -34,8 +34,13 @@ class FitLogTest : public mivo::test::LoggedTest {
         InitGlobals();
         saved_ = gSettings;
         // The fault cases write as another user: every folder must let it in.
-        for (const fs::path& p : {dir_.Path(), tmp_.Path(), logFolder_.Path()})
+        for (const fs::path& p : {dir_.Path(), tmp_.Path(), logFolder_.Path()}) {
             fs::permissions(p, fs::perms::all);
+            // The folders of the run's own temporary folder must let the
+            // other user through.
+            for (fs::path q = p.parent_path(); q.has_relative_path(); q = q.parent_path())
+                fs::permissions(q, fs::perms::others_exec, fs::perm_options::add);
+        }
         gSource.clear();
         gTarget.clear();
         meth_.Create(data_);
@@ -153,6 +158,8 @@ TEST_F(FitLogTest, AFailedLogLeavesTheFileTheWorkingCopyTheLogAndTheFitAsTheyWer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services_.messages.clear();
+        services_.inputAnswers.clear();
+        services_.inputs.clear();
         const State before = Now();
         SavedFits window(meth_, data_);
         if (c.fault == Fault::NameTaken) services_.inputAnswers.push_back("seed");
