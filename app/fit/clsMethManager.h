@@ -159,6 +159,11 @@ class clsMethManager {
     // anything current is dropped; unsaved changes to the data are not
     // replaced without the user's word. False when the user declined.
     bool ReLoadFit(clsFit& fit);
+    // Data plots: the series the user picks (a data column 1..15, 16 for
+    // CPUE), 0 when cancelled; PlotData hands its line graph to the main
+    // window, shown at once.
+    int32_t GetUserDataPlot();
+    void PlotData(int32_t lPlot);
 
   private:
     clsMIVOData& Data() const;

@@ -68,7 +68,9 @@ void MainMenus::Build() {
                 {"mnuNumber", 29, none, later, "mnuNumber_Click"},
             });
 
-    AddMenu("mnuData", 30, {{"mnuDataPlots", 31, none, later, "mnuDataPlots_Click"}});
+    AddMenu(
+        "mnuData", 30,
+        {{"mnuDataPlots", 31, none, Call(w, &frmMIVO3::mnuDataPlots_Click), "mnuDataPlots_Click"}});
 
     AddMenu(
         "mnuFit", 32,
@@ -149,6 +151,24 @@ void MainMenus::Update(const MenuState& s) {
     for (QMenu* m : menus_)
         m->menuAction()->setEnabled(MenuEnabled(m->objectName().toStdString(), s));
     for (QAction* a : actions_) a->setEnabled(MenuEnabled(a->objectName().toStdString(), s));
+}
+
+void MainMenus::WindowList(const std::vector<std::string>& titles,
+                           const std::function<void(const std::string&)>& chosen) {
+    QMenu* menu = Menu("mnuWindow");
+    if (!menu) return;
+    menu->clear();
+    for (const std::string& title : titles) {
+        QAction* a = menu->addAction(QString::fromStdString(title));
+        a->setObjectName(QStringLiteral("mnuWindowList"));
+        QObject::connect(a, &QAction::triggered, menu, [this, chosen, title] {
+            try {
+                chosen(title);
+            } catch (...) {
+                report_("mnuWindowList_Click");
+            }
+        });
+    }
 }
 
 QAction* MainMenus::Action(const char* name) const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "MenuState.h"
@@ -43,6 +44,10 @@ class MainMenus {
 
     // Sets every menu and item for the program's state.
     void Update(const MenuState& s);
+
+    // The Graph menu lists these titles; choosing one calls chosen with it.
+    void WindowList(const std::vector<std::string>& titles,
+                    const std::function<void(const std::string&)>& chosen);
 
     QAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;

@@ -73,7 +73,7 @@ constexpr Rule kRules[] = {
     {"mnuNumber", "mnuEdit", NotYet},
 
     {"mnuData", "", OpenNotEditing},
-    {"mnuDataPlots", "mnuData", NotYet},
+    {"mnuDataPlots", "mnuData", Open},
 
     {"mnuFit", "", OpenNotEditing},
     {"mnuNewModel", "mnuFit", Free},

@@ -98,6 +98,10 @@ void QtFitServices::SetUpDataGrid() {
     if (frmMIVO3* w = frmMIVO3::Instance()) w->SetUpDataGrid();
 }
 
+void QtFitServices::ClearGraphs(bool fBSGraphsOnly) {
+    if (frmMIVO3* w = frmMIVO3::Instance()) w->ClearGraphs(fBSGraphsOnly);
+}
+
 void QtFitServices::EnableControls() {
     if (frmMIVO3* w = frmMIVO3::Instance()) w->EnableControls();
 }

@@ -40,8 +40,7 @@ class QtFitServices final : public mivo::IPickList,
     void StatusText(const std::string& text) override;
     void SetUpDataGrid() override;
     void EnableControls() override;
-    // Graph windows join with the graph collection.
-    void ClearGraphs() override {}
+    void ClearGraphs(bool fBSGraphsOnly) override;
 
     // The report window, once shown.
     frmParams* ParamsWindow() const { return params_.get(); }

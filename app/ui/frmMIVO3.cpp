@@ -17,6 +17,7 @@
 #include "FileCommandRules.h"
 #include "LoadResStrings.h"
 #include "LongRuns.h"
+#include "MainGraphs.h"
 #include "MainMenus.h"
 #include "QtFileDialogs.h"
 #include "QtGrid.h"
@@ -66,8 +67,10 @@ frmMIVO3::frmMIVO3(IFileDialogs* dialogs, QWidget* parent)
     InitFileSignature();
     InitGlobals();
     InitErrorMessages();
+    graphs_ = std::make_unique<MainGraphs>(*this);
     InitObjects();
     LoadWindow();
+    graphs_->WatchPeriodBoxes();
     LongRuns::OnChange([this] { UpdateMenus(); });
 }
 
@@ -115,6 +118,8 @@ void frmMIVO3::LoadWindow() {
 
 void frmMIVO3::InitObjects() {
     if (view_) view_->ResetColumnFonts();
+    // A new data set starts without graphs.
+    if (graphs_) graphs_->ClearGraphs(false);
     SetFileOpen(false);
     // The fit manager holds the data set: it goes first.
     ReleaseObjects();
@@ -132,6 +137,7 @@ void frmMIVO3::ReleaseObjects() {
 void frmMIVO3::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    if (graphs_) graphs_->ClearGraphs(false);
     ReleaseObjects();
     DeleteWorkingCopy(gSource);
     if (gTarget != gSource) DeleteWorkingCopy(gTarget);
@@ -214,6 +220,9 @@ void frmMIVO3::EnableControls() {
 
 void frmMIVO3::UpdateMenus() {
     menus_->Update(CurrentMenuState());
+    if (graphs_ && graphs_->Count() > 0)
+        menus_->WindowList(graphs_->MenuTitles(),
+                           [this](const std::string& title) { graphs_->ShowChosen(title); });
 }
 
 void frmMIVO3::mnuFile_Click() {

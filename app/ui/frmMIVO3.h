@@ -17,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class MainGraphs;
 class MainMenus;
 class clsMIVOData;
 class clsMethManager;
@@ -71,6 +72,14 @@ class frmMIVO3 : public QMainWindow {
     void mnuFileDescription_Click();
     // The File menu opens.
     void mnuFile_Click();
+
+    // The graph windows: their collection, the Graph menu's list, the
+    // graph events and the period toggles.
+    MainGraphs& Graphs() const { return *graphs_; }
+    // Frees every graph window, or only the bootstrap histograms.
+    void ClearGraphs(bool fBSGraphsOnly);
+    // The Data menu's Data Plots.
+    void mnuDataPlots_Click();
 
     // The Fit menu's commands of the new-fit road, and the Help menu.
     void mnuNewModel_Click();
@@ -145,6 +154,7 @@ class frmMIVO3 : public QMainWindow {
 
     DataGridView* view_ = nullptr;
     std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<MainGraphs> graphs_;
     QLabel* statusPanel_ = nullptr;
     QLabel* numberPanel_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "BusyScope.h"
 #include "IMethod.h"
 #include "LongRuns.h"
+#include "MainGraphs.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -28,6 +29,7 @@ MenuState frmMIVO3::CurrentMenuState() const {
     if (objData_) s.numProjScenarios = objData_->NumProjScenarios();
     // Once any logged fit has been loaded, refits are offered for good.
     s.newParamsOK = mblnNewParamsOK_ || gFitReloaded;
+    s.numGraphs = graphs_ ? graphs_->Count() : 0;
     return s;
 }
 
@@ -37,7 +39,7 @@ void frmMIVO3::RunFitRoad(bool fWithOldMethod) {
                                        ResText(kClearFitText), mivo::vbYesNo | mivo::vbExclamation,
                                        kFitTitle, {}, 0) == mivo::vbNo)
         return;
-    mivo::Services::MainWindow().ClearGraphs();
+    mivo::Services::MainWindow().ClearGraphs(false);
     objMeth().FitNewModel(fWithOldMethod);
     SetUpDataGrid();
 }

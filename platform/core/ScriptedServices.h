@@ -130,6 +130,7 @@ class ScriptedServices final : public IMessageBox,
     int gridRefreshes = 0;
     int enableControlsCalls = 0;
     int clearGraphsCalls = 0;
+    std::vector<bool> clearGraphsBSOnly;  // the argument of every call
 
     // IMessageBox
     int16_t Show(const std::string& text, int32_t style, const std::string& title,
@@ -194,7 +195,10 @@ class ScriptedServices final : public IMessageBox,
     void StatusText(const std::string& text) override { statusTexts.push_back(text); }
     void SetUpDataGrid() override { ++gridRefreshes; }
     void EnableControls() override { ++enableControlsCalls; }
-    void ClearGraphs() override { ++clearGraphsCalls; }
+    void ClearGraphs(bool fBSGraphsOnly) override {
+        ++clearGraphsCalls;
+        clearGraphsBSOnly.push_back(fBSGraphsOnly);
+    }
 
   private:
     ServiceTable previous_;

@@ -175,7 +175,7 @@ class NoMainWindow final : public IMainWindowServices {
     void StatusText(const std::string&) override {}
     void SetUpDataGrid() override {}
     void EnableControls() override {}
-    void ClearGraphs() override {}
+    void ClearGraphs(bool) override {}
 };
 
 class CancelledRange final : public IRangeDialog {

@@ -308,8 +308,8 @@ class IMainWindowServices {
     // Rebuilds the grid from the data set (computed columns included).
     virtual void SetUpDataGrid() = 0;
     virtual void EnableControls() = 0;
-    // Closes every graph window.
-    virtual void ClearGraphs() = 0;
+    // Closes every graph window, or only the bootstrap histograms.
+    virtual void ClearGraphs(bool fBSGraphsOnly) = 0;
 };
 
 // The range dialog: a low and a high number, accepted only when high is

@@ -39,8 +39,6 @@ namespace {
 using namespace uitest;
 using Step = std::function<void(QWidget*)>;
 
-const fs::path kExamples = MIVO_EXAMPLES_DIR;
-
 // Acts on each modal dialog in turn as it opens; a dialog left over when the
 // steps run out, or a step that times out, is rejected so the test ends.
 void Drive(std::vector<Step> steps) {
@@ -117,11 +115,7 @@ class FitRoad : public MainWindowTest {
         fit_.AddTo(t);
         t.contour = &contours_;
         previous_ = mivo::Services::Install(t);
-        const auto rows = TextFileRows(kExamples / "albacore.txt");
-        services.textImportAnswers.push_back(mivo::test::WizardAnswer(
-            static_cast<int16_t>(rows.front()[0]), static_cast<int16_t>(rows.back()[0]),
-            {0, Tot_Catch_wt, Abund_Index}));
-        Open(kExamples / "albacore.txt");
+        MainWindowTest::OpenAlbacore();
         EXPECT_TRUE(w.FileOpen());
         return w;
     }

@@ -9,9 +9,11 @@
 
 #include "Convert.h"
 #include "ErrorLogging.h"
+#include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
+#include "modDataStatics.h"
 #include "modObjIO.h"
 
 namespace uitest {
@@ -103,6 +105,15 @@ frmMIVO3& MainWindowTest::Window() {
 void MainWindowTest::Open(const fs::path& file) {
     dialogs.answers.push_back(file.string());
     Window().mnuOpen_Click();
+}
+
+void MainWindowTest::OpenAlbacore() {
+    const fs::path file = fs::path(MIVO_EXAMPLES_DIR) / "albacore.txt";
+    const auto rows = TextFileRows(file);
+    services.textImportAnswers.push_back(mivo::test::WizardAnswer(
+        static_cast<int16_t>(rows.front()[0]), static_cast<int16_t>(rows.back()[0]),
+        {0, Tot_Catch_wt, Abund_Index}));
+    Open(file);
 }
 
 void MainWindowTest::WriteDataSet(const fs::path& file, const std::string& desc,

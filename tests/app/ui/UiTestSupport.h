@@ -69,6 +69,9 @@ class MainWindowTest : public ::testing::Test {
 
     // Opens the file through the Open command's dialog.
     void Open(const fs::path& file);
+    // Opens examples/albacore.txt (catch weight and abundance index) through
+    // the Open command and the text-import wizard.
+    void OpenAlbacore();
 
     // Writes a data-set file of five periods (1990 to 1994) with effort and
     // catch weight, then lets `fill` change the data set before the save.
