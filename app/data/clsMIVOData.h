@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Array1.h"
 #include "BinaryFile.h"
@@ -197,6 +198,18 @@ class clsMIVOData : public IObjectIO {
     // cancels; any failure raises ERR_LOG_FAILED.
     clsFit* GetANewLog(IMethod& IMeth, std::string sFitName);
     void DeleteLoggedFit(const std::string& sFitName);
+    // The logged fit whose name, blanks around it aside, is sFitName;
+    // nullptr when there is none.
+    clsFit* FindLoggedFit(const std::string& sFitName);
+
+    // The fit log as it stands (the fits in order with their positions, and
+    // the changed flag), to put back when a change of the log fails half way.
+    struct FitLogState {
+        std::vector<clsFit> fits;
+        bool dirty = false;
+    };
+    FitLogState SaveFitLog() const;
+    void RestoreFitLog(const FitLogState& state);
 
     // Writes the header, the record and the scenario records from lSeekTo
     // (1 for 0), or only the fit-block record while LogOrReload; lSeekTo

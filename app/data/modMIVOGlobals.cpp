@@ -10,13 +10,19 @@ namespace fs = std::filesystem;
 
 // Settings start at their defaults even before InitGlobals runs, so no
 // minimiser is ever handed a zero step limit or tolerance.
-int16_t gMaxIts = DEFAULT_MAX_ITS;
-int32_t gNumBootStraps = DEFAULT_NUM_BOOTSTRAPS;
-float gXTOL = DEFAULT_XTOL;
-float gFTOL = DEFAULT_FTOL;
-int32_t gConvergeOn = DEFAULT_CONVERGE_ON;
-int32_t gBSConvergeOn = DEFAULT_BS_CONVERGE_ON;
+MinimiserSettings gSettings;
+int16_t& gMaxIts = gSettings.MaxIts;
+int32_t& gNumBootStraps = gSettings.NumBootStraps;
+float& gXTOL = gSettings.XTOL;
+float& gFTOL = gSettings.FTOL;
+int32_t& gConvergeOn = gSettings.ConvergeOn;
+int32_t& gBSConvergeOn = gSettings.BSConvergeOn;
+
+void ResetSettings() {
+    gSettings = MinimiserSettings{};
+}
 std::string gHelpFile;
+bool gFitReloaded = false;
 
 mivo::Array1<std::string> gGraphTitles;
 mivo::Array1<std::string> gResidTitles;
@@ -98,12 +104,7 @@ void InitGlobals() {
     // rather than retrying on every later call.
     gInitialised = true;
 
-    gMaxIts = DEFAULT_MAX_ITS;
-    gNumBootStraps = DEFAULT_NUM_BOOTSTRAPS;
-    gXTOL = DEFAULT_XTOL;
-    gFTOL = DEFAULT_FTOL;
-    gConvergeOn = DEFAULT_CONVERGE_ON;
-    gBSConvergeOn = DEFAULT_BS_CONVERGE_ON;
+    ResetSettings();
 
     LoadTextArray(gGraphTitles, 1801, 7);
     LoadTextArray(gResidTitles, 1808, 4);

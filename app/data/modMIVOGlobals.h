@@ -28,14 +28,33 @@ inline constexpr int32_t DEFAULT_CONVERGE_ON = 3;     // COboth
 inline constexpr int32_t DEFAULT_BS_CONVERGE_ON = 0;  // COEither
 
 // Settings. Each fit copies them into its own minimiser, so a change applies
-// from the next fit on. Never stored in a file.
-extern int16_t gMaxIts;         // step limit of every simplex run
-extern int32_t gNumBootStraps;  // bootstrap replicates
-extern float gXTOL;             // parameter tolerance of the simplex
-extern float gFTOL;             // function tolerance of the simplex
-extern int32_t gConvergeOn;     // ConvergeType of the final estimates
-extern int32_t gBSConvergeOn;   // ConvergeType of the bootstrap refits
-extern std::string gHelpFile;   // full path of the help file
+// from the next fit on. Never stored in a file. They are kept together so
+// that a test can save, reset and restore them in one step.
+struct MinimiserSettings {
+    int16_t MaxIts = DEFAULT_MAX_ITS;                // step limit of every simplex run
+    int32_t NumBootStraps = DEFAULT_NUM_BOOTSTRAPS;  // bootstrap replicates
+    float XTOL = DEFAULT_XTOL;                       // parameter tolerance of the simplex
+    float FTOL = DEFAULT_FTOL;                       // function tolerance of the simplex
+    int32_t ConvergeOn = DEFAULT_CONVERGE_ON;        // ConvergeType of the final estimates
+    int32_t BSConvergeOn = DEFAULT_BS_CONVERGE_ON;   // ConvergeType of the bootstrap refits
+    bool operator==(const MinimiserSettings&) const = default;
+};
+extern MinimiserSettings gSettings;
+// Every setting back to its default.
+void ResetSettings();
+
+// The settings by their program-wide names.
+extern int16_t& gMaxIts;
+extern int32_t& gNumBootStraps;
+extern float& gXTOL;
+extern float& gFTOL;
+extern int32_t& gConvergeOn;
+extern int32_t& gBSConvergeOn;
+extern std::string gHelpFile;  // full path of the help file
+
+// Set once a logged fit has been loaded; never cleared while the program
+// runs (the Fit menu then offers new input parameters for every data set).
+extern bool gFitReloaded;
 
 // Text arrays, indexed from 1.
 extern mivo::Array1<std::string> gGraphTitles;      // 1..7

@@ -114,5 +114,9 @@ ParamReportValues ReportValuesOf(const clsMethManager& m) {
     v.isBSDone = m.IsBSDone();
     v.ciLow = m.CILow();
     v.ciHigh = m.CIHigh();
+    v.ciLimits = [&m](int32_t p) {
+        return std::pair<float, float>{m.LowerCILimit(p).value_or(0.0f),
+                                       m.UpperCILimit(p).value_or(0.0f)};
+    };
     return v;
 }

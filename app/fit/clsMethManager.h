@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Array1.h"
+#include "IMethod.h"
 
+class clsFit;
 class clsMIVOData;
 class IMethod;
 
@@ -135,6 +138,46 @@ class clsMethManager {
     // The name SaveAsMIVO3 writes for a data set named dsfName.
     static std::string DataSetFileName(const std::string& dsfName);
 
+    // Shows the options dialog with the program-wide minimiser and bootstrap
+    // settings and takes the values back when the user accepts them.
+    void MinimisationOptions();
+
+    // --- Bootstraps and confidence intervals (clsMethManager_BootStrap.cpp)
+
+    void CIHigh(float v) { ciHigh_ = v; }
+    void CILow(float v) { ciLow_ = v; }
+    // Runs the bootstraps of the current model with a progress window; the
+    // outcome shows in IsBSDone. A failure is logged and told, a Cancel is
+    // not; the model's PlotEvaluations comes back on every road.
+    void GenerateBootStraps();
+    // Asks the two levels; True when new levels within 0-1 were accepted.
+    // Before any run it tells the user to generate bootstraps first.
+    bool GetUserConfidenceIntervals();
+    // The limits of a ParamIndex row at the levels: the sorted replicate at
+    // CIPosition. Both are empty while no run has completed.
+    std::optional<float> UpperCILimit(int32_t row) const;
+    std::optional<float> LowerCILimit(int32_t row) const;
+    // Histogram windows of the replicates at the two levels, then the
+    // parameter report.
+    void DisplayBootStrapHistograms();
+    // Prints the parameter report, or tells the user it could not.
+    void PrintParameters();
+
+    // --- The fit log (clsMethManager_FitLog.cpp). Each operation either
+    // completes or leaves the file, the working copy, the log and the
+    // current fit as they were.
+
+    // Logs the current fit under a name the user gives: its block goes to
+    // the end of the working copy and the data-set file is rebuilt. Refused
+    // with a message while the data set has no data-set file of its own.
+    void LogCurrentFit();
+    // Deletes the named fit from the log and rebuilds the file; a failed
+    // rebuild puts the fit back. An unknown name is an error.
+    void DeleteLoggedFit(const std::string& fitName);
+    // Makes a logged fit the current fit. Its block is read in full before
+    // anything current is dropped; unsaved changes to the data are not
+    // replaced without the user's word. False when the user declined.
+    bool ReLoadFit(clsFit& fit);
     // Data plots: the series the user picks (a data column 1..15, 16 for
     // CPUE), 0 when cancelled; PlotData hands its line graph to the main
     // window, shown at once.
@@ -143,6 +186,8 @@ class clsMethManager {
 
   private:
     clsMIVOData& Data() const;
+    // The current model; error 91 when there is none.
+    IMethod& CurrentModel() const;
     void FindAvailableModels();
     bool EnoughPoints(int32_t minimum) const;
     // The road's steps from the model's creation to the final estimates;

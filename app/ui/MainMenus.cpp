@@ -90,10 +90,13 @@ void MainMenus::Build() {
             {"mnuParameters", 35, none, Call(w, &frmMIVO3::mnuParameters_Click),
              "mnuParameters_Click"},
             kSeparator,
-            {"mnuGenerateConfInts", 37, none, later, "mnuGenerateConfInts_Click"},
-            {"mnuDisplayConfInts", 38, none, later, "mnuDisplayConfInts_Click"},
+            {"mnuGenerateConfInts", 37, none, Call(w, &frmMIVO3::mnuGenerateConfInts_Click),
+             "mnuGenerateConfInts_Click"},
+            {"mnuDisplayConfInts", 38, none, Call(w, &frmMIVO3::mnuDisplayConfInts_Click),
+             "mnuDisplayConfInts_Click"},
             kSeparator,
-            {"mnuFitManager", 40, none, later, "mnuFitManager_Click"},
+            {"mnuFitManager", 40, none, Call(w, &frmMIVO3::mnuFitManager_Click),
+             "mnuFitManager_Click"},
         },
         nullptr, Call(w, &frmMIVO3::EnableControls));
 
@@ -108,7 +111,9 @@ void MainMenus::Build() {
     // The graph windows' list is filled as graphs are added.
     AddMenu("mnuWindow", 45, {});
 
-    AddMenu("mnuOptions", 46, {{"mnuSettings", 47, none, later, "mnuSettings_Click"}});
+    AddMenu(
+        "mnuOptions", 46,
+        {{"mnuSettings", 47, none, Call(w, &frmMIVO3::mnuSettings_Click), "mnuSettings_Click"}});
 
     AddMenu("mnuHelp", 48,
             {

@@ -33,6 +33,10 @@ bool Fitted(const MenuState& s) {
 bool NewParams(const MenuState& s) {
     return s.newParamsOK && s.currMethType >= 1 && s.currMethType <= 6 && !s.busy;
 }
+// Bootstraps replace the model's run: not while another long run goes on.
+bool FittedAndFree(const MenuState& s) {
+    return s.methDefined && !s.busy;
+}
 bool Graphs(const MenuState& s) {
     return s.numGraphs > 0;
 }
@@ -91,9 +95,9 @@ constexpr Rule kRules[] = {
     {"mnuNewModel", "mnuFit", Free},
     {"mnuNewParams", "mnuFit", NewParams},
     {"mnuParameters", "mnuFit", Fitted},
-    {"mnuGenerateConfInts", "mnuFit", NotYet},
-    {"mnuDisplayConfInts", "mnuFit", NotYet},
-    {"mnuFitManager", "mnuFit", NotYet},
+    {"mnuGenerateConfInts", "mnuFit", FittedAndFree},
+    {"mnuDisplayConfInts", "mnuFit", FittedAndFree},
+    {"mnuFitManager", "mnuFit", Always},
 
     {"mnuProjection", "", OpenNotEditing},
     {"mnuViewProj", "mnuProjection", NotYet},
@@ -103,7 +107,7 @@ constexpr Rule kRules[] = {
     {"mnuWindow", "", Graphs},
 
     {"mnuOptions", "", NotEditing},
-    {"mnuSettings", "mnuOptions", NotYet},
+    {"mnuSettings", "mnuOptions", Free},
 
     {"mnuHelp", "", Always},
     {"mnuHelpContents", "mnuHelp", Always},

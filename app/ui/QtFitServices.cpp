@@ -3,6 +3,7 @@
 #include "Array1.h"
 #include "clsPickList.h"
 #include "frmContourRange.h"
+#include "frmFitManager.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
 #include "frmParams.h"
@@ -66,6 +67,27 @@ void QtFitServices::HideParameters() {
 
 bool QtFitServices::ParametersVisible() {
     return params_ && params_->isVisible();
+}
+
+void QtFitServices::ShowSavedFits() {
+    frmMIVO3* w = frmMIVO3::Instance();
+    if (!w) return;
+    if (!savedFits_) savedFits_ = std::make_unique<frmFitManager>();
+    savedFits_->Create(w->objMeth(), w->objData());
+    savedFits_->show();
+    savedFits_->raise();
+}
+
+void QtFitServices::HideSavedFits() {
+    // The window goes with the fit manager and data set it lists: hidden
+    // and let go, it keeps no reference to either.
+    if (!savedFits_) return;
+    savedFits_->hide();
+    savedFits_.release()->deleteLater();
+}
+
+bool QtFitServices::SavedFitsVisible() {
+    return savedFits_ && savedFits_->isVisible();
 }
 
 void QtFitServices::StatusText(const std::string& text) {

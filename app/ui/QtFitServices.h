@@ -7,6 +7,7 @@
 
 #include "Seams.h"
 
+class frmFitManager;
 class frmParams;
 
 class QtFitServices final : public mivo::IPickList,
@@ -31,10 +32,10 @@ class QtFitServices final : public mivo::IPickList,
     void ShowParameters(const mivo::ParamReport& r) override;
     void HideParameters() override;
     bool ParametersVisible() override;
-    // The saved-fits window comes with the fit log.
-    void ShowSavedFits() override {}
-    void HideSavedFits() override {}
-    bool SavedFitsVisible() override { return false; }
+    // The saved-fits window of the main window's fit manager and data set.
+    void ShowSavedFits() override;
+    void HideSavedFits() override;
+    bool SavedFitsVisible() override;
 
     void StatusText(const std::string& text) override;
     void SetUpDataGrid() override;
@@ -43,7 +44,10 @@ class QtFitServices final : public mivo::IPickList,
 
     // The report window, once shown.
     frmParams* ParamsWindow() const { return params_.get(); }
+    // The saved-fits window, once shown.
+    frmFitManager* SavedFitsWindow() const { return savedFits_.get(); }
 
   private:
     std::unique_ptr<frmParams> params_;
+    std::unique_ptr<frmFitManager> savedFits_;
 };

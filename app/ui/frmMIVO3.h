@@ -108,6 +108,11 @@ class frmMIVO3 : public QMainWindow {
     void mnuNewModel_Click();
     void mnuNewParams_Click();
     void mnuParameters_Click();
+    // Bootstraps and intervals, the saved-fits window and the settings.
+    void mnuGenerateConfInts_Click();
+    void mnuDisplayConfInts_Click();
+    void mnuFitManager_Click();
+    void mnuSettings_Click();
     void mnuHelpContents_Click();
     void mnuAbout_Click();
 

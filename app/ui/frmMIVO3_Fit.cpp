@@ -32,7 +32,8 @@ MenuState frmMIVO3::CurrentMenuState() const {
         s.currMethType = objMeth_->CurrMethType();
     }
     if (objData_) s.numProjScenarios = objData_->NumProjScenarios();
-    s.newParamsOK = mblnNewParamsOK_;
+    // Once any logged fit has been loaded, refits are offered for good.
+    s.newParamsOK = mblnNewParamsOK_ || gFitReloaded;
     s.numGraphs = graphs_ ? graphs_->Count() : 0;
     s.editMode = editMode_;
     if (gridEditor_) {

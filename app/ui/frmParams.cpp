@@ -8,7 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BusyScope.h"
+#include "IntervalCommands.h"
 #include "Twips.h"
+#include "clsMethManager.h"
+#include "frmMIVO3.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -65,15 +69,23 @@ frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
     cmdClose_ = new QPushButton(Res(807), this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     cmdClose_->setDefault(true);
-    // Conf. Ints and Print work once bootstraps and printing are built.
-    cmdCIs_->setEnabled(false);
-    cmdPrint_->setEnabled(false);
     buttons->addWidget(cmdCIs_);
     buttons->addWidget(cmdPrint_);
     buttons->addStretch();
     buttons->addWidget(cmdClose_);
     layout->addLayout(buttons);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::hide);
+    // Both reach the main window's fit manager; a bootstrap run is not
+    // started while another long run holds the program.
+    connect(cmdCIs_, &QPushButton::clicked, this, [] {
+        frmMIVO3* w = frmMIVO3::Instance();
+        if (!w || mivo::BusyScope::Held()) return;
+        ReportConfInts(w->objMeth());
+        w->EnableControls();
+    });
+    connect(cmdPrint_, &QPushButton::clicked, this, [] {
+        if (frmMIVO3* w = frmMIVO3::Instance()) w->objMeth().PrintParameters();
+    });
     resize(mivo::TwipsToPixels(4380), mivo::TwipsToPixels(6000 - kCaptionTwips));
 }
 

@@ -15,7 +15,9 @@
 #include "Seams.h"
 #include "clsContourFactory.h"
 #include "clsProgress.h"
+#include "clsSetRange.h"
 #include "frmMIVO3.h"
+#include "frmOptions.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -33,6 +35,8 @@ int main(int argc, char* argv[]) {
     mivo::QtClipboard clipboard;
     QtEditDialogs editDialogs;
     QtFitServices fitServices;
+    QtRangeDialog rangeDialog;
+    QtOptionsDialog optionsDialog;
     mivo::ServiceTable services;
     services.messageBox = &messageBox;
     services.inputBox = &inputBox;
@@ -46,6 +50,8 @@ int main(int argc, char* argv[]) {
     services.clipboard = &clipboard;
     services.editDialogs = &editDialogs;
     fitServices.AddTo(services);
+    services.rangeDialog = &rangeDialog;
+    services.optionsDialog = &optionsDialog;
     mivo::Services::Install(services);
 
     frmMIVO3 window;

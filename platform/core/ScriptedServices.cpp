@@ -87,6 +87,8 @@ ScriptedServices::ScriptedServices() {
     t.inputParams = this;
     t.fitWindows = this;
     t.mainWindow = this;
+    t.rangeDialog = this;
+    t.optionsDialog = this;
     previous_ = Services::Install(t);
 }
 
@@ -206,6 +208,28 @@ void ScriptedServices::AddProjectionGraph(ProjectionGraph graph) {
 
 void ScriptedServices::CurrentX(double x) {
     printed.push_back("<x=" + NumText(x) + ">");
+}
+
+void ScriptedServices::TabStops(const std::vector<double>& positions) {
+    std::string line = "<tabs=";
+    for (size_t i = 0; i < positions.size(); ++i) line += (i ? "," : "") + NumText(positions[i]);
+    printed.push_back(line + ">");
+}
+
+std::optional<RangeAnswer> ScriptedServices::GetRange(const RangeRequest& r) {
+    rangeRequests.push_back(r);
+    if (rangeAnswers.empty()) return std::nullopt;
+    auto a = rangeAnswers.front();
+    rangeAnswers.pop_front();
+    return a;
+}
+
+std::optional<MinimiserOptions> ScriptedServices::EditOptions(const MinimiserOptions& current) {
+    optionsShown.push_back(current);
+    if (optionsAnswers.empty()) return std::nullopt;
+    auto a = optionsAnswers.front();
+    optionsAnswers.pop_front();
+    return a;
 }
 
 float ScriptedServices::Rnd() {

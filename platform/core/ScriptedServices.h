@@ -30,7 +30,9 @@ class ScriptedServices final : public IMessageBox,
                                public IPickList,
                                public IInputParamsDialog,
                                public IFitWindows,
-                               public IMainWindowServices {
+                               public IMainWindowServices,
+                               public IRangeDialog,
+                               public IOptionsDialog {
   public:
     ScriptedServices();
     ~ScriptedServices() override;
@@ -81,7 +83,8 @@ class ScriptedServices final : public IMessageBox,
     std::vector<ProjectionGraph> projectionGraphs;
 
     // Printer: lines printed, page breaks as "<newpage>", "<enddoc>",
-    // "<killdoc>", positions as "<x=...>"; widths count characters.
+    // "<killdoc>", positions as "<x=...>", bold as "<bold>" and "</bold>",
+    // tab stops as "<tabs=a,b>"; widths count characters.
     std::vector<std::string> printed;
     double printableWidth = 80.0;
 
@@ -112,6 +115,11 @@ class ScriptedServices final : public IMessageBox,
     std::vector<NumberFormatRequest> numberFormatRequests;
     std::deque<std::optional<FontSpec>> fontAnswers;
     std::vector<FontSpec> fontRequests;
+    // Range and options dialogs: answers queued; none queued means Cancel.
+    std::deque<std::optional<RangeAnswer>> rangeAnswers;
+    std::vector<RangeRequest> rangeRequests;
+    std::deque<std::optional<MinimiserOptions>> optionsAnswers;
+    std::vector<MinimiserOptions> optionsShown;
 
     // Pick lists: answers queued (nullopt: Cancel); none queued means Cancel.
     struct Picked {
@@ -163,6 +171,8 @@ class ScriptedServices final : public IMessageBox,
     void NewPage() override { printed.push_back("<newpage>"); }
     void EndDoc() override { printed.push_back("<enddoc>"); }
     void KillDoc() override { printed.push_back("<killdoc>"); }
+    void FontBold(bool on) override { printed.push_back(on ? "<bold>" : "</bold>"); }
+    void TabStops(const std::vector<double>& positions) override;
     // IRandom
     float Rnd() override;
     void Randomize(uint32_t seed) override { engine.seed(seed); }
@@ -186,6 +196,9 @@ class ScriptedServices final : public IMessageBox,
     std::optional<std::vector<bool>> MultiPick(const MultiPickRequest& r) override;
     std::optional<std::string> NumberFormat(const NumberFormatRequest& r) override;
     std::optional<FontSpec> Font(const FontSpec& preset) override;
+    // IRangeDialog, IOptionsDialog
+    std::optional<RangeAnswer> GetRange(const RangeRequest& r) override;
+    std::optional<MinimiserOptions> EditOptions(const MinimiserOptions& current) override;
     // IPickList
     std::optional<std::string> PickItem(const std::string& caption, const std::string& label,
                                         const std::vector<std::string>& items) override;

@@ -201,6 +201,18 @@ class NoMainWindow final : public IMainWindowServices {
     void ClearGraphs(bool) override {}
 };
 
+class CancelledRange final : public IRangeDialog {
+  public:
+    std::optional<RangeAnswer> GetRange(const RangeRequest&) override { return std::nullopt; }
+};
+
+class CancelledOptions final : public IOptionsDialog {
+  public:
+    std::optional<MinimiserOptions> EditOptions(const MinimiserOptions&) override {
+        return std::nullopt;
+    }
+};
+
 struct Defaults {
     HeadlessMessageBox messageBox;
     HeadlessInputBox inputBox;
@@ -221,6 +233,8 @@ struct Defaults {
     CancelledInputParams inputParams;
     NoFitWindows fitWindows;
     NoMainWindow mainWindow;
+    CancelledRange range;
+    CancelledOptions options;
 };
 
 Defaults& TheDefaults() {
@@ -276,6 +290,14 @@ IBusyPointer& Services::Busy() {
 
 ITextImportWizard& Services::TextImport() {
     return Pick<ITextImportWizard>(Table().textImport, TheDefaults().textImport);
+}
+
+IRangeDialog& Services::RangeDialog() {
+    return Pick<IRangeDialog>(Table().rangeDialog, TheDefaults().range);
+}
+
+IOptionsDialog& Services::OptionsDialog() {
+    return Pick<IOptionsDialog>(Table().optionsDialog, TheDefaults().options);
 }
 
 void Services::DoEvents() {

@@ -185,6 +185,12 @@ class ITextPrinter {
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
     virtual void KillDoc() = 0;
+    // Bold type for the lines printed from now on.
+    virtual void FontBold(bool /*on*/) {}
+    // A tab character in a printed line moves on to the next of these
+    // positions (printer units from the left margin, ascending); past the
+    // last one it is one blank.
+    virtual void TabStops(const std::vector<double>& /*positions*/) {}
 };
 
 // The text-import wizard: shown the file's headings and its columns of
@@ -376,6 +382,36 @@ class IMainWindowServices {
     virtual void ClearGraphs(bool fBSGraphsOnly) = 0;
 };
 
+// The range dialog: a low and a high number, accepted only when high is
+// greater than low. nullopt when the user cancelled.
+struct RangeRequest {
+    std::string caption, rangeLabel, hiLabel, loLabel;
+    float low = 0.0f, high = 0.0f;
+};
+struct RangeAnswer {
+    float low = 0.0f, high = 0.0f;
+};
+class IRangeDialog {
+  public:
+    virtual ~IRangeDialog() = default;
+    virtual std::optional<RangeAnswer> GetRange(const RangeRequest& r) = 0;
+};
+
+// The minimiser-options dialog: shown the current settings, it hands back
+// the accepted ones, or nullopt when the user cancelled.
+struct MinimiserOptions {
+    int16_t maxIts = 0;
+    int16_t bs = 0;  // bootstrap replicates
+    float ftol = 0.0f, xtol = 0.0f;
+    int32_t convergeOn = 0;  // ConvergeType: 0 either test, 3 both
+    bool operator==(const MinimiserOptions&) const = default;
+};
+class IOptionsDialog {
+  public:
+    virtual ~IOptionsDialog() = default;
+    virtual std::optional<MinimiserOptions> EditOptions(const MinimiserOptions& current) = 0;
+};
+
 // The process-wide seams. An unset entry falls back to the headless default.
 struct ServiceTable {
     IMessageBox* messageBox = nullptr;
@@ -397,6 +433,8 @@ struct ServiceTable {
     IInputParamsDialog* inputParams = nullptr;
     IFitWindows* fitWindows = nullptr;
     IMainWindowServices* mainWindow = nullptr;
+    IRangeDialog* rangeDialog = nullptr;
+    IOptionsDialog* optionsDialog = nullptr;
 };
 
 class Services {
@@ -420,6 +458,8 @@ class Services {
     static IInputParamsDialog& InputParams();
     static IFitWindows& FitWindows();
     static IMainWindowServices& MainWindow();
+    static IRangeDialog& RangeDialog();
+    static IOptionsDialog& OptionsDialog();
 
     // Installs a table; returns the previous one so a test can restore it.
     static ServiceTable Install(const ServiceTable& t);

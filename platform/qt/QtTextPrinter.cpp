@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
 #include <system_error>
 
 #include "AppError.h"
@@ -51,6 +53,7 @@ struct QtTextPrinter::Doc {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fs::path pdf;  // empty for a printer
     double x = 0.0, y = 0.0;
+    std::vector<double> tabs;
 
     double PageHeight() const {
         return printer.pageLayout().paintRectPixels(printer.resolution()).height();
@@ -118,9 +121,29 @@ void QtTextPrinter::PrintLine(const std::string& text) {
         if (!d.printer.newPage()) Raise(rt::DeviceIOError, kSource);
         d.y = 0.0;
     }
-    d.painter.drawText(QPointF(d.x, d.y + m.ascent()), QString::fromStdString(text));
+    // Each tab moves on to the next stop past the text before it.
+    double x = d.x;
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            const auto stop = std::upper_bound(d.tabs.begin(), d.tabs.end(), x);
+            x = stop != d.tabs.end() ? *stop : x + m.horizontalAdvance(QLatin1Char(' '));
+        }
+        d.painter.drawText(QPointF(x, d.y + m.ascent()), parts[i]);
+        x += m.horizontalAdvance(parts[i]);
+    }
     d.y += m.lineSpacing();
     d.x = 0.0;
+}
+
+void QtTextPrinter::FontBold(bool on) {
+    Doc& d = Document();
+    d.font.setBold(on);
+    if (d.painter.isActive()) d.painter.setFont(d.font);
+}
+
+void QtTextPrinter::TabStops(const std::vector<double>& positions) {
+    Document().tabs = positions;
 }
 
 void QtTextPrinter::NewPage() {

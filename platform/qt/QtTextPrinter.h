@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Seams.h"
 
@@ -33,6 +34,8 @@ class QtTextPrinter final : public ITextPrinter {
     void NewPage() override;
     void EndDoc() override;
     void KillDoc() override;
+    void FontBold(bool on) override;
+    void TabStops(const std::vector<double>& positions) override;
 
     // The PDF file of the last finished document; empty when it went to a
     // printer.

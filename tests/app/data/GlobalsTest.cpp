@@ -78,10 +78,9 @@ TEST_F(GlobalsTest, ALaterInitGlobalsKeepsChangedSettings) {
     EXPECT_EQ(gConvergeOn, 0);
     EXPECT_EQ(gModelNames(1), "changed");
 
-    gMaxIts = DEFAULT_MAX_ITS;
-    gNumBootStraps = DEFAULT_NUM_BOOTSTRAPS;
-    gXTOL = DEFAULT_XTOL;
-    gConvergeOn = DEFAULT_CONVERGE_ON;
+    ResetSettings();
+    EXPECT_EQ(gSettings, MinimiserSettings{});
+    EXPECT_EQ(gMaxIts, 500);
     gModelNames(1) = ResText(1812);
 }
 

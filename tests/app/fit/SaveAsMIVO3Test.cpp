@@ -14,6 +14,7 @@
 
 #include "ErrorLogging.h"
 #include "ErrorNumbers.h"
+#include "FitTestSupport.h"
 #include "ScriptedServices.h"
 #include "TestSupport.h"
 #include "clsFit.h"
@@ -47,29 +48,6 @@ std::set<std::string> FilesIn(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().string());
     return names;
 }
-
-// While alive, the process cannot write into a read-only folder even when
-// it runs as root (root ignores permission bits, so it takes another user's
-// identity for the while).
-class WithoutWriteAccess {
-  public:
-    explicit WithoutWriteAccess(const fs::path& folder) : folder_(folder) {
-        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec |
-                                     fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-        if (::geteuid() == 0) switched_ = ::seteuid(65534) == 0;
-    }
-    ~WithoutWriteAccess() {
-        if (switched_ && ::seteuid(0) != 0) std::abort();
-        fs::permissions(folder_, fs::perms::owner_all);
-    }
-    WithoutWriteAccess(const WithoutWriteAccess&) = delete;
-    WithoutWriteAccess& operator=(const WithoutWriteAccess&) = delete;
-
-  private:
-    fs::path folder_;
-    bool switched_ = false;
-};
 
 // A data set of five periods with effort and catch weight, saved into a
 // folder of the test's own; the temporary folder is the test's own too, so

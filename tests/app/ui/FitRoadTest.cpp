@@ -161,7 +161,8 @@ TEST_F(FitRoad, FitsSchaeferFromTheMenuAndShowsTheReport) {
     EXPECT_FALSE(fit_.ParamsWindow()->isVisible());
     w.Action("mnuParameters")->trigger();
     EXPECT_TRUE(fit_.ParamsWindow()->isVisible());
-    EXPECT_FALSE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdCIs")->isEnabled());
+    EXPECT_TRUE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdCIs")->isEnabled());
+    EXPECT_TRUE(fit_.ParamsWindow()->findChild<QPushButton*>("cmdPrint")->isEnabled());
 
     // A New Fit over it asks first; No keeps the fit.
     services.messageAnswers.push_back(mivo::vbNo);
@@ -249,7 +250,8 @@ TEST_F(FitRoad, BuildsTheWholeMenuTreeFromTheStringTable) {
         EXPECT_EQ(w.Action(i.item)->shortcut(), i.key) << i.item;
     }
     // Commands that come later are there but off.
-    EXPECT_FALSE(w.Action("mnuSettings")->isEnabled());
+    EXPECT_FALSE(w.Action("mnuDataPlots")->isEnabled());
+    EXPECT_TRUE(w.Action("mnuSettings")->isEnabled());
     EXPECT_TRUE(w.Action("mnuAbout")->isEnabled());
 }
 

@@ -1,0 +1,108 @@
+#include "OptionsForm.h"
+
+#include "AppError.h"
+#include "Convert.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr int32_t kNumericText = 710;     // "Value must be numeric and > 0 "
+constexpr int32_t kBootStrapsText = 711;  // "Value must be in the range 0 < NumBootstraps <=1000 "
+constexpr int32_t kBothTests = 3;         // COboth
+
+// Whole-number boxes refuse what rounds to 0 too: a minimisation of no
+// steps and a bootstrap run of no replicates are of no use to anyone.
+std::optional<int16_t> WholeNumber(double v) {
+    try {
+        const int16_t n = mivo::CInt(v);
+        if (n > 0) return n;
+    } catch (const mivo::AppError&) {
+        // beyond a 16-bit whole number
+    }
+    return std::nullopt;
+}
+
+// A tolerance so small that it becomes 0 in single precision is refused.
+std::optional<float> Tolerance(double v) {
+    try {
+        const float f = mivo::CSng(v);
+        if (f > 0.0f) return f;
+    } catch (const mivo::AppError&) {
+        // beyond single precision
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+mivo::MinimiserOptions OptionsForm::DefaultOptions() {
+    return mivo::MinimiserOptions{DEFAULT_MAX_ITS, static_cast<int16_t>(DEFAULT_NUM_BOOTSTRAPS),
+                                  DEFAULT_FTOL, DEFAULT_XTOL, DEFAULT_CONVERGE_ON};
+}
+
+OptionsForm::OptionsForm(const mivo::MinimiserOptions& values) : values_(values) {
+    if (values_.convergeOn != 0) values_.convergeOn = kBothTests;
+    ShowValues();
+}
+
+void OptionsForm::ShowValues() {
+    texts_[MaxItsBox] = std::to_string(values_.maxIts);
+    texts_[BootStrapsBox] = std::to_string(values_.bs);
+    texts_[FTOLBox] = mivo::SingleText(values_.ftol);
+    texts_[XTOLBox] = mivo::SingleText(values_.xtol);
+}
+
+std::optional<std::string> OptionsForm::LeaveBox(int box) {
+    const std::optional<double> v = mivo::ParseNumber(Text(box));
+    bool taken = false;
+    if (v && *v > 0.0) {
+        switch (box) {
+            case MaxItsBox:
+            case BootStrapsBox:
+                if (box == BootStrapsBox && *v > kMaxBootStraps) break;
+                if (const auto n = WholeNumber(*v)) {
+                    (box == MaxItsBox ? values_.maxIts : values_.bs) = *n;
+                    texts_.at(static_cast<size_t>(box)) = std::to_string(*n);
+                    taken = true;
+                }
+                break;
+            case FTOLBox:
+            case XTOLBox:
+                if (const auto f = Tolerance(*v)) {
+                    (box == FTOLBox ? values_.ftol : values_.xtol) = *f;
+                    texts_.at(static_cast<size_t>(box)) = mivo::SingleText(*f);
+                    taken = true;
+                }
+                break;
+            default:
+                mivo::Raise(mivo::rt::SubscriptOutOfRange, "frmOptions");
+        }
+    }
+    if (taken) return std::nullopt;
+    return ResText(box == BootStrapsBox ? kBootStrapsText : kNumericText);
+}
+
+void OptionsForm::ConvergeOn(int32_t tag) {
+    values_.convergeOn = tag == 0 ? 0 : kBothTests;
+}
+
+void OptionsForm::Defaults() {
+    values_ = DefaultOptions();
+    ShowValues();
+}
+
+bool OptionsForm::DefaultsEnabled() const {
+    return !(values_ == DefaultOptions());
+}
+
+std::optional<OptionsForm::Refusal> OptionsForm::Accept(std::optional<int> focusBox) {
+    if (focusBox) {
+        if (auto message = LeaveBox(*focusBox)) return Refusal{*focusBox, *message};
+    }
+    // Every other box was checked when it was left; checking again costs
+    // nothing and keeps a text that never passed out of the settings.
+    for (int box = 0; box < kNumBoxes; ++box) {
+        if (auto message = LeaveBox(box)) return Refusal{box, *message};
+    }
+    return std::nullopt;
+}

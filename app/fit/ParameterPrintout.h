@@ -1,0 +1,44 @@
+#pragma once
+// The printed parameter report of a fit as lines of text, apart from the
+// printer: the data set's name and description, the model, the error model
+// and R squared, the input and model parameters and, when bootstraps exist,
+// the confidence intervals. A value line is a label, a tab, the value.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Array1.h"
+
+struct PrintedLine {
+    std::string text;
+    bool bold = false;
+    bool operator==(const PrintedLine&) const = default;
+};
+
+// What the report is made of: the model's own values, not the fit
+// manager's copies, except for the intervals.
+struct PrintoutSource {
+    std::string fileName, description;
+    int32_t modelType = 0;   // ModelType 1..6
+    int32_t errorModel = 0;  // ErrorModelType 1..4
+    float rSqr = 0.0f;
+    float initDep = 0.0f, mort = 0.0f, z = 0.0f;
+    int16_t lag = 0;
+    mivo::Array1<double> finalEsts;  // from index 1
+    bool bsDone = false;
+    float ciLow = 0.0f, ciHigh = 0.0f;
+    // Lower and upper limit of a ParamIndex row; asked only when bsDone.
+    std::function<std::pair<float, float>(int32_t)> limits;
+};
+
+// The lines in print order. A model type or error model outside its range
+// is error 9.
+std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s);
+
+// Prints the lines as one document: bold switched on and off around the
+// bold lines, one tab stop past the widest label. Printer errors reach the
+// caller with bold off and the document cancelled, so nothing half-made
+// is printed.
+void PrintLines(const std::vector<PrintedLine>& lines, const std::string& docName);

@@ -1,0 +1,110 @@
+#include "SavedFits.h"
+
+#include <functional>
+
+#include "AppError.h"
+#include "BusyScope.h"
+#include "Convert.h"
+#include "OleDate.h"
+#include "Seams.h"
+#include "TellOnce.h"
+#include "clsFit.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr const char* kTitle = "MIVO 3.0";
+constexpr int32_t kCountText = 511;       // "Currently there are "
+constexpr int32_t kSavedText = 510;       // " saved fits."
+constexpr int32_t kLoadFailed = 507;      // "Unable to Load Fit"
+constexpr int32_t kDeleteFailed = 508;    // "Unable to Delete Fit"
+constexpr int32_t kSaveFailed = 509;      // "Unable to Save Fit"
+constexpr int32_t kReplaceFit = 1937;     // "OK to delete current fit?"
+constexpr int32_t kConfirmDelete = 1938;  // "Are you sure you want to permanently delete fit?"
+
+std::string NameOr(const mivo::Array1<std::string>& names, int32_t code) {
+    if (code < names.LBound() || code > names.UBound()) return "?";
+    return names(code);
+}
+
+// Runs a command; a failure is shown (unless the user was told already)
+// and logged under the command's source. False when it failed.
+bool Guarded(const PELK_Error& err, int32_t failedText, const char* source,
+             const std::function<void()>& command) {
+    TellOnce tell;
+    try {
+        command();
+        return true;
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        if (!tell.Told()) err.ShowMessage(ResText(failedText), mivo::vbCritical, kTitle);
+        err.HandleError(e, std::string("frmFitManager") + source, false, true);
+        return false;
+    }
+}
+
+}  // namespace
+
+std::vector<SavedFitRow> SavedFits::Rows() const {
+    std::vector<SavedFitRow> rows;
+    for (int32_t i = 1; i <= data_.NumLoggedFits(); ++i) {
+        const clsFit& f = data_.LoggedFit(i);
+        rows.push_back({mivo::Trim(f.FitName()), NameOr(gModelNames, f.MethType()),
+                        NameOr(gErrorModelNames, f.FitOp()),
+                        mivo::FormatShortDate(mivo::FromOleDate(f.TheDate())),
+                        mivo::FormatShortTime(mivo::FromOleDate(f.TheTime()))});
+    }
+    return rows;
+}
+
+std::string SavedFits::Label() const {
+    return ResText(kCountText) + std::to_string(data_.NumLoggedFits()) + ResText(kSavedText);
+}
+
+// While a long run holds the program, nothing that replaces the fit or
+// rewrites the file starts.
+bool SavedFits::AddEnabled() const {
+    return meth_.MethDefined() && !meth_.FitLogged() && !mivo::BusyScope::Held();
+}
+
+bool SavedFits::LoadEnabled() const {
+    return data_.NumLoggedFits() > 0 && !mivo::BusyScope::Held();
+}
+
+void SavedFits::Add() {
+    if (mivo::BusyScope::Held()) return;
+    Guarded(err_, kSaveFailed, "_cmdAdd_Click", [&] { meth_.LogCurrentFit(); });
+}
+
+void SavedFits::Delete(const std::string& name) {
+    if (mivo::BusyScope::Held()) return;
+    Guarded(err_, kDeleteFailed, "_cmdDelete_Click", [&] {
+        const int16_t answer = mivo::Services::MessageBox().Show(
+            ResText(kConfirmDelete) + name, mivo::vbYesNoCancel + mivo::vbQuestion, kTitle, "", 0);
+        if (answer != mivo::vbYes) return;
+        meth_.DeleteLoggedFit(name);
+    });
+}
+
+bool SavedFits::Load(const std::string& name) {
+    bool loaded = false;
+    if (mivo::BusyScope::Held()) return false;
+    Guarded(err_, kLoadFailed, "_cmdLoad_Click", [&] {
+        if (meth_.MethDefined() && mivo::Services::MessageBox().Show(
+                                       ResText(kReplaceFit), mivo::vbYesNo + mivo::vbExclamation,
+                                       kTitle, "", 0) != mivo::vbYes)
+            return;
+        clsFit* fit = data_.FindLoggedFit(name);
+        if (!fit)
+            mivo::Raise(mivo::rt::InvalidCall, "frmFitManager_cmdLoad_Click",
+                        "No logged fit is named \"" + name + "\".");
+        loaded = meth_.ReLoadFit(*fit);
+        if (!loaded) return;
+        meth_.DisplayParameters(true);
+        gFitReloaded = true;
+        mivo::Services::MainWindow().EnableControls();
+    });
+    return loaded;
+}

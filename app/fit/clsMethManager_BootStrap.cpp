@@ -1,0 +1,159 @@
+// Bootstraps of the current fit, the confidence levels, the percentile
+// limits, the histograms of the replicates and the printed report.
+#include "BusyScope.h"
+#include "ConfidenceLimits.h"
+#include "Convert.h"
+#include "ErrorNumbers.h"
+#include "PELK_Error.h"
+#include "ParameterPrintout.h"
+#include "Seams.h"
+#include "TellOnce.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr const char* kTitle = "MIVO 3.0";
+constexpr int32_t kObjectNotSet = 91;
+constexpr int32_t kCalcBootstrapsText = 1873;  // "Calculating Bootstraps..."
+constexpr int32_t kRangeCaption = 1509;        // "Confidence Interval Range"
+constexpr int32_t kLowLabel = 1510;            // "Low interval"
+constexpr int32_t kHighLabel = 1511;           // "High interval"
+constexpr int32_t kRangeLabel = 1512;          // "Enter high and low confidence levels"
+constexpr int32_t kGenerateFirst = 1940;       // "Generate Bootstraps before calculating ..."
+constexpr int32_t kLevelsOutOfRange = 1946;    // "Confidence Interval levels must lie in ..."
+
+void Status(const std::string& text) {
+    mivo::Services::MainWindow().StatusText(text);
+}
+
+// The hourglass for the length of a run.
+class BusyPointer {
+  public:
+    BusyPointer() { mivo::Services::Busy().BusyPointer(true); }
+    ~BusyPointer() { mivo::Services::Busy().BusyPointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// The sorted replicate of a ParamIndex row at a level; empty when the model
+// cannot answer.
+std::optional<float> LimitAt(IMethod& model, float level, int32_t row) {
+    try {
+        return model.SortedBootStrap(row, CIPosition(level, model.NumBootStraps()));
+    } catch (const mivo::AppError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+IMethod& clsMethManager::CurrentModel() const {
+    if (!model_) mivo::Raise(kObjectNotSet, "clsMethManager");
+    return *model_;
+}
+
+void clsMethManager::GenerateBootStraps() {
+    mivo::BusyScope busy;
+    TellOnce tell;
+    IMethod* model = model_.get();
+    std::optional<bool> plot;
+    try {
+        IMethod& m = CurrentModel();
+        plot = m.PlotEvaluations();
+        // The refits draw nothing on contour windows.
+        m.PlotEvaluations(false);
+        Status(ResText(kCalcBootstrapsText));
+        {
+            BusyPointer pointer;
+            m.NumBootStraps(mivo::Variant(gNumBootStraps));
+            m.CalcBootStraps();
+        }
+        m.PlotEvaluations(*plot);
+        if (!m.IsBSDone())
+            mivo::Raise(ERR_USER_CANCELLED, "clsMethManager_GenerateBootStraps", "User Cancelled.");
+        Status(gReadyText);
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        if (plot && model) model->PlotEvaluations(*plot);
+        Status(gReadyText);
+        // A Cancel is no failure: the caller sees it in IsBSDone. A failure
+        // the model told already is only logged.
+        const bool cancelled = e.Number() == ERR_USER_CANCELLED;
+        PELK_Error().HandleError(e, std::string("clsMethManager_GenerateBootStraps"),
+                                 !cancelled && !tell.Told(), !cancelled);
+    }
+}
+
+bool clsMethManager::GetUserConfidenceIntervals() {
+    if (!CurrentModel().IsBSDone()) {
+        mivo::Services::MessageBox().Show(ResText(kGenerateFirst), mivo::vbInformation, kTitle, "",
+                                          0);
+        return false;
+    }
+    mivo::RangeRequest r;
+    r.low = ciLow_;
+    r.high = ciHigh_;
+    r.caption = ResText(kRangeCaption);
+    r.loLabel = ResText(kLowLabel);
+    r.hiLabel = ResText(kHighLabel);
+    r.rangeLabel = ResText(kRangeLabel);
+    const std::optional<mivo::RangeAnswer> a = mivo::Services::RangeDialog().GetRange(r);
+    if (!a) return false;
+    if (a->high > 1.0f || a->low < 0.0f) {
+        mivo::Services::MessageBox().Show(ResText(kLevelsOutOfRange), mivo::vbExclamation, kTitle,
+                                          "", 0);
+        return false;
+    }
+    ciHigh_ = a->high;
+    ciLow_ = a->low;
+    return true;
+}
+
+std::optional<float> clsMethManager::UpperCILimit(int32_t row) const {
+    return IsBSDone() ? LimitAt(*model_, ciHigh_, row) : std::nullopt;
+}
+
+std::optional<float> clsMethManager::LowerCILimit(int32_t row) const {
+    return IsBSDone() ? LimitAt(*model_, ciLow_, row) : std::nullopt;
+}
+
+void clsMethManager::DisplayBootStrapHistograms() {
+    IMethod& m = CurrentModel();
+    mivo::Services::MainWindow().ClearGraphs();
+    m.CalcBootStrapHistos(ciLow_, ciHigh_);
+    DisplayParameters(true);
+}
+
+void clsMethManager::PrintParameters() {
+    try {
+        IMethod& m = CurrentModel();
+        clsMIVOData& data = Data();
+        PrintoutSource s;
+        s.fileName = data.DSFName();
+        s.description = data.DSDesc();
+        s.modelType = m.WhichMeth();
+        s.errorModel = m.FitOp();
+        s.rSqr = m.RSqr();
+        s.initDep = m.InitDep();
+        s.mort = m.Mort();
+        s.lag = m.LAG();
+        s.z = m.Z();
+        s.finalEsts = m.FinalEsts();
+        s.bsDone = IsBSDone();
+        s.ciLow = ciLow_;
+        s.ciHigh = ciHigh_;
+        s.limits = [this](int32_t p) {
+            const std::optional<float> lo = LowerCILimit(p), hi = UpperCILimit(p);
+            if (!lo || !hi) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
+            return std::pair<float, float>{*lo, *hi};
+        };
+        PrintLines(BuildParameterPrintout(s), data.DSFName());
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        PELK_Error().HandleError(e, std::string("clsMethManager_PrintParameters"), false, true);
+        mivo::Services::MessageBox().Show("Unable to Print Parameters", mivo::vbCritical, kTitle,
+                                          "", 0);
+    }
+}
