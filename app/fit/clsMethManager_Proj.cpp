@@ -89,7 +89,7 @@ class ProjectionExtent {
     std::vector<float> obsTCatch_, obsCatch_, catchVector_, catchRef_;
 };
 
-IMethod& CurrentModel(IMethod* model) {
+IMethod& ModelToProject(IMethod* model) {
     if (!model) mivo::Raise(mivo::rt::InvalidCall, kProjectSource, "No fit to project.");
     return *model;
 }
@@ -139,7 +139,7 @@ bool clsMethManager::ScenarioUsable(int32_t vecType, bool usingNos) {
 }
 
 std::vector<std::string> clsMethManager::UsableScenarios() {
-    const bool usingNos = CurrentModel(model_.get()).UsingNos();
+    const bool usingNos = ModelToProject(model_.get()).UsingNos();
     std::vector<std::string> titles;
     for (int32_t i = 1; i <= Data().NumProjScenarios(); ++i) {
         const clsProjScenario* s = Data().ProjScenario(i);
@@ -163,7 +163,7 @@ std::string clsMethManager::SelectProjection() {
 void clsMethManager::Project(const std::vector<std::string>& sProjNames) {
     mivo::BusyScope busy;
     clsMIVOData& data = Data();
-    IMethod& model = CurrentModel(model_.get());
+    IMethod& model = ModelToProject(model_.get());
     const int32_t n = static_cast<int32_t>(sProjNames.size());
     for (const std::string& title : sProjNames) ScenarioOf(data, title);
 
@@ -197,7 +197,7 @@ void clsMethManager::Project(const std::vector<std::string>& sProjNames) {
 bool clsMethManager::DoProjCI(const std::string& title, float low, float high) {
     mivo::BusyScope busy;
     clsMIVOData& data = Data();
-    IMethod& model = CurrentModel(model_.get());
+    IMethod& model = ModelToProject(model_.get());
     const int32_t n = model.NumBootStraps();
     if (!IsBSDone() || n < 1)
         mivo::RaiseApp(kNoBootstrapsText, kProjectSource, ResText(kNoBootstrapsText));
