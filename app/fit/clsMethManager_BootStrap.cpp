@@ -121,7 +121,7 @@ std::optional<float> clsMethManager::LowerCILimit(int32_t row) const {
 
 void clsMethManager::DisplayBootStrapHistograms() {
     IMethod& m = CurrentModel();
-    mivo::Services::MainWindow().ClearGraphs();
+    mivo::Services::MainWindow().ClearGraphs(true);
     m.CalcBootStrapHistos(ciLow_, ciHigh_);
     DisplayParameters(true);
 }

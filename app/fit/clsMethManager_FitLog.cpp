@@ -125,7 +125,7 @@ bool clsMethManager::ReLoadFit(clsFit& fit) {
         trial->OpenAsMIVO3(fit);
     }
 
-    mivo::Services::MainWindow().ClearGraphs();
+    mivo::Services::MainWindow().ClearGraphs(false);
     Reset();
     data.Reset();
     std::unique_ptr<IMethod> model = NewModel(type);
