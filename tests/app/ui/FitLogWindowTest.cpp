@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "MainGraphs.h"
 #include "QtFitServices.h"
 #include "QtGrid.h"
 #include "TestSupport.h"
@@ -100,7 +101,7 @@ TEST_F(FitLogWindowTest, BootstrapLogCloseReloadAndDeleteAFit) {
 
     // Generate Conf. Ints: the run, then the levels, then the histograms
     // and the report with its interval rows.
-    services.graphs.clear();
+    const int32_t graphsBefore = w.Graphs().Count();
     services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
     Trigger("mnuGenerateConfInts");
     ASSERT_TRUE(w.objMeth().IsBSDone());
@@ -109,9 +110,8 @@ TEST_F(FitLogWindowTest, BootstrapLogCloseReloadAndDeleteAFit) {
     EXPECT_TRUE(report->isVisible());
     for (const char* name : {"K", "q", "R. Yield", "r", "M.S.Y."})
         EXPECT_TRUE(report->ValueOf(2, name).contains(" - ")) << name;
-    int histograms = 0;
-    for (const mivo::ModelGraph& g : services.graphs) histograms += g.GraphType == 3 ? 1 : 0;
-    EXPECT_EQ(histograms, 5) << "one histogram per bootstrapped parameter";
+    // One histogram window per bootstrapped parameter joins the fit's graphs.
+    EXPECT_EQ(w.Graphs().Count() - graphsBefore, 5);
     const std::vector<QString> estimates = Estimates();
     ASSERT_FALSE(estimates[0].isEmpty());
 
