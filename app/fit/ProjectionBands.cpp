@@ -1,10 +1,10 @@
 #include "ProjectionBands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "AppError.h"
+#include "Convert.h"
 #include "ErrorNumbers.h"
 #include "modMIVOGlobals.h"
 
@@ -13,11 +13,9 @@ namespace {
 
 constexpr int32_t kLevelsText = 1946;
 
+// x lies in 0..n + 1 for checked levels, well inside the Long range.
 int32_t Position(double x, int32_t n) {
-    const double r = std::nearbyint(x);  // the default rounding mode is half to even
-    if (r < 1.0) return 1;
-    if (r > n) return n;
-    return static_cast<int32_t>(r);
+    return std::clamp(CLng(x), int32_t{1}, n);
 }
 
 }  // namespace
