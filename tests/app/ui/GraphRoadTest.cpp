@@ -260,17 +260,23 @@ TEST_F(GraphRoad, DataPlotsComeUpAtOnceAndReplaceTheirNamesake) {
 TEST_F(GraphRoad, EnteringEditModeAsksOverPlotsAsOverAFit) {
     frmMIVO3& w = OpenAlbacore();
     const std::string question = "Entering Edit mode will clear any fit and all plots, Continue?";
+    // Edit Mode with the answer queued; the boxes it showed.
+    auto editMode = [&](int16_t answer) {
+        const size_t before = Shown().size();
+        services.messageAnswers.push_back(answer);
+        w.Action("mnuEditMode")->trigger();
+        std::vector<std::string> shown = Shown();
+        shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(before));
+        if (shown.empty()) services.messageAnswers.pop_back();
+        return shown;
+    };
     const std::string title = gColLongNames(Tot_Catch_wt);
     services.pickAnswers.push_back(title);
     w.Action("mnuDataPlots")->trigger();
     ASSERT_EQ(w.Graphs().Count(), 1);
 
     // A data plot alone, no fit: the question, and No changes nothing.
-    size_t asked = Shown().size();
-    services.messageAnswers.push_back(mivo::vbNo);
-    w.Action("mnuEditMode")->trigger();
-    ASSERT_EQ(Shown().size(), asked + 1);
-    EXPECT_EQ(Shown().back(), question);
+    EXPECT_EQ(editMode(mivo::vbNo), std::vector<std::string>{question});
     EXPECT_FALSE(w.EditMode());
     EXPECT_FALSE(w.Action("mnuEditMode")->isChecked());
     ASSERT_NE(Graph(w, title), nullptr);
@@ -279,11 +285,7 @@ TEST_F(GraphRoad, EnteringEditModeAsksOverPlotsAsOverAFit) {
     // A fit and its graphs: Yes drops the fit and closes every window.
     FitSchaefer(w);
     ASSERT_GT(w.Graphs().Count(), 1);
-    asked = Shown().size();
-    services.messageAnswers.push_back(mivo::vbYes);
-    w.Action("mnuEditMode")->trigger();
-    ASSERT_EQ(Shown().size(), asked + 1);
-    EXPECT_EQ(Shown().back(), question);
+    EXPECT_EQ(editMode(mivo::vbYes), std::vector<std::string>{question});
     EXPECT_TRUE(w.EditMode());
     EXPECT_TRUE(w.Action("mnuEditMode")->isChecked());
     EXPECT_FALSE(w.objMeth().MethDefined());
@@ -291,12 +293,10 @@ TEST_F(GraphRoad, EnteringEditModeAsksOverPlotsAsOverAFit) {
     EXPECT_FALSE(w.Menu("mnuWindow")->menuAction()->isEnabled());
 
     // Neither fit nor plot: out of edit mode and back in without a question.
-    w.Action("mnuEditMode")->trigger();
+    EXPECT_TRUE(editMode(mivo::vbNo).empty());
     EXPECT_FALSE(w.EditMode());
-    asked = Shown().size();
-    w.Action("mnuEditMode")->trigger();
+    EXPECT_TRUE(editMode(mivo::vbNo).empty());
     EXPECT_TRUE(w.EditMode());
-    EXPECT_EQ(Shown().size(), asked);
 }
 
 }  // namespace
