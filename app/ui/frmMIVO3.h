@@ -154,6 +154,8 @@ class frmMIVO3 : public QMainWindow {
     // The Close command; False when the data set stays (the question was
     // cancelled, or the save that Yes asked for did not happen).
     bool CloseDataSet();
+    // The same, inside a command that already holds the busy scope.
+    bool LetGoOfDataSet();
     // Deletes the working copies named by gSource and gTarget and forgets them.
     void DropWorkingCopies();
     // Save and Save As; True when the data set was saved.
