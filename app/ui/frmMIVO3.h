@@ -113,6 +113,9 @@ class frmMIVO3 : public QMainWindow {
     void mnuDisplayConfInts_Click();
     void mnuFitManager_Click();
     void mnuSettings_Click();
+    // The Projections menu's Project and Project With Conf. Ints.
+    void mnuProject_Click();
+    void mnuProjWithCI_Click();
     void mnuHelpContents_Click();
     void mnuAbout_Click();
 
