@@ -123,6 +123,10 @@ class clsMethManager {
     static bool ScenarioUsable(int32_t vecType, bool usingNos);
     // The titles of the scenarios usable with the current model, in order.
     std::vector<std::string> UsableScenarios();
+    // Usable scenarios chosen in the two-list dialog, in the dialog's
+    // order. False (sSelProjs untouched) when the data set has none, none
+    // suits the model, the user cancelled or chose none.
+    bool SelectProjections(std::vector<std::string>& sSelProjs);
     // One usable scenario chosen from a pick list; "" when none.
     std::string SelectProjection();
     bool ProjWithFit() const { return projWithFit_; }
@@ -134,6 +138,10 @@ class clsMethManager {
     // and high percentiles of the bootstrap replicates' trajectories.
     // False when the user cancelled.
     bool DoProjCI(const std::string& title, float low, float high);
+    // As above with the levels the user gives in the range dialog; levels
+    // outside 0-1 or not rising are refused with a message. False when
+    // refused or cancelled.
+    bool DoProjCI(const std::string& title);
 
     // The name SaveAsMIVO3 writes for a data set named dsfName.
     static std::string DataSetFileName(const std::string& dsfName);

@@ -3,6 +3,7 @@
 // replicates.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ constexpr int32_t kConfIntsText = 1876;
 constexpr int32_t kTimeText = 1877;
 constexpr int32_t kNoSuitableText = 1939;
 constexpr int32_t kNoBootstrapsText = 1940;
+constexpr int32_t kLevelsText = 1946;   // "Confidence Interval levels must lie in the range 0 - 1"
+constexpr int32_t kSelectLabel = 1502;  // "Select Scenarios to Project."
+constexpr int32_t kAvailableLabel = 1507;  // "Available Scenarios"
+constexpr int32_t kSelectedLabel = 1508;   // "Selected Scenarios"
+constexpr const char* kTitle = "MIVO 3.0";
+constexpr float kDefaultLowLevel = 0.05f, kDefaultHighLevel = 0.95f;
 
 // Everything a projection changes for its length, put back on every exit
 // (normal end, Cancel or error): the period counts, the model's catch
@@ -148,6 +155,31 @@ std::vector<std::string> clsMethManager::UsableScenarios() {
     return titles;
 }
 
+bool clsMethManager::SelectProjections(std::vector<std::string>& sSelProjs) {
+    if (Data().NumProjScenarios() == 0) return false;
+    const std::vector<std::string> titles = UsableScenarios();
+    if (titles.empty()) {
+        mivo::Services::MessageBox().Show(ResText(kNoSuitableText), mivo::vbExclamation, kTitle, {},
+                                          0);
+        return false;
+    }
+    mivo::MultiPickRequest r;
+    r.caption = "Projections";
+    r.label = ResText(kSelectLabel);
+    r.unpickedLabel = ResText(kAvailableLabel);
+    r.pickedLabel = ResText(kSelectedLabel);
+    r.items = titles;
+    r.flags.assign(titles.size(), false);
+    const std::optional<std::vector<bool>> flags = mivo::Services::EditDialogs().MultiPick(r);
+    if (!flags) return false;
+    std::vector<std::string> chosen;
+    for (size_t i = 0; i < titles.size() && i < flags->size(); ++i)
+        if ((*flags)[i]) chosen.push_back(titles[i]);
+    if (chosen.empty()) return false;
+    sSelProjs = std::move(chosen);
+    return true;
+}
+
 std::string clsMethManager::SelectProjection() {
     const std::vector<std::string> titles = UsableScenarios();
     if (titles.empty()) {
@@ -241,4 +273,28 @@ bool clsMethManager::DoProjCI(const std::string& title, float low, float high) {
     mivo::Services::ModelGraphs().AddProjectionGraph(std::move(g));
     mivo::Services::DoEvents();
     return true;
+}
+
+bool clsMethManager::DoProjCI(const std::string& title) {
+    // No levels are worth asking for before there are replicates to band.
+    if (!IsBSDone()) {
+        mivo::Services::MessageBox().Show(ResText(kNoBootstrapsText), mivo::vbInformation, kTitle,
+                                          {}, 0);
+        return false;
+    }
+    mivo::RangeRequest r;
+    r.low = kDefaultLowLevel;
+    r.high = kDefaultHighLevel;
+    r.caption = "Confidence Interval Range";
+    r.loLabel = "Low";
+    r.hiLabel = "High";
+    r.rangeLabel = "Enter High and Low Confidence Intervals";
+    const std::optional<mivo::RangeAnswer> a = mivo::Services::RangeDialog().GetRange(r);
+    if (!a) return false;
+    // Positions outside the replicates would read values that do not exist.
+    if (!(a->low >= 0.0f && a->high <= 1.0f && a->high > a->low)) {
+        mivo::Services::MessageBox().Show(ResText(kLevelsText), mivo::vbExclamation, kTitle, {}, 0);
+        return false;
+    }
+    return DoProjCI(title, a->low, a->high);
 }

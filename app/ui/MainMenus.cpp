@@ -103,8 +103,9 @@ void MainMenus::Build() {
     AddMenu("mnuProjection", 41,
             {
                 {"mnuViewProj", 42, none, later, "mnuViewProj_Click"},
-                {"mnuProject", 43, none, later, "mnuProject_Click"},
-                {"mnuProjWithCI", 44, none, later, "mnuProjWithCI_Click"},
+                {"mnuProject", 43, none, Call(w, &frmMIVO3::mnuProject_Click), "mnuProject_Click"},
+                {"mnuProjWithCI", 44, none, Call(w, &frmMIVO3::mnuProjWithCI_Click),
+                 "mnuProjWithCI_Click"},
             },
             nullptr, Call(w, &frmMIVO3::EnableControls));
 

@@ -56,6 +56,15 @@ bool CanCut(const MenuState& s) {
 bool CanPaste(const MenuState& s) {
     return CanCut(s) && s.clipboardHasText;
 }
+// Projections carry a fit forward under the data set's scenarios; the
+// recruitment-index model has no population to carry. With bands, they need
+// the bootstrap replicates too.
+bool CanProject(const MenuState& s) {
+    return s.currMethType != 2 && s.numProjScenarios > 0 && s.methDefined && !s.busy;
+}
+bool CanProjectWithCI(const MenuState& s) {
+    return s.currMethType != 2 && s.numProjScenarios > 0 && s.isBSDone && !s.busy;
+}
 // Items whose commands have not been built yet.
 bool NotYet(const MenuState&) {
     return false;
@@ -101,8 +110,8 @@ constexpr Rule kRules[] = {
 
     {"mnuProjection", "", OpenNotEditing},
     {"mnuViewProj", "mnuProjection", NotYet},
-    {"mnuProject", "mnuProjection", NotYet},
-    {"mnuProjWithCI", "mnuProjection", NotYet},
+    {"mnuProject", "mnuProjection", CanProject},
+    {"mnuProjWithCI", "mnuProjection", CanProjectWithCI},
 
     {"mnuWindow", "", Graphs},
 

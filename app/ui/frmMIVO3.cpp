@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "AppError.h"
+#include "BusyScope.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
 #include "FileCommandRules.h"
@@ -283,10 +284,14 @@ void frmMIVO3::closeEvent(QCloseEvent* event) {
         return;
     }
     bool letGo = false;
-    try {
-        letGo = MayLetGoOfDataSet();
-    } catch (...) {
-        ReportError("_Form_QueryUnload");
+    {
+        // Another close arriving during the question or the save is refused.
+        mivo::BusyScope busy;
+        try {
+            letGo = MayLetGoOfDataSet();
+        } catch (...) {
+            ReportError("_Form_QueryUnload");
+        }
     }
     if (!letGo) {
         event->ignore();
@@ -300,7 +305,13 @@ void frmMIVO3::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMIVO3::CloseDataSet() {
-    if (Refused() || !MayLetGoOfDataSet()) return false;
+    if (Refused()) return false;
+    mivo::BusyScope busy;
+    return LetGoOfDataSet();
+}
+
+bool frmMIVO3::LetGoOfDataSet() {
+    if (!MayLetGoOfDataSet()) return false;
     InitObjects();
     // A closed set's working copy must not hold disk space until the next open.
     DropWorkingCopies();
@@ -317,7 +328,11 @@ void frmMIVO3::mnuExit_Click() {
 // ---- New and Open ----------------------------------------------------------------
 
 void frmMIVO3::mnuNew_Click() {
-    if (!CloseDataSet()) return;
+    // Held from the first question to the end: nothing may release the data
+    // set while the command still works on it.
+    if (Refused()) return;
+    mivo::BusyScope busy;
+    if (!LetGoOfDataSet()) return;
     try {
         const std::optional<mivo::NewDataSetAnswer> a = mivo::Services::EditDialogs().NewDataSet();
         if (!a)
@@ -343,7 +358,9 @@ void frmMIVO3::ReadOrImport(const std::string& fileName) {
 }
 
 void frmMIVO3::mnuOpen_Click() {
-    if (!CloseDataSet()) return;
+    if (Refused()) return;
+    mivo::BusyScope busy;
+    if (!LetGoOfDataSet()) return;
     GridVisible(false);
     try {
         FileDialogRequest r;
@@ -382,6 +399,8 @@ void frmMIVO3::OpenMivo3(const std::string& strFileName) {
 // ---- Save, Save As, Export, Print, Description ----------------------------------
 
 bool frmMIVO3::Save() {
+    // The status texts let events run: a close arriving then must wait.
+    mivo::BusyScope busy;
     clsMIVOData& data = objData();
     if (!IsDataSetFileName(data.DSFName())) return SaveAs();
     StatusText(gSavingFileText);
@@ -403,6 +422,7 @@ bool frmMIVO3::Save() {
 }
 
 bool frmMIVO3::SaveAs() {
+    mivo::BusyScope busy;
     clsMIVOData& data = objData();
     FileDialogRequest r;
     r.kind = FileDialogRequest::Kind::Save;
@@ -428,6 +448,7 @@ bool frmMIVO3::SaveAs() {
 }
 
 void frmMIVO3::mnuTextExport_Click() {
+    mivo::BusyScope busy;
     clsMIVOData& data = objData();
     FileDialogRequest r;
     r.kind = FileDialogRequest::Kind::Save;
@@ -446,10 +467,12 @@ void frmMIVO3::mnuTextExport_Click() {
 }
 
 void frmMIVO3::mnuPrint_Click() {
+    mivo::BusyScope busy;
     objData().PrintData();  // reports its own failures
 }
 
 void frmMIVO3::mnuFileDescription_Click() {
+    mivo::BusyScope busy;
     clsMIVOData& data = objData();
     const std::optional<std::string> answer =
         mivo::Services::InputBox().Ask(ResText(50), kTitle, data.DSDesc(), DSDescLength);

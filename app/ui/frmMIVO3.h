@@ -113,6 +113,9 @@ class frmMIVO3 : public QMainWindow {
     void mnuDisplayConfInts_Click();
     void mnuFitManager_Click();
     void mnuSettings_Click();
+    // The Projections menu's Project and Project With Conf. Ints.
+    void mnuProject_Click();
+    void mnuProjWithCI_Click();
     void mnuHelpContents_Click();
     void mnuAbout_Click();
 
@@ -151,6 +154,8 @@ class frmMIVO3 : public QMainWindow {
     // The Close command; False when the data set stays (the question was
     // cancelled, or the save that Yes asked for did not happen).
     bool CloseDataSet();
+    // The same, inside a command that already holds the busy scope.
+    bool LetGoOfDataSet();
     // Deletes the working copies named by gSource and gTarget and forgets them.
     void DropWorkingCopies();
     // Save and Save As; True when the data set was saved.

@@ -8,6 +8,7 @@
 #include "Convert.h"
 #include "DataGridView.h"
 #include "MainDataGrid.h"
+#include "MainGraphs.h"
 #include "QtGrid.h"
 #include "RowColumnCommands.h"
 #include "Seams.h"
@@ -50,14 +51,22 @@ void frmMIVO3::mnuEdit_Click() {
 }
 
 void frmMIVO3::mnuEditMode_Click() {
-    if (!FinishEdit()) return;
+    if (!FinishEdit()) {
+        Action("mnuEditMode")->setChecked(editMode_);
+        return;
+    }
     if (!editMode_) {
-        if (objMeth().MethDefined()) {
+        // Editing invalidates every plot as well as the fit: a data plot
+        // alone is enough to ask.
+        if (objMeth().MethDefined() || Graphs().Count() > 0) {
             if (Ask(kClearFitQuestion, mivo::vbYesNo + mivo::vbQuestion) != mivo::vbYes) {
+                // The item's trigger has already ticked it.
+                Action("mnuEditMode")->setChecked(false);
                 UpdateMenus();
                 return;
             }
             objMeth().Reset();
+            ClearGraphs(false);
         }
         editMode_ = true;
     } else {

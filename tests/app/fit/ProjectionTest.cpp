@@ -13,6 +13,7 @@
 #include "IMethod.h"
 #include "ModelTypes.h"
 #include "ProjectionBands.h"
+#include "ProjectionCommands.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -240,6 +241,137 @@ TEST_F(ProjectionTest, BandsAroundOneScenarioAndEveryExitPutsTheFitBack) {
     // Steps beyond what the models hold are refused before anything moves.
     data_.NumPts(199 - n_ + 1);
     EXPECT_THROW(meth_.Project({"Last effort"}), mivo::AppError);
+    ExpectPutBack();
+}
+
+TEST_F(ProjectionTest, SelectProjectionsOffersTheUsableScenariosAndAnswersTheChosenOnes) {
+    std::vector<std::string> chosen{"untouched"};
+    // No scenario at all: nothing is shown.
+    EXPECT_FALSE(meth_.SelectProjections(chosen));
+    EXPECT_TRUE(s_.messages.empty());
+    EXPECT_TRUE(s_.multiPickRequests.empty());
+
+    // Only scenarios of catch numbers, which a production model cannot use.
+    data_.NumPts(5);
+    Scenario("Numbers", 2, 1000.0);
+    EXPECT_FALSE(meth_.SelectProjections(chosen));
+    ASSERT_EQ(s_.messages.size(), 1u);
+    EXPECT_EQ(s_.messages[0].text, "No Suitable Scenarios for this model");
+    EXPECT_EQ(s_.messages[0].style, mivo::vbExclamation);
+    EXPECT_EQ(s_.messages[0].title, "MIVO 3.0");
+    EXPECT_TRUE(s_.multiPickRequests.empty());
+
+    Scenario("Effort", 0, 20000.0);
+    Scenario("Weight", 1, 50000.0);
+    struct Row {
+        std::optional<std::vector<bool>> answer;
+        bool result;
+        std::vector<std::string> chosen;
+    };
+    const Row rows[] = {
+        {std::nullopt, false, {"untouched"}},  // Cancel
+        {std::vector<bool>{false, false}, false, {"untouched"}},
+        {std::vector<bool>{false, true}, true, {"Weight"}},
+        {std::vector<bool>{true, true}, true, {"Effort", "Weight"}},
+    };
+    for (const Row& r : rows) {
+        chosen = {"untouched"};
+        s_.multiPickAnswers.push_back(r.answer);
+        EXPECT_EQ(meth_.SelectProjections(chosen), r.result);
+        EXPECT_EQ(chosen, r.chosen);
+    }
+    ASSERT_EQ(s_.multiPickRequests.size(), 4u);
+    const mivo::MultiPickRequest& req = s_.multiPickRequests[0];
+    EXPECT_EQ(req.caption, "Projections");
+    EXPECT_EQ(req.label, "Select Scenarios to Project.");
+    EXPECT_EQ(req.unpickedLabel, "Available Scenarios");
+    EXPECT_EQ(req.pickedLabel, "Selected Scenarios");
+    EXPECT_EQ(req.items, (std::vector<std::string>{"Effort", "Weight"}));
+    EXPECT_EQ(req.flags, (std::vector<bool>{false, false}));
+    EXPECT_EQ(s_.messages.size(), 1u);
+}
+
+TEST_F(ProjectionTest, ProjectCommandDrawsTheChosenScenariosWithTheFit) {
+    data_.NumPts(10);
+    Scenario("Effort", 0, std::nearbyint(lastEffort_));
+    Scenario("Weight", 1, 20000.0);
+    ProjectScenarios(meth_);  // cancelled
+    EXPECT_TRUE(s_.projectionGraphs.empty());
+
+    s_.multiPickAnswers.push_back(std::vector<bool>{true, true});
+    const int enableCalls = s_.enableControlsCalls;
+    ProjectScenarios(meth_);
+    ASSERT_EQ(s_.projectionGraphs.size(), 1u);
+    const mivo::ProjectionGraph& g = s_.projectionGraphs[0];
+    EXPECT_TRUE(meth_.ProjWithFit());
+    EXPECT_EQ(g.LegendText, (std::vector<std::string>{"Effort", "Weight", "Fit"}));
+    EXPECT_EQ(g.ProjData.UBound(1), 3);
+    // Both scenarios start from the fit's last point and part afterwards.
+    EXPECT_EQ(g.ProjData(1, n_ + 1), g.ProjData(3, n_ + 1));
+    EXPECT_EQ(g.ProjData(2, n_ + 1), g.ProjData(3, n_ + 1));
+    EXPECT_NE(g.ProjData(1, n_ + 11), g.ProjData(2, n_ + 11));
+    EXPECT_GT(s_.enableControlsCalls, enableCalls);
+    ExpectPutBack();
+}
+
+TEST_F(ProjectionTest, ProjectWithConfIntsAsksTheLevelsAndRefusesBadOnes) {
+    data_.NumPts(10);
+    Scenario("Effort", 0, std::nearbyint(lastEffort_));
+    // Before any bootstrap run the user is told, and no levels are asked.
+    s_.pickAnswers.push_back("Effort");
+    ProjectWithConfInts(meth_);
+    ASSERT_EQ(s_.messages.size(), 1u);
+    EXPECT_EQ(s_.messages[0].text, ResText(1940));
+    EXPECT_TRUE(s_.rangeRequests.empty());
+
+    meth_.Model()->NumBootStraps(mivo::Variant(int32_t{100}));
+    meth_.Model()->CalcBootStraps();
+    ASSERT_TRUE(meth_.IsBSDone());
+    s_.messages.clear();
+
+    // Cancel, then levels outside 0-1 or not rising: no graph and no number
+    // taken from the counter.
+    const std::optional<mivo::RangeAnswer> refused[] = {
+        std::nullopt,
+        mivo::RangeAnswer{-0.1f, 0.9f},
+        mivo::RangeAnswer{0.1f, 1.5f},
+        mivo::RangeAnswer{0.6f, 0.4f},
+    };
+    for (const auto& a : refused) {
+        s_.rangeAnswers.push_back(a);
+        EXPECT_FALSE(meth_.DoProjCI("Effort"));
+    }
+    EXPECT_TRUE(s_.projectionGraphs.empty());
+    ASSERT_EQ(s_.messages.size(), 3u);
+    for (const auto& m : s_.messages) {
+        EXPECT_EQ(m.text, "Confidence Interval levels must lie in the range 0 - 1");
+        EXPECT_EQ(m.style, mivo::vbExclamation);
+    }
+    ASSERT_FALSE(s_.rangeRequests.empty());
+    const mivo::RangeRequest& r = s_.rangeRequests[0];
+    EXPECT_EQ(r.caption, "Confidence Interval Range");
+    EXPECT_EQ(r.loLabel, "Low");
+    EXPECT_EQ(r.hiLabel, "High");
+    EXPECT_EQ(r.rangeLabel, "Enter High and Low Confidence Intervals");
+    EXPECT_EQ(r.low, 0.05f);
+    EXPECT_EQ(r.high, 0.95f);
+    ExpectPutBack();
+
+    // Accepted levels draw the band; narrower levels a band inside it.
+    s_.pickAnswers.push_back("Effort");
+    s_.rangeAnswers.push_back(mivo::RangeAnswer{0.05f, 0.95f});
+    ProjectWithConfInts(meth_);
+    s_.rangeAnswers.push_back(mivo::RangeAnswer{0.4f, 0.6f});
+    ASSERT_TRUE(meth_.DoProjCI("Effort"));
+    ASSERT_EQ(s_.projectionGraphs.size(), 2u);
+    const mivo::ProjectionGraph& wide = s_.projectionGraphs[0];
+    const mivo::ProjectionGraph& narrow = s_.projectionGraphs[1];
+    EXPECT_EQ(wide.Title, "Projection #1");
+    EXPECT_EQ(narrow.Title, "Projection #2");
+    for (int32_t t = 1; t <= n_ + 11; ++t) {
+        EXPECT_LE(wide.ErrorMinus(t), narrow.ErrorMinus(t)) << t;
+        EXPECT_GE(wide.ErrorPlus(t), narrow.ErrorPlus(t)) << t;
+    }
     ExpectPutBack();
 }
 

@@ -2,7 +2,8 @@
 // albacore series the result graphs are listed in the Graph menu; a click on
 // a point of the catch graph moves its period out of the fit and back, in
 // step with its box and the data set; Copy Data, a hidden window reopened
-// from the menu, the period boxes from mouse and keyboard, and data plots.
+// from the menu, the period boxes from mouse and keyboard, data plots, and
+// entering edit mode over plots and a fit.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -252,6 +253,50 @@ TEST_F(GraphRoad, DataPlotsComeUpAtOnceAndReplaceTheirNamesake) {
     // Cancelling the pick list plots nothing.
     w.Action("mnuDataPlots")->trigger();
     EXPECT_EQ(w.Graphs().Count(), 1);
+}
+
+// Entering edit mode asks when a fit or any plot is open, and No leaves
+// both as they were.
+TEST_F(GraphRoad, EnteringEditModeAsksOverPlotsAsOverAFit) {
+    frmMIVO3& w = OpenAlbacore();
+    const std::string question = "Entering Edit mode will clear any fit and all plots, Continue?";
+    // Edit Mode with the answer queued; the boxes it showed.
+    auto editMode = [&](int16_t answer) {
+        const size_t before = Shown().size();
+        services.messageAnswers.push_back(answer);
+        w.Action("mnuEditMode")->trigger();
+        std::vector<std::string> shown = Shown();
+        shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(before));
+        if (shown.empty()) services.messageAnswers.pop_back();
+        return shown;
+    };
+    const std::string title = gColLongNames(Tot_Catch_wt);
+    services.pickAnswers.push_back(title);
+    w.Action("mnuDataPlots")->trigger();
+    ASSERT_EQ(w.Graphs().Count(), 1);
+
+    // A data plot alone, no fit: the question, and No changes nothing.
+    EXPECT_EQ(editMode(mivo::vbNo), std::vector<std::string>{question});
+    EXPECT_FALSE(w.EditMode());
+    EXPECT_FALSE(w.Action("mnuEditMode")->isChecked());
+    ASSERT_NE(Graph(w, title), nullptr);
+    EXPECT_TRUE(Graph(w, title)->isVisible());
+
+    // A fit and its graphs: Yes drops the fit and closes every window.
+    FitSchaefer(w);
+    ASSERT_GT(w.Graphs().Count(), 1);
+    EXPECT_EQ(editMode(mivo::vbYes), std::vector<std::string>{question});
+    EXPECT_TRUE(w.EditMode());
+    EXPECT_TRUE(w.Action("mnuEditMode")->isChecked());
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    EXPECT_EQ(w.Graphs().Count(), 0);
+    EXPECT_FALSE(w.Menu("mnuWindow")->menuAction()->isEnabled());
+
+    // Neither fit nor plot: out of edit mode and back in without a question.
+    EXPECT_TRUE(editMode(mivo::vbNo).empty());
+    EXPECT_FALSE(w.EditMode());
+    EXPECT_TRUE(editMode(mivo::vbNo).empty());
+    EXPECT_TRUE(w.EditMode());
 }
 
 }  // namespace
