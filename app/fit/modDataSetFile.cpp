@@ -27,9 +27,14 @@ namespace {
 
 constexpr const char* kClass = "clsMethManager";
 
-// A fit's block must lie inside the working copy it is copied from.
+// A fit's block must lie inside the file it is copied from: the open keeps
+// only such fits, and the save refuses any other.
+bool BlockInside(const clsFit& fit, int64_t fileLength) {
+    return fit.Start() >= 1 && fit.TheEnd() >= fit.Start() && fit.TheEnd() - 1 <= fileLength;
+}
+
 void CheckBlock(const clsFit& fit, int64_t copyLength) {
-    if (fit.Start() < 1 || fit.TheEnd() < fit.Start() || fit.TheEnd() - 1 > copyLength)
+    if (!BlockInside(fit, copyLength))
         mivo::RaiseApp(ERR_READ_FAILURE - mivo::vbObjectError, std::string(kClass) + "_SaveAsMIVO3",
                        "The block of logged fit \"" + mivo::RTrim(fit.FitName()) +
                            "\" lies outside the working copy.");
@@ -78,6 +83,33 @@ void CopyFile(const std::string& from, const std::string& to) {
         if (ec != std::errc::interrupted || i == kAttempts)
             throw fs::filesystem_error("cannot copy file", from, to, ec);
     }
+}
+
+// A file cut short inside its fits' blocks still holds the data set and the
+// fits before the cut: the others are dropped, and the user told which, so
+// the set can be used and saved again. Dropping them changes the set.
+void DropFitsPastTheEnd(clsMIVOData& data, const std::string& fileName, int64_t fileLength) {
+    clsMIVOData::FitLogState log = data.SaveFitLog();
+    std::vector<std::string> lost;
+    std::vector<clsFit> kept;
+    for (const clsFit& fit : log.fits) {
+        if (BlockInside(fit, fileLength))
+            kept.push_back(fit);
+        else
+            lost.push_back(mivo::RTrim(fit.FitName()));
+    }
+    if (lost.empty()) return;
+    log.fits = std::move(kept);
+    log.dirty = true;
+    data.RestoreFitLog(log);
+    std::string text = "The file " + fs::path(fileName).filename().string() +
+                       " is damaged: it ends before the results of these logged fits, which "
+                       "cannot be kept:\n";
+    for (const std::string& name : lost) text += "\n    " + name;
+    text +=
+        "\n\nThe data and the other logged fits have been opened. Save the data set to keep it "
+        "without them; the file stays as it is until then.";
+    mivo::Services::MessageBox().Show(text, mivo::vbExclamation, kBoxTitle, {}, 0);
 }
 
 // Runs f; an error it raises has been told to the user already.
@@ -187,6 +219,7 @@ std::string OpenMivo3(clsMIVOData& data, const std::string& fileName) {
                 data.AddLoggedFit(std::move(fit));
             }
         });
+        DropFitsPastTheEnd(data, fileName, static_cast<int64_t>(fs::file_size(copy)));
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         gSource = previousSource;

@@ -21,7 +21,9 @@ std::string DataSetFileName(const std::string& dsfName);
 // data set and answers the working copy's name; it becomes gSource and
 // gTarget, and the working copy of the file open before is deleted. A
 // failed read raises, with the new working copy gone and the shared file
-// names as they were.
+// names as they were. Logged fits whose blocks the file cuts short (the rule
+// the save applies) are dropped from the log, with one message naming them,
+// and the set is left changed so that a save mends the file.
 std::string OpenMivo3(clsMIVOData& data, const std::string& fileName);
 
 // The Open command's reading: the file's type (after checking that it

@@ -20,6 +20,7 @@
 #include "clsFit.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modDataSetFile.h"
 #include "modObjIO.h"
 
 namespace fs = std::filesystem;
@@ -328,3 +329,60 @@ TEST_F(SaveAsMIVO3Test, AFailedSaveLeavesTheFileTheWorkingCopyAndTheStateAsTheyW
 }
 
 }  // namespace
+
+// A file cut inside its fits' blocks opens its data and the fits before the
+// cut, names the fits it cannot keep, and saves and reopens as it stands.
+TEST_F(SaveAsMIVO3Test, AFileCutInsideItsFitBlocksOpensWithoutThoseFitsAndSavesAgain) {
+    WorkingCopyWithFits({40, 30, 50});
+    SaveAsMIVO3(set_);
+    const fs::path file = data_ / "stock.mv3";
+    const std::string whole = ReadAll(file);
+    std::vector<std::pair<int32_t, int32_t>> blocks;
+    for (int32_t i = 1; i <= 3; ++i)
+        blocks.emplace_back(set_.LoggedFit(i).Start(), set_.LoggedFit(i).TheEnd());
+    ASSERT_EQ(static_cast<size_t>(blocks.back().second) - 1, whole.size());
+
+    // Each cut keeps the fits whose last byte (position TheEnd - 1) is left.
+    for (int32_t cutIn = 1; cutIn <= 3; ++cutIn) {
+        const auto [start, end] = blocks[static_cast<size_t>(cutIn - 1)];
+        for (const int32_t length : {start, (start + end) / 2, end - 2}) {
+            SCOPED_TRACE("cut in fit " + std::to_string(cutIn) + " to " + std::to_string(length));
+            const fs::path cut = data_ / "cut.mv3";
+            WriteAll(cut, whole.substr(0, static_cast<size_t>(length)));
+            services_.messages.clear();
+            gSource.clear();
+            gTarget.clear();
+
+            clsMIVOData d;
+            ASSERT_NO_THROW(OpenMivo3(d, cut.string()));
+
+            ASSERT_EQ(d.NumLoggedFits(), cutIn - 1);
+            EXPECT_EQ(d.DB(Catch_Wt, 3), 103.5f);
+            EXPECT_TRUE(d.IsDirty()) << "the set differs from the file";
+            ASSERT_EQ(services_.messages.size(), 1u);
+            const std::string& text = services_.messages[0].text;
+            EXPECT_NE(text.find("cut.mv3"), std::string::npos) << text;
+            for (int32_t i = 1; i <= 3; ++i)
+                EXPECT_EQ(text.find("Fit " + std::to_string(i)) != std::string::npos, i >= cutIn)
+                    << text;
+            EXPECT_EQ(ReadAll(cut).size(), static_cast<size_t>(length)) << "opening never writes";
+
+            d.DSFName((data_ / "mended.mv3").string());
+            ASSERT_NO_THROW(SaveAsMIVO3(d));
+            EXPECT_FALSE(d.IsDirty());
+            services_.messages.clear();
+            clsMIVOData back;
+            ASSERT_NO_THROW(OpenMivo3(back, (data_ / "mended.mv3").string()));
+            EXPECT_TRUE(services_.messages.empty());
+            ASSERT_EQ(back.NumLoggedFits(), cutIn - 1);
+            const std::string mended = ReadAll(data_ / "mended.mv3");
+            for (int32_t i = 1; i < cutIn; ++i) {
+                const clsFit& f = back.LoggedFit(i);
+                EXPECT_EQ(mended.substr(static_cast<size_t>(f.Start() - 1),
+                                        static_cast<size_t>(f.TheEnd() - f.Start())),
+                          blocks_[static_cast<size_t>(i - 1)]);
+            }
+            EXPECT_EQ(back.DB(Catch_Wt, 3), 103.5f);
+        }
+    }
+}
