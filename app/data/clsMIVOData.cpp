@@ -196,6 +196,33 @@ void clsMIVOData::AddProjScenario(std::unique_ptr<clsProjScenario> oData,
     }
 }
 
+void clsMIVOData::RenameProjScenario(const std::string& oldTitle, const std::string& newTitle) {
+    try {
+        const std::optional<int32_t> i = projScens_.IndexOf(ScenarioKey(oldTitle));
+        if (!i) mivo::Raise(mivo::rt::InvalidCall, Title("_RenameProjScenario"));
+        const std::string title = ScenarioKey(newTitle);
+        for (int32_t j = 1; j <= projScens_.Count(); ++j)
+            if (j != *i && mivo::EqualsNoCase(projScens_.Item(j)->Title(), title))
+                mivo::Raise(mivo::rt::KeyAlreadyAssociated, Title("_RenameProjScenario"));
+        projScens_.Rekey(*i, title);
+        projScens_.Item(*i)->Title(title);
+        d_.isDirty = true;
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        ReportAndRaise(e, "_RenameProjScenario", e.Description());
+    }
+}
+
+void clsMIVOData::RemoveProjScenario(const std::string& title) {
+    try {
+        projScens_.Remove(ScenarioKey(title));
+        d_.isDirty = true;
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        ReportAndRaise(e, "_RemoveProjScenario", e.Description());
+    }
+}
+
 clsFit& clsMIVOData::AddLoggedFit(std::unique_ptr<clsFit> oData) {
     try {
         if (!oData) mivo::Raise(mivo::rt::InvalidCall, Title("_AddLoggedFit"));
