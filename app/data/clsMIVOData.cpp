@@ -8,6 +8,7 @@
 #include "ErrorNumbers.h"
 #include "FileNumbers.h"
 #include "IMethod.h"
+#include "SaveFailure.h"
 #include "Seams.h"
 #include "modColumnFormat.h"
 #include "modMIVOGlobals.h"
@@ -192,6 +193,33 @@ void clsMIVOData::AddProjScenario(std::unique_ptr<clsProjScenario> oData,
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         ReportAndRaise(e, "_AddProjScenario", e.Description());
+    }
+}
+
+void clsMIVOData::RenameProjScenario(const std::string& oldTitle, const std::string& newTitle) {
+    try {
+        const std::optional<int32_t> i = projScens_.IndexOf(ScenarioKey(oldTitle));
+        if (!i) mivo::Raise(mivo::rt::InvalidCall, Title("_RenameProjScenario"));
+        const std::string title = ScenarioKey(newTitle);
+        for (int32_t j = 1; j <= projScens_.Count(); ++j)
+            if (j != *i && mivo::EqualsNoCase(projScens_.Item(j)->Title(), title))
+                mivo::Raise(mivo::rt::KeyAlreadyAssociated, Title("_RenameProjScenario"));
+        projScens_.Rekey(*i, title);
+        projScens_.Item(*i)->Title(title);
+        d_.isDirty = true;
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        ReportAndRaise(e, "_RenameProjScenario", e.Description());
+    }
+}
+
+void clsMIVOData::RemoveProjScenario(const std::string& title) {
+    try {
+        projScens_.Remove(ScenarioKey(title));
+        d_.isDirty = true;
+    } catch (...) {
+        mivo::AppError e = mivo::CurrentError();
+        ReportAndRaise(e, "_RemoveProjScenario", e.Description());
     }
 }
 
@@ -440,7 +468,11 @@ void clsMIVOData::Save(int32_t& lSeekTo) {
         // user's file.
         mivo::AppError e = mivo::CurrentError();
         const mivo::AppError raised = e;
-        err_.ShowMessage(ResText(1310), mivo::vbOKOnly, std::string(kBoxTitle));
+        // Inside a save of the file, the save tells the user once, with why.
+        if (SaveFailureReport::Active())
+            SaveFailureReport::NoteObjectText(ResText(1310));
+        else
+            err_.ShowMessage(ResText(1310), mivo::vbOKOnly, std::string(kBoxTitle));
         err_.HandleError(e, Title("_Save"), false, true);
         throw raised;
     }

@@ -192,6 +192,14 @@ class clsMIVOData : public IObjectIO {
     // characters as the file holds it; a title that then clashes with one
     // already held is refused (error 457), so every saved file reads back.
     void AddProjScenario(std::unique_ptr<clsProjScenario> oData, const std::string& sName);
+    // The scenario editor's changes, each marking the set changed so that
+    // closing asks to save them. A rename keeps the scenario's place and is
+    // refused (error 457) when the new title, as the file keeps it, is held
+    // by another scenario; an unknown title is error 5.
+    void RenameProjScenario(const std::string& oldTitle, const std::string& newTitle);
+    void RemoveProjScenario(const std::string& title);
+    // A value, a type or the step count changed in place.
+    void ProjScenariosChanged() { d_.isDirty = true; }
     clsFit& AddLoggedFit(std::unique_ptr<clsFit> oData);
     // Asks for a fit name (again on a clash, letter case ignored) unless one
     // is given, then creates and adds the fit. nullptr when the user

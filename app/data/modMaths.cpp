@@ -82,7 +82,19 @@ double Digamma(double x) {
 
 double LnMinusDigamma(double x) {
     if (x >= kDigammaSeriesFrom) return LnMinusDigammaSeries(x);
-    return CheckedLog(x) - Digamma(x);
+    if (!(x >= kDigammaSmall)) return CheckedLog(x) - Digamma(x);
+    // ψ(x) = ψ(y) - Σ 1/(x + j) with y = x + k past the series' start, so
+    // ln x - ψ(x) = ln(x/y) + [ln y - ψ(y)] + Σ 1/(x + j): one log in place
+    // of two, and the reciprocals summed as one fraction num/den (den, the
+    // product of the x + j, stays below 1E+09). The gamma shape score asks
+    // for this once per period for every trial shape.
+    double y = x, num = 0.0, den = 1.0;
+    while (y < kDigammaSeriesFrom) {
+        num = num * y + den;
+        den *= y;
+        y += 1.0;
+    }
+    return std::log(x / y) + LnMinusDigammaSeries(y) + num / den;
 }
 
 double LnMinusDigammaSeries(double x) {

@@ -1,5 +1,6 @@
 #include "clsModelBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Checked.h"
@@ -213,11 +214,15 @@ void clsModelBase::CalcDiscCatches() {
 }
 
 const std::vector<int16_t>& clsModelBase::ToggledPeriods() {
-    toggled_.clear();
+    // Every objective evaluation lists the periods again: written in place
+    // into room for all of them, the list costs no allocation.
     const clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
+    toggled_.resize(static_cast<size_t>(std::max(na, 0)));
+    size_t n = 0;
     for (int32_t t = 1; t <= na; ++t)
-        if (d.ToggledIn(t)) toggled_.push_back(static_cast<int16_t>(t));
+        if (d.ToggledIn(t)) toggled_[n++] = static_cast<int16_t>(t);
+    toggled_.resize(n);
     return toggled_;
 }
 
@@ -300,27 +305,34 @@ double clsModelBase::GammaMinimisation() {
         const double B = Gam().Shape;
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         double lo = 0.0, hi = 0.0;
+        float fLo = 0.0f, fHi = 0.0f;
         bool bracketed = false;
         if (f0 < 0.0f) {
             hi = B;
+            fHi = f0;
             lo = B / kShapeStep;
             for (int k = 1; k <= kShapeBracketSteps; ++k) {
-                if (ThetaFunc(mivo::CheckedSingle(lo)) >= 0.0f) {
+                fLo = ThetaFunc(mivo::CheckedSingle(lo));
+                if (fLo >= 0.0f) {
                     bracketed = true;
                     break;
                 }
                 hi = lo;
+                fHi = fLo;
                 lo = lo / kShapeStep;
             }
         } else {
             lo = B;
+            fLo = f0;
             hi = kShapeStep * B;
             for (int k = 1; k <= kShapeBracketSteps; ++k) {
-                if (ThetaFunc(mivo::CheckedSingle(hi)) <= 0.0f) {
+                fHi = ThetaFunc(mivo::CheckedSingle(hi));
+                if (fHi <= 0.0f) {
                     bracketed = true;
                     break;
                 }
                 lo = hi;
+                fLo = fHi;
                 hi = kShapeStep * hi;
             }
         }
@@ -332,6 +344,9 @@ double clsModelBase::GammaMinimisation() {
         clsSolver solver;
         solver.Create();
         solver.Tol(lo / kShapeTolDivisor);
+        // The walk's end values are the score at these very Singles: the
+        // root search need not work them out again.
+        solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
         Gam().Shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);

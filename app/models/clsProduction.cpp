@@ -162,34 +162,47 @@ void clsProduction::StepBiomass() {
         return ProductionFunction(b);
     };
     double guard = 0.0;  // the sum of every Single stored: finite unless one is not
+    // B(s) and the crash flag stay in registers from one period to the next:
+    // the step is one long chain of dependent operations, and reading them
+    // back from memory would lengthen it.
+    bool crashed = PopCrashed_;
+    float cur = B[0];
+    const int32_t lag = Lag;
+    const bool diy = DIYTCatch_;
+    double sumX = 0.0;
     for (int32_t t = 2; t <= nd; ++t) {
-        if (PopCrashed_) {
+        if (crashed) {
             B[t - 1] = 0.0f;
             continue;
         }
         const int32_t s = t - 1;  // the period being stepped
         // P from the biomass Lag periods back, or from B(1) before that.
-        const int32_t l = s - Lag;
-        const float P = production(l >= 2 ? B[l - 1] : B[0]);
+        const int32_t l = s - lag;
+        const float P = production(lag == 0 ? cur : (l >= 2 ? B[l - 1] : B[0]));
         // The end biomass if the catch were q·E·(B(s) + Bend)/2:
         // Bend = (B(s)·(2 - q·E) + 2·P) / (2 + q·E).
         const double E = d.Effort(s);
         const double qE = q * E;
-        const auto Bend = static_cast<float>((B[s - 1] * (2.0 - qE) + 2.0 * P) / (2.0 + qE));
-        Bm[s - 1] = static_cast<float>((static_cast<double>(Bend) + B[s - 1]) / 2.0);
-        if (DIYTCatch_ && s > orig) C[s - 1] = static_cast<float>(E * q * Bm[s - 1]);
-        float next = static_cast<float>(static_cast<double>(P) + B[s - 1] - C[s - 1]);
-        guard += static_cast<double>(P) + Bend + Bm[s - 1] + C[s - 1] + next;
+        const auto Bend = static_cast<float>((cur * (2.0 - qE) + 2.0 * P) / (2.0 + qE));
+        const auto mid = static_cast<float>((static_cast<double>(Bend) + cur) / 2.0);
+        Bm[s - 1] = mid;
+        if (diy && s > orig) C[s - 1] = static_cast<float>(E * q * mid);
+        const float c = C[s - 1];
+        float next = static_cast<float>(static_cast<double>(P) + cur - c);
+        guard += static_cast<double>(P) + Bend + mid + c + next;
         if (next < 0.0f) {
-            PopCrashed_ = true;
+            crashed = true;
             next = 0.0f;
         }
         B[t - 1] = next;
-        if (d.ToggledIn(s) && !PopCrashed_) {
-            X[s - 1] = E * (static_cast<double>(next) + B[s - 1]) / 2.0;
-            SumX_ += X[s - 1];
+        if (d.ToggledIn(s) && !crashed) {
+            X[s - 1] = E * (static_cast<double>(next) + cur) / 2.0;
+            sumX += X[s - 1];
         }
+        cur = next;
     }
+    PopCrashed_ = crashed;
+    SumX_ = sumX;
     if (!std::isfinite(guard)) mivo::Raise(mivo::rt::Overflow, "");
     if (!PopCrashed_) CalcThetaVec();
 }

@@ -10,6 +10,7 @@
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
 #include "frmModelGraph.h"
+#include "frmProjGraph.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
@@ -53,6 +54,12 @@ void MainGraphs::AddModelGraph(mivo::ModelGraph graph) {
     });
     connect(w, &frmModelGraph::MenusChanged, this, [this] { window_.EnableControls(); });
     AddGraphWindow(GraphWindowPtr(w), showNow);
+}
+
+void MainGraphs::AddProjectionGraph(mivo::ProjectionGraph graph) {
+    auto* w = new frmProjGraph(std::move(graph), &window_);
+    connect(w, &frmProjGraph::MenusChanged, this, [this] { window_.EnableControls(); });
+    AddGraphWindow(GraphWindowPtr(w), true);
 }
 
 void MainGraphs::AddGraphWindow(GraphWindowPtr w, bool showNow) {

@@ -27,6 +27,8 @@ class MainGraphs : public QObject, public mivo::IModelGraphSink {
 
     // IModelGraphSink: makes the graph's window and adds it.
     void AddModelGraph(mivo::ModelGraph graph) override;
+    // Makes the projection's window, adds it and shows it.
+    void AddProjectionGraph(mivo::ProjectionGraph graph) override;
     // Adds any graph window under its title; a window of the same title
     // goes. Only "Expected and Observed Catch" and data plots show at once.
     void AddGraphWindow(GraphWindowPtr w, bool showNow);

@@ -1,23 +1,16 @@
 #include "frmModelGraph.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QKeySequence>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QShortcut>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "AppError.h"
 #include "GraphDataText.h"
+#include "GraphWindowCommands.h"
 #include "NumberFormat.h"
 #include "QtGraph.h"
 #include "Twips.h"
@@ -25,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
 constexpr const char* kPrintProcedure = "frmModelGraph_PrintGraph";
 
 // Sets of the points-and-line and residual graphs.
@@ -40,12 +32,6 @@ constexpr double kLegendWidening = 1.2;
 constexpr double kYearStep = 5.0;
 constexpr double kFirstYearAxisLabel = 1900.0, kLastYearAxisLabel = 1999.0;
 
-// A value as the graph stores it: a Single, kept in the Single range.
-float ToSingle(double v) {
-    if (std::isnan(v)) return 0.0f;
-    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), double{FLT_MAX}));
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -55,31 +41,8 @@ QString Q(const std::string& s) {
 frmModelGraph::frmModelGraph(mivo::ModelGraph graph, QWidget* parent)
     : QWidget(parent, Qt::Window), g_(std::move(graph)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setProperty("helpContext", kHelpContext);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [] { mivo::Services::Help().ShowHelp(gHelpFile, kHelpContext); });
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("tlbUtils"));
-    struct Button {
-        const char* key;
-        int32_t tip;
-        QStyle::StandardPixmap icon;
-    };
-    const Button buttons[] = {
-        {"EditGraph", 1950, QStyle::SP_FileDialogDetailedView},
-        {"PrintGraph", 1951, QStyle::SP_DialogSaveButton},
-        {"CopyGraph", 1952, QStyle::SP_DesktopIcon},
-        {"CopyData", 1953, QStyle::SP_FileDialogContentsView},
-    };
-    for (const Button& b : buttons) {
-        const QString key = QString::fromLatin1(b.key);
-        QAction* a = toolbar_->addAction(style()->standardIcon(b.icon), key);
-        a->setObjectName(key);
-        a->setToolTip(Q(ResText(b.tip)));
-        connect(a, &QAction::triggered, this, [this, key] { tlbUtils_ButtonClick(key); });
-    }
+    toolbar_ = MakeGraphToolbar(*this, kHelpContext,
+                                [this](const QString& key) { tlbUtils_ButtonClick(key); });
 
     plot_ = new mivo::QtGraph(this);
     plot_->setObjectName(QStringLiteral("mgphPlot"));
@@ -140,8 +103,8 @@ void frmModelGraph::BuildGraph() {
     gr.NumSets(1);
     gr.ThisSet(1);
     for (int32_t i = 1; i <= g_.NumPoints; ++i) {
-        if (g_.GraphType != mivo::mgHistogram) gr.XPosition(i, ToSingle(g_.XData(i)));
-        gr.Value(i, ToSingle(g_.YData(i)));
+        if (g_.GraphType != mivo::mgHistogram) gr.XPosition(i, ToGraphSingle(g_.XData(i)));
+        gr.Value(i, ToGraphSingle(g_.YData(i)));
     }
 
     switch (g_.GraphType) {
@@ -199,12 +162,12 @@ void frmModelGraph::BuildGraph() {
 void frmModelGraph::RefreshPoint(int32_t p) {
     mivo::QtGraph& gr = *plot_;
     gr.ThisSet(kIncludedSet);
-    gr.Value(p, ToSingle(g_.YData(p)));
+    gr.Value(p, ToGraphSingle(g_.YData(p)));
     gr.ThisSet(kExcludedSet);
-    gr.Value(p, ToSingle(g_.YData2(p)));
+    gr.Value(p, ToGraphSingle(g_.YData2(p)));
     if (g_.GraphType == mivo::mgObservedExpected) {
-        gr.OverlayX(p, ToSingle(g_.XData(p)));
-        gr.OverlayValue(p, ToSingle(g_.OverlayLine(p)));
+        gr.OverlayX(p, ToGraphSingle(g_.XData(p)));
+        gr.OverlayValue(p, ToGraphSingle(g_.OverlayLine(p)));
     }
 }
 
@@ -310,43 +273,15 @@ void frmModelGraph::tlbUtils_ButtonClick(const QString& key) {
 }
 
 void frmModelGraph::PrintGraph() {
-    toolbar_->hide();
-    try {
-        QPrinter printer(QPrinter::HighResolution);
-        if (runPrintDialog_(printer)) {
-            QPainter painter;
-            if (!painter.begin(&printer))
-                mivo::Raise(482, kPrintProcedure, "Printer error");  // the classic printer error
-            // The window's client area, scaled to fill the page.
-            const QRect page = painter.viewport();
-            const double scale = std::min(static_cast<double>(page.width()) / width(),
-                                          static_cast<double>(page.height()) / height());
-            painter.scale(scale, scale);
-            render(&painter);
-            painter.end();
-        }
-    } catch (const mivo::AppError& e) {
-        err_.ShowMessage("Error " + std::to_string(e.Number()) + " " + e.Description(),
-                         mivo::vbOKOnly, std::string(kPrintProcedure));
-    }
-    toolbar_->show();
+    PrintGraphWindow(*this, *toolbar_, runPrintDialog_, err_, kPrintProcedure);
 }
 
 void frmModelGraph::CopyGraph() {
-    plot_->CopyGraph();
-    mivo::Services::MessageBox().Show(ResText(1947), mivo::vbInformation, kTitle, {}, 0);
+    CopyGraphPicture(*plot_);
 }
 
 void frmModelGraph::CopyData() {
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    const std::optional<std::string> text = GraphDataText(g_);
-    if (!text) {
-        mivo::Services::MessageBox().Show(ResText(1949), mivo::vbExclamation, kTitle, {}, 0);
-        return;
-    }
-    clipboard->setText(Q(*text));
-    mivo::Services::MessageBox().Show(ResText(1948), mivo::vbInformation, kTitle, {}, 0);
+    CopyGraphText(GraphDataText(g_), mivo::vbInformation, mivo::vbExclamation);
 }
 
 // ---- window ------------------------------------------------------------------------

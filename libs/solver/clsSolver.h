@@ -39,6 +39,12 @@ class clsSolver {
     void BracketRoot(ISolver& objCall, float sngStartingValue, float sngMultiplier,
                      FunctionDirection enuFunctionDirection);
 
+    // The function values at the ends of the next root's bracket, when the
+    // caller has them already: root then evaluates only inside.
+    void KnownEnds(float fLo, float fHi) {
+        cachedLo_ = fLo;
+        cachedHi_ = fHi;
+    }
     // Tolerance 0.01, 100 iterations, limits +-3.4E+38, no cached ends.
     void Create();
 

@@ -40,6 +40,13 @@ class KeyedCollection {
         items_.erase(items_.begin() + static_cast<long>(KeyIndex(key)));
     }
     void Clear() noexcept { items_.clear(); }
+    // The item at index takes a new key and keeps its place; a key held by
+    // another item is error 457.
+    void Rekey(int32_t index, const std::string& key) {
+        const size_t i = CheckIndex(index);
+        if (auto j = Find(key); j && *j != i) Raise(rt::KeyAlreadyAssociated, "");
+        items_[i].first = key;
+    }
 
     // 1-based position of a key, or nullopt.
     std::optional<int32_t> IndexOf(const std::string& key) const {

@@ -509,4 +509,29 @@ TEST_F(DataSetTest, ScenariosAreAddedUnderTheTitleTheFileWillGiveBack) {
     EXPECT_EQ(services.messages[1].text, "No such Projection Scenario ExistsLow\r");
 }
 
+TEST_F(DataSetTest, ScenariosAreRenamedInPlaceAndRemovedAsChanges) {
+    clsMIVOData d;
+    for (const char* title : {"Base", "Quota", "Low"}) {
+        auto s = std::make_unique<clsProjScenario>();
+        s->Title(title);
+        d.AddProjScenario(std::move(s), title);
+    }
+    d.RenameProjScenario("quota", "  High  ");
+    EXPECT_EQ(d.ProjScenario(2)->Title(), "High") << "the scenario keeps its place";
+    EXPECT_EQ(d.ProjScenario("HIGH"), d.ProjScenario(2));
+    d.RenameProjScenario("High", "high");  // its own title in another case
+    EXPECT_EQ(d.ProjScenario(2)->Title(), "high");
+
+    services.messages.clear();
+    EXPECT_EQ(ErrorOf([&] { d.RenameProjScenario("high", "LOW"); }),
+              mivo::rt::KeyAlreadyAssociated);
+    EXPECT_EQ(d.ProjScenario(2)->Title(), "high");
+    EXPECT_EQ(ErrorOf([&] { d.RemoveProjScenario("Gone"); }), mivo::rt::InvalidCall);
+    EXPECT_EQ(services.messages.size(), 2u);
+
+    d.RemoveProjScenario("BASE");
+    ASSERT_EQ(d.NumProjScenarios(), 2);
+    EXPECT_EQ(d.ProjScenario(1)->Title(), "high");
+}
+
 }  // namespace

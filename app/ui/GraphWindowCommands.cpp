@@ -1,0 +1,104 @@
+#include "GraphWindowCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPrinter>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
+#include <QWidget>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "AppError.h"
+#include "PELK_Error.h"
+#include "QtGraph.h"
+#include "Seams.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+constexpr const char* kTitle = "MIVO 3.0";
+constexpr int32_t kGraphCopiedText = 1947, kDataCopiedText = 1948, kCopyFailedText = 1949;
+constexpr int32_t kPrinterError = 482;  // the classic printer error
+
+}  // namespace
+
+QToolBar* MakeGraphToolbar(QWidget& window, int32_t helpContext,
+                           const std::function<void(const QString&)>& click) {
+    window.setProperty("helpContext", helpContext);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    QObject::connect(help, &QShortcut::activated, &window,
+                     [helpContext] { mivo::Services::Help().ShowHelp(gHelpFile, helpContext); });
+
+    auto* toolbar = new QToolBar(&window);
+    toolbar->setObjectName(QStringLiteral("tlbUtils"));
+    struct Button {
+        const char* key;
+        int32_t tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Button buttons[] = {
+        {"EditGraph", 1950, QStyle::SP_FileDialogDetailedView},
+        {"PrintGraph", 1951, QStyle::SP_DialogSaveButton},
+        {"CopyGraph", 1952, QStyle::SP_DesktopIcon},
+        {"CopyData", 1953, QStyle::SP_FileDialogContentsView},
+    };
+    for (const Button& b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction* a = toolbar->addAction(window.style()->standardIcon(b.icon), key);
+        a->setObjectName(key);
+        a->setToolTip(QString::fromStdString(ResText(b.tip)));
+        QObject::connect(a, &QAction::triggered, &window, [click, key] { click(key); });
+    }
+    return toolbar;
+}
+
+void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const PrintSetUp& setUp, PELK_Error& err,
+                      const char* procedure) {
+    toolbar.hide();
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        if (setUp(printer)) {
+            QPainter painter;
+            if (!painter.begin(&printer)) mivo::Raise(kPrinterError, procedure, "Printer error");
+            // The window's client area, scaled to fill the page.
+            const QRect page = painter.viewport();
+            const double scale = std::min(static_cast<double>(page.width()) / window.width(),
+                                          static_cast<double>(page.height()) / window.height());
+            painter.scale(scale, scale);
+            window.render(&painter);
+            painter.end();
+        }
+    } catch (const mivo::AppError& e) {
+        err.ShowMessage("Error " + std::to_string(e.Number()) + " " + e.Description(),
+                        mivo::vbOKOnly, std::string(procedure));
+    }
+    toolbar.show();
+}
+
+void CopyGraphPicture(mivo::QtGraph& plot) {
+    plot.CopyGraph();
+    mivo::Services::MessageBox().Show(ResText(kGraphCopiedText), mivo::vbInformation, kTitle, {},
+                                      0);
+}
+
+void CopyGraphText(const std::optional<std::string>& text, int32_t okStyle, int32_t failStyle) {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (!text) {
+        mivo::Services::MessageBox().Show(ResText(kCopyFailedText), failStyle, kTitle, {}, 0);
+        return;
+    }
+    clipboard->setText(QString::fromStdString(*text));
+    mivo::Services::MessageBox().Show(ResText(kDataCopiedText), okStyle, kTitle, {}, 0);
+}
+
+float ToGraphSingle(double v) {
+    if (std::isnan(v)) return 0.0f;
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), double{FLT_MAX}));
+}

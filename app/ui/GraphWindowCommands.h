@@ -1,0 +1,41 @@
+#pragma once
+// What the model and projection graph windows share: the toolbar of four
+// commands (edit, print, copy the picture, copy the numbers), F1 help at the
+// window's context, printing the window without its toolbar, and the
+// clipboard commands with their messages.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class PELK_Error;
+class QPrinter;
+class QToolBar;
+class QWidget;
+
+namespace mivo {
+class QtGraph;
+}
+
+// The toolbar's buttons, keyed "EditGraph", "PrintGraph", "CopyGraph" and
+// "CopyData"; a click calls click with the key. F1 opens help at context.
+QToolBar* MakeGraphToolbar(QWidget& window, int32_t helpContext,
+                           const std::function<void(const QString&)>& click);
+
+// Asks for the printer (setUp false: nothing printed) and prints the window
+// without its toolbar, scaled to the page. A failure is told through err
+// under the procedure's name; the toolbar comes back on every road.
+using PrintSetUp = std::function<bool(QPrinter&)>;
+void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const PrintSetUp& setUp, PELK_Error& err,
+                      const char* procedure);
+
+// Leaves the graph's picture on the clipboard and says so.
+void CopyGraphPicture(mivo::QtGraph& plot);
+
+// Clears the clipboard and puts the text there, with the message of
+// success (style okStyle) or, when there is no text, of failure.
+void CopyGraphText(const std::optional<std::string>& text, int32_t okStyle, int32_t failStyle);
+
+// A value as the graph stores it: a Single, kept in the Single range.
+float ToGraphSingle(double v);
