@@ -228,10 +228,13 @@ void frmProjections::Load() {
 
 void frmProjections::ShowEditor() {
     if (!data_) return;
-    if (editor_)
-        editor_->SetData(*data_);
-    else
+    if (!editor_) {
         Load();
+    } else {
+        editor_->SetData(*data_);
+        // The data's periods changed since: the steps are others now.
+        if (editor_->Stale()) Run("Form_Load", [this] { editor_->Build(); });
+    }
     if (isMinimized()) showNormal();
     show();
     raise();
