@@ -38,7 +38,7 @@ class frmProjections::TypeList final : public IScenarioTypeList {
   public:
     explicit TypeList(QComboBox& box) : box_(box) {}
     void ShowAt(const CellRect& cell, int32_t type) override {
-        box_.move(cell.left, cell.top);
+        box_.setGeometry(cell.left, cell.top, cell.width, cell.height);
         box_.setCurrentIndex(std::clamp(type, 0, scenario::kNumVecTypes - 1));
         box_.show();
         box_.raise();
