@@ -7,6 +7,7 @@
 #include "FileNumbers.h"
 #include "OleDate.h"
 #include "PELK_Error.h"
+#include "SaveFailure.h"
 #include "Seams.h"
 #include "Variant.h"
 #include "modMIVOGlobals.h"
@@ -73,7 +74,11 @@ void clsFit::Process(int32_t& lseek, bool bRead) {
         mivo::AppError e = mivo::CurrentError();
         const mivo::AppError raised = e;
         PELK_Error err;
-        err.ShowMessage(ResText(bRead ? 1401 : 1402), mivo::vbCritical, std::string("MIVO 3.0"));
+        if (!bRead && SaveFailureReport::Active())
+            SaveFailureReport::NoteObjectText(ResText(1402));
+        else
+            err.ShowMessage(ResText(bRead ? 1401 : 1402), mivo::vbCritical,
+                            std::string("MIVO 3.0"));
         err.HandleError(e, std::string(kSource) + (bRead ? "_Read" : "_Save"), false, true);
         throw raised;
     }

@@ -8,6 +8,7 @@
 #include "ErrorNumbers.h"
 #include "FileNumbers.h"
 #include "IMethod.h"
+#include "SaveFailure.h"
 #include "Seams.h"
 #include "modColumnFormat.h"
 #include "modMIVOGlobals.h"
@@ -467,7 +468,11 @@ void clsMIVOData::Save(int32_t& lSeekTo) {
         // user's file.
         mivo::AppError e = mivo::CurrentError();
         const mivo::AppError raised = e;
-        err_.ShowMessage(ResText(1310), mivo::vbOKOnly, std::string(kBoxTitle));
+        // Inside a save of the file, the save tells the user once, with why.
+        if (SaveFailureReport::Active())
+            SaveFailureReport::NoteObjectText(ResText(1310));
+        else
+            err_.ShowMessage(ResText(1310), mivo::vbOKOnly, std::string(kBoxTitle));
         err_.HandleError(e, Title("_Save"), false, true);
         throw raised;
     }

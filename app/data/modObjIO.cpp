@@ -13,6 +13,11 @@ std::optional<mivo::AppError>& NotedError() {
     return e;
 }
 
+std::optional<mivo::AppError>& LastCause() {
+    static std::optional<mivo::AppError> e;
+    return e;
+}
+
 const PELK_Error& DriverErrors() {
     static const PELK_Error err;
     return err;
@@ -49,6 +54,7 @@ bool Succeeded(IOStatus s) {
 [[noreturn]] void Fail(int32_t number, const char* title, const char* description) {
     // The log line carries the record's own error when it left one.
     mivo::AppError logged = NotedError().value_or(mivo::AppError(number, title, description));
+    LastCause() = NotedError();
     NotedError().reset();
     DriverErrors().HandleError(logged, std::string(title), false, true);
     mivo::Raise(number, title, description);
@@ -58,6 +64,10 @@ bool Succeeded(IOStatus s) {
 
 void NoteRecordError(const mivo::AppError& e) {
     NotedError() = e;
+}
+
+std::optional<mivo::AppError> LastRecordFailureCause() {
+    return LastCause();
 }
 
 void ProcessObj(IObjectIO& obj, bool bRead) {

@@ -3,6 +3,7 @@
 // record: it opens the shared source or target file under a free file
 // number, lets the object do its record at its own position, and closes the
 // file again. Any record that does not succeed fails the whole operation.
+#include <optional>
 #include <string>
 
 #include "AppError.h"
@@ -28,3 +29,7 @@ void WriteObj(IObjectIO& obj);
 // A record's error handler hands its error here before it returns a failure
 // status, so the driver's log line names the cause and not only the record.
 void NoteRecordError(const mivo::AppError& e);
+
+// The cause a failed record noted, kept after the driver raised its own
+// failure, so the caller can tell the user why; nothing when none was noted.
+std::optional<mivo::AppError> LastRecordFailureCause();

@@ -11,6 +11,7 @@
 #include "Convert.h"
 #include "ErrorNumbers.h"
 #include "MUtility.h"
+#include "SaveFailure.h"
 #include "Seams.h"
 #include "clsFit.h"
 #include "clsMIVOData.h"
@@ -142,9 +143,12 @@ void SaveAsMIVO3(clsMIVOData& data) {
         blocks.emplace_back(data.LoggedFit(i).Start(), data.LoggedFit(i).TheEnd());
 
     std::string newFile;
+    SaveFailureReport report;
+    std::string step = "making the new file in the temporary folder";
     try {
         data.LogOrReload(false);
         newFile = GetTempFile();
+        step = "writing the new file in the temporary folder";
         gTarget = newFile;
         int32_t pos = 0;
         data.Save(pos);
@@ -153,6 +157,7 @@ void SaveAsMIVO3(clsMIVOData& data) {
         gSource = oldCopy;
 
         if (numFits > 0) {
+            step = "copying the logged fits into the new file";
             mivo::BinaryFile in(oldCopy, mivo::BinaryFile::Mode::ReadOnly);
             mivo::BinaryFile out(newFile, mivo::BinaryFile::Mode::ReadWrite);
             const int64_t copyLength = in.Length();
@@ -172,10 +177,13 @@ void SaveAsMIVO3(clsMIVOData& data) {
             out.Close();
         }
 
+        step = "writing the new file in the temporary folder";
         pos = indexStart;
         for (int32_t i = 1; i <= numFits; ++i) data.LoggedFit(i).Save(pos);
 
+        step = "checking the new file";
         CheckRebuiltFile(newFile, blockPos);
+        step = "putting the new file in its place";
         ReplaceFileWith(newFile, destination);
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
@@ -188,7 +196,10 @@ void SaveAsMIVO3(clsMIVOData& data) {
         DeleteWorkingCopy(newFile);
         // The data set's Save clears the changed flag; nothing was saved.
         if (wasDirty && !data.IsDirty()) data.DSDesc(data.DSDesc());
-        throw e;
+        // One message, in the user's terms: what failed, why, and that the
+        // file is as it was.
+        throw mivo::AppError(e.Number(), e.Source(), report.Text(e, destination, step),
+                             e.HelpFile(), e.HelpContext());
     }
 
     gSource = newFile;

@@ -39,5 +39,6 @@ std::optional<std::string> OpenDataSetFile(clsMIVOData& data, const std::string&
 // data-set file and becomes the working copy (gSource and gTarget); the old
 // working copy is deleted. On any failure the data-set file, the working
 // copy, the shared file names, the fits' positions and the data set's
-// changed flag stay as they were, and the error is raised.
+// changed flag stay as they were, and the error is raised with the one
+// message for the user (what failed, why, and that the file is unchanged).
 void SaveAsMIVO3(clsMIVOData& data);

@@ -22,6 +22,11 @@ class OwnTempFolder final : public ::testing::Environment {
         std::string tmpl = (fs::temp_directory_path() / "mivo_run_XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) return;  // the tests then work in the system's folder
         folder_ = tmpl;
+        // Traversable by others: tests that drop root's rights to make a
+        // folder read-only still reach their own folders inside.
+        std::error_code ec;
+        fs::permissions(folder_, fs::perms::others_exec | fs::perms::group_exec,
+                        fs::perm_options::add, ec);
         ::setenv("TMPDIR", folder_.c_str(), 1);
     }
     void TearDown() override {
