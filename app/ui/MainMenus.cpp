@@ -45,8 +45,6 @@ void MainMenus::Build() {
             },
             nullptr, Call(w, &frmMIVO3::mnuFile_Click));
 
-    // Items whose commands come later stay disabled (MenuState) and do nothing.
-    const std::function<void()> later = [] {};
     AddMenu("mnuEdit", 14,
             {
                 {"mnuEditMode", 15, QKeySequence(Qt::CTRL | Qt::Key_M),
@@ -100,14 +98,15 @@ void MainMenus::Build() {
         },
         nullptr, Call(w, &frmMIVO3::EnableControls));
 
-    AddMenu("mnuProjection", 41,
-            {
-                {"mnuViewProj", 42, none, later, "mnuViewProj_Click"},
-                {"mnuProject", 43, none, Call(w, &frmMIVO3::mnuProject_Click), "mnuProject_Click"},
-                {"mnuProjWithCI", 44, none, Call(w, &frmMIVO3::mnuProjWithCI_Click),
-                 "mnuProjWithCI_Click"},
-            },
-            nullptr, Call(w, &frmMIVO3::EnableControls));
+    AddMenu(
+        "mnuProjection", 41,
+        {
+            {"mnuViewProj", 42, none, Call(w, &frmMIVO3::mnuViewProj_Click), "mnuViewProj_Click"},
+            {"mnuProject", 43, none, Call(w, &frmMIVO3::mnuProject_Click), "mnuProject_Click"},
+            {"mnuProjWithCI", 44, none, Call(w, &frmMIVO3::mnuProjWithCI_Click),
+             "mnuProjWithCI_Click"},
+        },
+        nullptr, Call(w, &frmMIVO3::EnableControls));
 
     // The graph windows' list is filled as graphs are added.
     AddMenu("mnuWindow", 45, {});

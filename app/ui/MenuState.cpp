@@ -65,10 +65,6 @@ bool CanProject(const MenuState& s) {
 bool CanProjectWithCI(const MenuState& s) {
     return s.currMethType != 2 && s.numProjScenarios > 0 && s.isBSDone && !s.busy;
 }
-// Items whose commands have not been built yet.
-bool NotYet(const MenuState&) {
-    return false;
-}
 
 // Commands that would release or replace the data set, the fit or the model
 // wait for a long operation to end; the others only need their state.
@@ -109,7 +105,7 @@ constexpr Rule kRules[] = {
     {"mnuFitManager", "mnuFit", Always},
 
     {"mnuProjection", "", OpenNotEditing},
-    {"mnuViewProj", "mnuProjection", NotYet},
+    {"mnuViewProj", "mnuProjection", FittedAndFree},
     {"mnuProject", "mnuProjection", CanProject},
     {"mnuProjWithCI", "mnuProjection", CanProjectWithCI},
 

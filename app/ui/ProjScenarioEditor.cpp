@@ -38,9 +38,21 @@ void ProjScenarioEditor::Tell(const std::string& text) const {
     mivo::Services::MessageBox().Show(text, mivo::vbExclamation, kTitle, {}, 0);
 }
 
-bool ProjScenarioEditor::Refused() const {
-    if (!mivo::BusyScope::Held()) return false;
-    Tell("Scenarios cannot be changed while a projection or another long run is under way.");
+bool ProjScenarioEditor::Stale() const {
+    const clsMIVOData& d = Set();
+    return d.NAPoints() != builtNAPoints_ || d.MinTimeP() != builtMinTimeP_;
+}
+
+bool ProjScenarioEditor::Refused() {
+    if (mivo::BusyScope::Held()) {
+        Tell("Scenarios cannot be changed while a projection or another long run is under way.");
+        return true;
+    }
+    if (!Stale()) return false;
+    // An open edit keeps its text, to be stored again in the new grid.
+    box_.Visible(false);
+    Tell("The data's periods have changed: the scenarios are shown again for the new steps.");
+    Build();
     return true;
 }
 
@@ -75,6 +87,8 @@ void ProjScenarioEditor::StepCount(int32_t n) {
 
 void ProjScenarioEditor::Build() {
     clsMIVOData& d = Set();
+    builtNAPoints_ = d.NAPoints();
+    builtMinTimeP_ = d.MinTimeP();
     types_.Hide();
     for (int32_t r = 0; r < grid_.Rows(); ++r)
         for (int32_t c = 0; c < grid_.Cols(); ++c) grid_.TextMatrix(r, c, {});

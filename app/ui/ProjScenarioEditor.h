@@ -76,6 +76,9 @@ class ProjScenarioEditor final : public IDataGrid {
     std::string ProjName() const;
     int32_t NumScens() const { return numScens_; }
     int32_t NumSteps() const { return numSteps_; }
+    // The data's periods have changed since the grid was built: its labels
+    // and values belong to other steps.
+    bool Stale() const;
 
     // The Edit menu's items for where the current cell lies and which
     // control has the focus.
@@ -103,8 +106,10 @@ class ProjScenarioEditor final : public IDataGrid {
   private:
     clsMIVOData& Set() const;
     // Changes wait while a long run holds the data set (a projection
-    // stretches its period counts meanwhile); the user is told.
-    bool Refused() const;
+    // stretches its period counts meanwhile); the user is told. A grid
+    // built for other data periods is built again first, so that no value
+    // goes to a step it was not typed for.
+    bool Refused();
     // The current cell and selection lie on step values.
     bool OnStepValues() const;
     int32_t FirstCol() const { return grid_.FixedCols(); }
@@ -134,6 +139,8 @@ class ProjScenarioEditor final : public IDataGrid {
     clsDataGrid editor_;
     int32_t numScens_ = 0;
     int32_t numSteps_ = 0;
+    // The data's first period and number of periods the grid was built for.
+    int32_t builtMinTimeP_ = 0, builtNAPoints_ = 0;
     int16_t oldRow_ = 0, oldCol_ = 0;
     // The cell the type list was shown over.
     int32_t typeRow_ = 1, typeCol_ = 0;

@@ -28,6 +28,7 @@
 #include "Twips.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "frmProjections.h"
 #include "modDataSetFile.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"
@@ -150,6 +151,8 @@ void frmMIVO3::InitObjects() {
 }
 
 void frmMIVO3::ReleaseObjects() {
+    // The scenario editor holds the data set: it goes with it.
+    projEditor_.reset();
     objMeth_.reset();
     objData_.reset();
 }

@@ -23,6 +23,7 @@ class MainGraphs;
 class MainMenus;
 class clsMIVOData;
 class clsMethManager;
+class frmProjections;
 class IFileDialogs;
 class MainDataGrid;
 namespace mivo {
@@ -116,6 +117,9 @@ class frmMIVO3 : public QMainWindow {
     // The Projections menu's Project and Project With Conf. Ints.
     void mnuProject_Click();
     void mnuProjWithCI_Click();
+    // Set Up Scenarios: the data set's scenario editor, shown modeless.
+    void mnuViewProj_Click();
+    frmProjections* ProjEditor() const { return projEditor_.get(); }
     void mnuHelpContents_Click();
     void mnuAbout_Click();
 
@@ -197,6 +201,8 @@ class frmMIVO3 : public QMainWindow {
     bool editMode_ = false;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<MainGraphs> graphs_;
+    // The scenario editor of the data set; made when first shown.
+    std::unique_ptr<frmProjections> projEditor_;
     QLabel* statusPanel_ = nullptr;
     QLabel* numberPanel_ = nullptr;
 };

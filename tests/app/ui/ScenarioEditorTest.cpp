@@ -501,4 +501,18 @@ TEST_F(ScenarioEditorOnSaved, NothingChangesWhileALongRunHoldsTheSet) {
               "Scenarios cannot be changed while a projection or another long run is under way.");
 }
 
+TEST_F(ScenarioEditorOnSaved, AGridBuiltForOtherDataPeriodsIsBuiltAgainBeforeAnyChange) {
+    data.NAPoints(21);  // a period added to the data meanwhile
+    ASSERT_TRUE(ed.Stale());
+    Enter(2, 1, "9");
+    EXPECT_EQ(LastMessage(),
+              "The data's periods have changed: the scenarios are shown again for the new steps.");
+    EXPECT_EQ(Cell(2, 0), "21") << "step 1 is the period after the new last one";
+    EXPECT_EQ(Cell(2, 1), "200") << "element 22 now";
+    EXPECT_FALSE(ed.Stale());
+    EXPECT_EQ(data.ProjScenario("Base")->Vector(22).ToDouble(), 200) << "nothing was stored";
+    Enter(2, 1, "9");
+    EXPECT_EQ(data.ProjScenario("Base")->Vector(22).ToDouble(), 9);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAction>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,11 +10,13 @@
 
 #include "Convert.h"
 #include "ErrorLogging.h"
+#include "ModelTypes.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
 #include "modDataStatics.h"
+#include "modMIVOGlobals.h"
 #include "modObjIO.h"
 
 namespace uitest {
@@ -105,6 +108,24 @@ frmMIVO3& MainWindowTest::Window() {
 void MainWindowTest::Open(const fs::path& file) {
     dialogs.answers.push_back(file.string());
     Window().mnuOpen_Click();
+}
+
+ProgramFitWindows::ProgramFitWindows() {
+    mivo::ServiceTable t = mivo::Services::Current();
+    t.mainWindow = &fit_;
+    previous_ = mivo::Services::Install(t);
+}
+
+ProgramFitWindows::~ProgramFitWindows() {
+    mivo::Services::Install(previous_);
+}
+
+void MainWindowTest::FitSchaefer() {
+    services.pickAnswers.push_back(gModelNames(mtSchaefer));
+    services.inputParamsAsShown = 1;
+    Window().Action("mnuNewModel")->trigger();
+    const std::vector<std::string> shown = Shown();
+    ASSERT_TRUE(Window().objMeth().MethDefined()) << (shown.empty() ? "" : shown.back());
 }
 
 void MainWindowTest::OpenAlbacore() {

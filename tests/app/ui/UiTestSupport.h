@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "IFileDialogs.h"
+#include "QtFitServices.h"
 #include "ScriptedServices.h"
 
 class clsMIVOData;
@@ -59,6 +60,20 @@ class WithoutWriteAccess {
     bool switched_ = false;
 };
 
+// While alive, the fit's windows and the main window's services to the fit
+// manager are the program's own, the other seams still scripted.
+class ProgramFitWindows {
+  public:
+    ProgramFitWindows();
+    ~ProgramFitWindows();
+    ProgramFitWindows(const ProgramFitWindows&) = delete;
+    ProgramFitWindows& operator=(const ProgramFitWindows&) = delete;
+
+  private:
+    QtFitServices fit_;
+    mivo::ServiceTable previous_;
+};
+
 class MainWindowTest : public ::testing::Test {
   protected:
     MainWindowTest();
@@ -78,6 +93,10 @@ class MainWindowTest : public ::testing::Test {
     // Leaves no working copy and the shared file names as they were.
     void WriteDataSet(const fs::path& file, const std::string& desc,
                       const std::function<void(clsMIVOData&)>& fill = {});
+
+    // Fit > New Fit of the Schaefer model with the input parameters as
+    // shown; the fit is defined after it.
+    void FitSchaefer();
 
     // The texts of the message boxes shown so far, line breaks removed.
     std::vector<std::string> Shown() const;
