@@ -10,8 +10,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -56,7 +58,9 @@ void Drive(std::vector<Step> steps) {
         QWidget* w = QApplication::activeModalWidget();
         if (++state->ticks > 3000 || state->next == state->steps.size()) {
             if (w && state->next == state->steps.size() && w != state->last) {
-                ADD_FAILURE() << "unexpected dialog " << w->objectName().toStdString();
+                ADD_FAILURE() << "unexpected dialog " << w->objectName().toStdString() << " ("
+                              << w->metaObject()->className() << " "
+                              << w->windowTitle().toStdString() << ")";
                 if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
             }
             if (state->next == state->steps.size() || state->ticks > 3000) {
@@ -78,16 +82,24 @@ void Click(QWidget* dialog, const char* button) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-Step PickSchaefer() {
-    return [](QWidget* w) {
+// Chooses the model in the pick list; offered receives the list's items.
+Step PickModel(int32_t type, std::vector<std::string>* offered = nullptr) {
+    return [type, offered](QWidget* w) {
         auto* p = qobject_cast<frmPickItem*>(w);
         ASSERT_NE(p, nullptr) << w->objectName().toStdString();
-        const auto found = p->lstPickList->findItems(
-            QString::fromStdString(gModelNames(mtSchaefer)), Qt::MatchExactly);
+        if (offered)
+            for (int i = 0; i < p->lstPickList->count(); ++i)
+                offered->push_back(p->lstPickList->item(i)->text().toStdString());
+        const auto found =
+            p->lstPickList->findItems(QString::fromStdString(gModelNames(type)), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         p->lstPickList->setCurrentItem(found.front());
         QTest::mouseClick(p->cmdOK, Qt::LeftButton);
     };
+}
+
+Step PickSchaefer() {
+    return PickModel(mtSchaefer);
 }
 
 Step InputParams(const char* option = nullptr) {
@@ -302,6 +314,122 @@ TEST(AboutBox, EnterAndEscapeCloseItAndTheCitationOpensAnyNumberOfTimes) {
         EXPECT_EQ(citations, 2);
         EXPECT_FALSE(about.isVisible());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every model under every error model from the menus, on the two simulated
+// depletion series of examples/: cohort.txt (one cohort, no recruits) and
+// depletion.txt (constant recruitment, with a recruitment index, a mean
+// weight and a variance column, so that all six models and the weighted
+// error model are offered). The no-recruitment model cannot carry the
+// catches of depletion.txt: that fit is refused with the model's message.
+TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
+    frmMIVO3& w = Window();
+    mivo::ServiceTable t = mivo::Services::Current();
+    fit_.AddTo(t);
+    previous_ = mivo::Services::Install(t);
+    const fs::path examples = MIVO_EXAMPLES_DIR;
+    const std::vector<std::string> all = {gModelNames(mtNoRecruitment),
+                                          gModelNames(mtRecruitIndex),
+                                          gModelNames(mtConstantRecruitment),
+                                          gModelNames(mtFox),
+                                          gModelNames(mtSchaefer),
+                                          gModelNames(mtPellaTomlinson)};
+    const struct Series {
+        const char* file;
+        int16_t first, last;
+        std::vector<int32_t> columns;
+        std::vector<std::string> offered;
+        std::vector<int32_t> types;
+        std::vector<int32_t> refused;  // types that cannot fit these data
+    } series[] = {
+        {"cohort.txt",
+         2001,
+         2012,
+         {0, Tot_Catch_Nums, Effort_, Var_Abund_Index},
+         {gModelNames(mtNoRecruitment), gModelNames(mtConstantRecruitment)},
+         {mtNoRecruitment},
+         {}},
+        {"depletion.txt",
+         2001,
+         2020,
+         {0, Tot_Catch_Nums, Effort_, Mean_Wt, Recruit_Index, Var_Abund_Index},
+         all,
+         {mtNoRecruitment, mtRecruitIndex, mtConstantRecruitment, mtFox, mtSchaefer,
+          mtPellaTomlinson},
+         {mtNoRecruitment}},
+    };
+    int fits = 0;
+    for (const Series& s : series) {
+        SCOPED_TRACE(s.file);
+        // The set opened before (imported, so unsaved) is dropped.
+        if (w.FileOpen()) services.messageAnswers.push_back(mivo::vbNo);
+        services.textImportAnswers.push_back(mivo::test::WizardAnswer(s.first, s.last, s.columns));
+        Open(examples / s.file);
+        ASSERT_TRUE(w.FileOpen());
+        for (int32_t type : s.types) {
+            const bool refused =
+                std::find(s.refused.begin(), s.refused.end(), type) != s.refused.end();
+            for (int32_t em = emLeastSquares; em <= emWeightedLeastSquares; ++em) {
+                SCOPED_TRACE(gModelNames(type) + " under error model " + std::to_string(em));
+                if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+                const size_t shown = Shown().size();
+                std::vector<std::string> offered;
+                Drive({PickModel(type, &offered), [type, em](QWidget* d) {
+                           auto* p = qobject_cast<frmInputParams*>(d);
+                           ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+                           EXPECT_EQ(p->windowTitle().toStdString(), gModelNames(type));
+                           // A refused option leaves the dialog cancelled, not hanging.
+                           EXPECT_TRUE(p->Option(em)->isEnabled());
+                           p->Option(em)->click();
+                           EXPECT_TRUE(p->Option(em)->isChecked());
+                           if (!p->Option(em)->isChecked()) return p->reject();
+                           Click(p, "cmdOK");
+                       }});
+                w.Action("mnuNewModel")->trigger();
+                // A road refused after its last dialog lets no events run:
+                // its driver must see the dialogs gone before the next road.
+                QTest::qWait(50);
+                EXPECT_EQ(offered, s.offered);
+                const clsMethManager& m = w.objMeth();
+                EXPECT_EQ(w.StatusPanel(), "Ready...");
+                if (refused) {
+                    EXPECT_FALSE(m.MethDefined());
+                    EXPECT_GT(Shown().size(), shown) << "the model says why";
+                    continue;
+                }
+                ASSERT_TRUE(m.MethDefined()) << (Shown().size() > shown ? Shown().back() : "");
+                EXPECT_EQ(m.ErrorModel(), em);
+                ++fits;
+                frmParams* report = fit_.ParamsWindow();
+                ASSERT_NE(report, nullptr);
+                ASSERT_TRUE(report->isVisible());
+                std::vector<std::pair<std::string, float>> rows;
+                if (type == mtNoRecruitment || type == mtRecruitIndex)
+                    rows = {{gN1Text, m.N1()}, {gqText, m.Q()}};
+                else
+                    rows = {{gKText, m.K()}, {gqText, m.Q()}};
+                if (type == mtRecruitIndex) rows.push_back({gLambdaText, m.Lambda()});
+                if (type >= mtFox) rows.push_back({grText, m.R()});
+                for (const auto& [name, value] : rows) {
+                    EXPECT_EQ(report->ValueOf(1, QString::fromStdString(name)).toStdString(),
+                              FormatNumber(value, ""))
+                        << name;
+                    EXPECT_GT(value, 0.0f) << name;
+                }
+                EXPECT_EQ(report->RSquaredText().toStdString(), FormatNumber(m.RSqr(), "##0.000"));
+                // The model that made depletion.txt finds its stock again
+                // (K = 1000 thousand fish; the headless example test pins it).
+                if (type == mtConstantRecruitment && s.offered == all) {
+                    EXPECT_NEAR(m.K(), 1000.0f, 150.0f);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fits, 4 + 5 * 4);
 }
 
 }  // namespace
