@@ -76,7 +76,7 @@ void frmProjGraph::BuildGraph() {
         gr.ThisSet(s);
         if (s <= static_cast<int32_t>(g_.LegendText.size()))
             gr.LegendText(Q(g_.LegendText[static_cast<size_t>(s - 1)]));
-        if (IsFitSeries(g_, s)) gr.SetColour(mivo::QtGraph::Black);
+        if (IsFitSeries(g_, s)) gr.SetColour(mivo::QtGraph::DarkGrey);
         for (int32_t p = 1; p <= g_.NumPoints; ++p) {
             const bool shown = ProjPointShown(g_, s, p);
             const float v = ToGraphSingle(g_.ProjData(s, p));

@@ -151,10 +151,10 @@ TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
     EXPECT_TRUE(band->isVisible());
     EXPECT_EQ(d.NAPoints(), periods);
     const mivo::ProjectionGraph& g = band->Graph();
-    // A bar at every point, two where the fit's series meets the scenario's.
+    // A bar at every point, two where the fit's series meets the scenario's;
+    // the scenario's bars come first, its last spanning the last point's band.
     const std::vector<QXYSeries*> bars = band->gphProj().ErrorBarSeries();
     ASSERT_EQ(static_cast<int32_t>(bars.size()), points + 1);
-    // The scenario's bars come first; its last spans the last point's band.
     const QXYSeries* last = bars[static_cast<size_t>(points - fitEnd)];
     double lo = last->at(0).y(), hi = lo;
     for (const QPointF& q : last->points()) {
