@@ -73,6 +73,12 @@ DataGridView::DataGridView(QWidget* parent, std::function<clsMIVOData*()> data,
     }
     fixedRows_ = grid_->FixedRows();
     fixedCols_ = grid_->FixedCols();
+    grid_->viewport()->installEventFilter(this);
+}
+
+bool DataGridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize) PlaceAllPeriodBoxes();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataGridView::ResetColumnFonts() {
@@ -215,7 +221,14 @@ void DataGridView::PlacePeriodBox(int32_t t) {
     const int32_t top = grid_->RowPos(r) + kBoxTopOffsetTwips;
     const double left = grid_->ColPos(i) + grid_->ColWidth(i) / kBoxLeftDivisor;
     box->move(grid_->x() + mivo::TwipsToPixels(left), grid_->y() + mivo::TwipsToPixels(top));
-    if (grid_->RowIsVisible(r) && grid_->Visible()) {
+    // A box is shown only where the whole of it lies beside the scrolling
+    // rows: the last row, half hidden, would put it over the scroll bar.
+    // (The include column is a fixed pane left of the scrolling cells.)
+    const QWidget* cells = grid_->viewport();
+    const int cellsTop = cells->mapTo(this, QPoint(0, 0)).y();
+    const bool whole =
+        box->y() >= cellsTop && box->y() + box->height() <= cellsTop + cells->height();
+    if (grid_->RowIsVisible(r) && grid_->Visible() && whole) {
         box->raise();
         box->show();
     }

@@ -54,6 +54,8 @@ class DataGridView : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The cells' area shrinks or grows as the scroll bars come and go.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void SetGridHeadings(clsMIVOData& d);

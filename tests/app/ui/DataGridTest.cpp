@@ -2,7 +2,9 @@
 // data column, the headings, the period labels, the displayed formats, the
 // column widths and the period boxes over the include column.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <cmath>
 
 #include "QtGrid.h"
@@ -154,18 +156,27 @@ TEST_F(DataGrid, PeriodBoxesLieOverTheIncludeColumnOfTheirRows) {
     for (int t = 121; t <= 200; ++t) ASSERT_FALSE(w.chkTogg(t)->isVisible()) << t;
 
     // Box t sits 60 twips below its row's top, at 1/2.2 of the include
-    // column's width; rows out of view hide their boxes.
-    int shown = 0;
+    // column's width; rows out of view hide their boxes, and so does the
+    // last row when it is cut off.
+    int shown = 0, cutOff = 0;
     for (int32_t t = 1; t <= 120; ++t) {
         QCheckBox* box = w.chkTogg(t);
-        EXPECT_EQ(box->isVisible(), g.RowIsVisible(t)) << t;
+        if (box->isVisible()) {
+            EXPECT_TRUE(g.RowIsVisible(t)) << t;
+        }
         if (!g.RowIsVisible(t)) continue;
+        if (!box->isVisible()) {
+            ++cutOff;
+            EXPECT_FALSE(g.RowIsVisible(t + 1)) << "only the last row shown may be cut off";
+            continue;
+        }
         ++shown;
         EXPECT_EQ(box->y(), g.y() + mivo::TwipsToPixels(g.RowPos(t) + 60)) << t;
         EXPECT_EQ(box->x(), g.x() + mivo::TwipsToPixels(g.ColPos(1) + g.ColWidth(1) / 2.2)) << t;
     }
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 120);
+    EXPECT_LE(cutOff, 1);
 
     // Scrolling down shows the last boxes and hides the first.
     const_cast<mivo::QtGrid&>(g).scrollToBottom();
@@ -176,6 +187,39 @@ TEST_F(DataGrid, PeriodBoxesLieOverTheIncludeColumnOfTheirRows) {
     const_cast<mivo::QtGrid&>(g).ColWidth(1, 300);
     emit const_cast<mivo::QtGrid&>(g).MouseMove(0, 0, 0.0f, 0.0f);
     EXPECT_EQ(g.ColWidth(1), 960);
+}
+
+// In a window too narrow for the columns the grid gets a horizontal scroll
+// bar; no period box may be drawn over it (or below the rows at all), at any
+// height and scroll position.
+TEST_F(DataGrid, PeriodBoxesStayOffTheScrollBars) {
+    Fill(1900, 120, {Effort_, Catch_Wt, Mean_Wt, Abund_Index, Tot_Catch_wt});
+    frmMIVO3& w = Window();
+    w.SetUpDataGrid();
+    mivo::QtGrid& g = w.grdData();
+    for (const int height : {300, 317, 333, 350, 371}) {
+        for (const bool bottom : {false, true}) {
+            SCOPED_TRACE(std::to_string(height) + (bottom ? ", scrolled to the bottom" : ""));
+            w.resize(w.minimumWidth(), height);
+            QCoreApplication::processEvents();
+            if (bottom) g.scrollToBottom();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(g.horizontalScrollBar()->isVisible());
+            const QRect bar(g.horizontalScrollBar()->mapTo(&w, QPoint(0, 0)),
+                            g.horizontalScrollBar()->size());
+            const int rowsBottom = g.viewport()->mapTo(&w, QPoint(0, g.viewport()->height())).y();
+            int shown = 0;
+            for (int t = 1; t <= 120; ++t) {
+                QCheckBox* box = w.chkTogg(t);
+                if (!box->isVisible()) continue;
+                ++shown;
+                const QRect r(box->mapTo(&w, QPoint(0, 0)), box->size());
+                EXPECT_FALSE(r.intersects(bar)) << t;
+                EXPECT_LE(r.bottom(), rowsBottom) << t;
+            }
+            EXPECT_GT(shown, 0);
+        }
+    }
 }
 
 }  // namespace
