@@ -29,26 +29,19 @@ double LogQ(const float* C, const double* X, Periods T) {
 }
 
 float LogVariance(const float* C, const double* X, Periods T) {
+    LogVarianceSums sums;
+    for (int16_t t : T) sums.Add(C[t - 1], X[t - 1]);
+    return sums.Value();
+}
+
+float LogVarianceSums::Value() const {
     // r and the sums are kept in double, the sums taken about the first r:
     // in Single, sums of r and r² cancel (r is about ln q, r² about (ln q)²)
     // and hide differences of N1 below a few parts in a thousand, and near a
     // perfect fit every r rounds to the same Single, making the value
     // exactly 0, which the simplex cannot compare.
-    double shift = 0.0, s1 = 0.0, s2 = 0.0;
-    int32_t n = 0;
-    for (int16_t t : T) {
-        if (!(X[t - 1] > 0.0)) continue;
-        // Unchecked: a catch of 0 or below gives a log that is not finite,
-        // which reaches the sums and is raised by the checks below.
-        const double r = std::log(C[t - 1] / X[t - 1]);
-        if (n == 0) shift = r;
-        const double dev = r - shift;
-        s1 += dev;
-        s2 += dev * dev;
-        ++n;
-    }
-    const double mean = CheckedDiv(s1, n);
-    return CheckedSingle(CheckedDiv(s2, n) - mean * mean);
+    const double mean = CheckedDiv(s1_, n_);
+    return CheckedSingle(CheckedDiv(s2_, n_) - mean * mean);
 }
 
 double LeastSquaresVariance(const float* C, const double* X, Periods T, double q) {

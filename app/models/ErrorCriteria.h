@@ -7,6 +7,7 @@
 // C and X are 0-based arrays indexed by period - 1. Every function raises
 // through the checked helpers (overflow, division by zero, log of a bad
 // argument) instead of answering inf or NaN.
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,30 @@ double LogQ(const float* C, const double* X, Periods T);
 // X > 0: the profile objective of the lognormal model. Summed in double
 // about the first r (see the definition), answered in Single.
 float LogVariance(const float* C, const double* X, Periods T);
+
+// The sums of LogVariance, taken one period at a time in period order, for
+// a trajectory that adds its periods as it makes them: the logs then run
+// beside the trajectory's chain of dependent steps instead of after it.
+class LogVarianceSums {
+  public:
+    void Add(float C, double X) {
+        if (!(X > 0.0)) return;
+        // Unchecked: a catch of 0 or below gives a log that is not finite,
+        // which reaches the sums and is raised by Value.
+        const double r = std::log(C / X);
+        if (n_ == 0) shift_ = r;
+        const double dev = r - shift_;
+        s1_ += dev;
+        s2_ += dev * dev;
+        ++n_;
+    }
+    // LogVariance of the periods added.
+    float Value() const;
+
+  private:
+    double shift_ = 0.0, s1_ = 0.0, s2_ = 0.0;
+    int32_t n_ = 0;
+};
 
 // --- least squares: C(t) = q·X(t) + ε(t) ---
 

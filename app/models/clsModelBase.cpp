@@ -252,6 +252,14 @@ float clsModelBase::LnVarForMinimisation() {
     }
 }
 
+float clsModelBase::LnVarForMinimisation(const mivo::criteria::LogVarianceSums& sums) {
+    try {
+        return sums.Value();
+    } catch (...) {
+        RaiseUnexpected("_LnVarForMinimisation", true);
+    }
+}
+
 double clsModelBase::ComputeLSQVariance() {
     try {
         return mivo::criteria::LeastSquaresVariance(Per().CatchVector.data(), Per().XVec.data(),
