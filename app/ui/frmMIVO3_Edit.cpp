@@ -51,7 +51,9 @@ void frmMIVO3::mnuEdit_Click() {
 }
 
 void frmMIVO3::mnuEditMode_Click() {
-    if (!FinishEdit()) {
+    // Entering drops the fit: never under a fit, bootstrap or projection
+    // that is still running.
+    if (Refused() || !FinishEdit()) {
         Action("mnuEditMode")->setChecked(editMode_);
         return;
     }
