@@ -81,6 +81,43 @@ float GammaShapeScore(float nu, const double* X, const float* theta, Periods T) 
     return s;
 }
 
+namespace {
+// Where LnMinusDigamma uses its asymptotic series.
+constexpr double kSeriesFrom = 8.5;
+}  // namespace
+
+GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Periods T) {
+    GammaScoreMoments m;
+    if (T.empty()) return m;
+    m.minX = m.maxX = X[T[0] - 1];
+    for (int16_t t : T) {
+        const double x = X[t - 1];
+        if (!(x > 0.0)) return m;
+        const double inv = 1.0 / x, inv2 = inv * inv, inv3 = inv2 * inv;
+        m.S1 += inv;
+        m.S3 += inv3;
+        m.S5 += inv3 * inv2;
+        m.XTheta += x * theta[t - 1];
+        if (x < m.minX) m.minX = x;
+        if (x > m.maxX) m.maxX = x;
+    }
+    m.n = static_cast<double>(T.size());
+    m.usable = std::isfinite(m.S5) && std::isfinite(m.XTheta);
+    return m;
+}
+
+float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
+                      Periods T) {
+    const double v = nu;
+    if (!m.usable || !(v * m.minX >= kSeriesFrom)) return GammaShapeScore(nu, X, theta, T);
+    // The per-period form raises when a shape ν·X(t) overflows a Single.
+    CheckedSingle(v * m.maxX);
+    const double z = 1.0 / (v * v);
+    const double s =
+        m.n * 0.5 / v + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) + m.XTheta;
+    return CheckedSingle(s);
+}
+
 double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* X, Periods T,
                              double sumX, double sumC) {
     double LL = CheckedLog(lambda) * nu * sumX - sumC * lambda;

@@ -71,6 +71,25 @@ void GammaTheta(const float* C, const double* X, Periods T, double sumX, double 
 // over T, each step rounded to Single. It falls as ν grows.
 float GammaShapeScore(float nu, const double* X, const float* theta, Periods T);
 
+// The parts of the shape score that do not depend on ν, for its closed form
+// where every ν·X(t) lies in the range of the asymptotic series
+//   ln a - ψ(a) = 1/(2a) + 1/(12a²) - 1/(120a⁴) + 1/(252a⁶)   (a >= 8.5),
+// which LnMinusDigamma uses there: then
+//   score(ν) = n/(2ν) + S₁/(12ν²) - S₃/(120ν⁴) + S₅/(252ν⁶) + Σ X(t)·θ(t),
+// S_k = Σ 1/X(t)^k, one pass over the periods instead of one digamma per
+// period for every trial shape of the root search.
+struct GammaScoreMoments {
+    double n = 0.0, S1 = 0.0, S3 = 0.0, S5 = 0.0, XTheta = 0.0;
+    double minX = 0.0, maxX = 0.0;  // the smallest and largest X(t) over T
+    bool usable = false;
+};
+GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Periods T);
+// The score at ν from the moments when ν·minX is in the series range (the
+// same value as GammaShapeScore to the rounding of its Single steps);
+// otherwise the per-period sum.
+float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
+                      Periods T);
+
 // The negative log-likelihood at (ν, λ):
 // -Σ [α·ln λ - ln Γ(α) + (α - 1)·ln C - λ·C], α = ν·X(t), the first and last
 // terms summed in closed form; a zero catch keeps its ln Γ term only.
