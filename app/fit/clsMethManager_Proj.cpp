@@ -36,6 +36,18 @@ constexpr int32_t kSelectedLabel = 1508;   // "Selected Scenarios"
 constexpr const char* kTitle = "MIVO 3.0";
 constexpr float kDefaultLowLevel = 0.05f, kDefaultHighLevel = 0.95f;
 
+// The data's periods and the projection steps must fit in what the models
+// hold; refused before the projection takes a number or changes anything.
+void CheckProjectionLength(const clsMIVOData& data) {
+    const int32_t periods = data.NAPoints(), steps = data.NumPts();
+    if (periods + steps + 1 > kModelPeriods)
+        mivo::Raise(mivo::rt::SubscriptOutOfRange, kProjectSource,
+                    "The data's " + std::to_string(periods) + " periods and the " +
+                        std::to_string(steps) + " projection steps reach beyond the " +
+                        std::to_string(kModelPeriods - 1) +
+                        " periods a projection can hold; remove steps in the scenario editor.");
+}
+
 // Everything a projection changes for its length, put back on every exit
 // (normal end, Cancel or error): the period counts, the model's catch
 // vectors and working estimates, and the effort written beyond the data,
@@ -46,14 +58,8 @@ class ProjectionExtent {
         naPoints_ = data.NAPoints();
         ndPoints_ = data.NDPoints();
         origNAPoints_ = data.OrigNAPoints();
+        CheckProjectionLength(data);
         const int32_t steps = data.NumPts();
-        if (naPoints_ + steps + 1 > kModelPeriods)
-            mivo::Raise(mivo::rt::SubscriptOutOfRange, kProjectSource,
-                        "The data's " + std::to_string(naPoints_) + " periods and the " +
-                            std::to_string(steps) + " projection steps reach beyond the " +
-                            std::to_string(kModelPeriods - 1) +
-                            " periods a projection can hold; remove steps in the scenario "
-                            "editor.");
         for (int16_t t = 1; t <= kModelPeriods; ++t) {
             obsTCatch_.push_back(model.ObsTCatchRef(t));
             obsCatch_.push_back(model.ObsCatchRef(t));
@@ -198,6 +204,7 @@ void clsMethManager::Project(const std::vector<std::string>& sProjNames) {
     IMethod& model = ModelToProject(model_.get());
     const int32_t n = static_cast<int32_t>(sProjNames.size());
     for (const std::string& title : sProjNames) ScenarioOf(data, title);
+    CheckProjectionLength(data);
 
     ++projCounter_;
     mivo::ProjectionGraph g = NewGraph(projCounter_, n, projWithFit_, false, data);
@@ -235,6 +242,7 @@ bool clsMethManager::DoProjCI(const std::string& title, float low, float high) {
         mivo::RaiseApp(kNoBootstrapsText, kProjectSource, ResText(kNoBootstrapsText));
     const mivo::BandPositions pos = mivo::ProjBandPositions(low, high, n);
     clsProjScenario& s = ScenarioOf(data, title);
+    CheckProjectionLength(data);
 
     ++projCounter_;
     mivo::ProjectionGraph g = NewGraph(projCounter_, 1, true, true, data);

@@ -29,26 +29,19 @@ double LogQ(const float* C, const double* X, Periods T) {
 }
 
 float LogVariance(const float* C, const double* X, Periods T) {
+    LogVarianceSums sums;
+    for (int16_t t : T) sums.Add(C[t - 1], X[t - 1]);
+    return sums.Value();
+}
+
+float LogVarianceSums::Value() const {
     // r and the sums are kept in double, the sums taken about the first r:
     // in Single, sums of r and r² cancel (r is about ln q, r² about (ln q)²)
     // and hide differences of N1 below a few parts in a thousand, and near a
     // perfect fit every r rounds to the same Single, making the value
     // exactly 0, which the simplex cannot compare.
-    double shift = 0.0, s1 = 0.0, s2 = 0.0;
-    int32_t n = 0;
-    for (int16_t t : T) {
-        if (!(X[t - 1] > 0.0)) continue;
-        // Unchecked: a catch of 0 or below gives a log that is not finite,
-        // which reaches the sums and is raised by the checks below.
-        const double r = std::log(C[t - 1] / X[t - 1]);
-        if (n == 0) shift = r;
-        const double dev = r - shift;
-        s1 += dev;
-        s2 += dev * dev;
-        ++n;
-    }
-    const double mean = CheckedDiv(s1, n);
-    return CheckedSingle(CheckedDiv(s2, n) - mean * mean);
+    const double mean = CheckedDiv(s1_, n_);
+    return CheckedSingle(CheckedDiv(s2_, n_) - mean * mean);
 }
 
 double LeastSquaresVariance(const float* C, const double* X, Periods T, double q) {
@@ -86,6 +79,43 @@ float GammaShapeScore(float nu, const double* X, const float* theta, Periods T) 
         s = CheckedSingle(static_cast<double>(a) * X[t - 1] + s);
     }
     return s;
+}
+
+namespace {
+// Where LnMinusDigamma uses its asymptotic series.
+constexpr double kSeriesFrom = 8.5;
+}  // namespace
+
+GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Periods T) {
+    GammaScoreMoments m;
+    if (T.empty()) return m;
+    m.minX = m.maxX = X[T[0] - 1];
+    for (int16_t t : T) {
+        const double x = X[t - 1];
+        if (!(x > 0.0)) return m;
+        const double inv = 1.0 / x, inv2 = inv * inv, inv3 = inv2 * inv;
+        m.S1 += inv;
+        m.S3 += inv3;
+        m.S5 += inv3 * inv2;
+        m.XTheta += x * theta[t - 1];
+        if (x < m.minX) m.minX = x;
+        if (x > m.maxX) m.maxX = x;
+    }
+    m.n = static_cast<double>(T.size());
+    m.usable = std::isfinite(m.S5) && std::isfinite(m.XTheta);
+    return m;
+}
+
+float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
+                      Periods T) {
+    const double v = nu;
+    if (!m.usable || !(v * m.minX >= kSeriesFrom)) return GammaShapeScore(nu, X, theta, T);
+    // The per-period form raises when a shape ν·X(t) overflows a Single.
+    CheckedSingle(v * m.maxX);
+    const double z = 1.0 / (v * v);
+    const double s =
+        m.n * 0.5 / v + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) + m.XTheta;
+    return CheckedSingle(s);
 }
 
 double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* X, Periods T,

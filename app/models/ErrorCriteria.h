@@ -7,6 +7,7 @@
 // C and X are 0-based arrays indexed by period - 1. Every function raises
 // through the checked helpers (overflow, division by zero, log of a bad
 // argument) instead of answering inf or NaN.
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,30 @@ double LogQ(const float* C, const double* X, Periods T);
 // X > 0: the profile objective of the lognormal model. Summed in double
 // about the first r (see the definition), answered in Single.
 float LogVariance(const float* C, const double* X, Periods T);
+
+// The sums of LogVariance, taken one period at a time in period order, for
+// a trajectory that adds its periods as it makes them: the logs then run
+// beside the trajectory's chain of dependent steps instead of after it.
+class LogVarianceSums {
+  public:
+    void Add(float C, double X) {
+        if (!(X > 0.0)) return;
+        // Unchecked: a catch of 0 or below gives a log that is not finite,
+        // which reaches the sums and is raised by Value.
+        const double r = std::log(C / X);
+        if (n_ == 0) shift_ = r;
+        const double dev = r - shift_;
+        s1_ += dev;
+        s2_ += dev * dev;
+        ++n_;
+    }
+    // LogVariance of the periods added.
+    float Value() const;
+
+  private:
+    double shift_ = 0.0, s1_ = 0.0, s2_ = 0.0;
+    int32_t n_ = 0;
+};
 
 // --- least squares: C(t) = q·X(t) + ε(t) ---
 
@@ -45,6 +70,25 @@ void GammaTheta(const float* C, const double* X, Periods T, double sumX, double 
 // d/dν of the profile log-likelihood: Σ X(t)·[ln(ν·X(t)) - ψ(ν·X(t)) + θ(t)]
 // over T, each step rounded to Single. It falls as ν grows.
 float GammaShapeScore(float nu, const double* X, const float* theta, Periods T);
+
+// The parts of the shape score that do not depend on ν, for its closed form
+// where every ν·X(t) lies in the range of the asymptotic series
+//   ln a - ψ(a) = 1/(2a) + 1/(12a²) - 1/(120a⁴) + 1/(252a⁶)   (a >= 8.5),
+// which LnMinusDigamma uses there: then
+//   score(ν) = n/(2ν) + S₁/(12ν²) - S₃/(120ν⁴) + S₅/(252ν⁶) + Σ X(t)·θ(t),
+// S_k = Σ 1/X(t)^k, one pass over the periods instead of one digamma per
+// period for every trial shape of the root search.
+struct GammaScoreMoments {
+    double n = 0.0, S1 = 0.0, S3 = 0.0, S5 = 0.0, XTheta = 0.0;
+    double minX = 0.0, maxX = 0.0;  // the smallest and largest X(t) over T
+    bool usable = false;
+};
+GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Periods T);
+// The score at ν from the moments when ν·minX is in the series range (the
+// same value as GammaShapeScore to the rounding of its Single steps);
+// otherwise the per-period sum.
+float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
+                      Periods T);
 
 // The negative log-likelihood at (ν, λ):
 // -Σ [α·ln λ - ln Γ(α) + (α - 1)·ln C - λ·C], α = ν·X(t), the first and last

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Array1.h"
+#include "ErrorCriteria.h"
 
 // The per-period vectors, 1..kPeriods (one element more than the periods a
 // fit can use, for the stock after the last period).
@@ -43,6 +44,9 @@ struct GammaState {
     double ShapeFinal = 0.0, RateFinal = 0.0;
     // The last shape search could not bracket its root.
     bool Failed = false;
+    // The ν-free parts of the shape score while a shape search runs (not
+    // usable outside it).
+    mivo::criteria::GammaScoreMoments Moments;
     // Pseudo-catch matrix (1..n, 1..n) and the cell being searched.
     mivo::Array2<float> CatchMatrix;
     int16_t Row = 0, Col = 0;

@@ -19,10 +19,13 @@
 
 namespace {
 
-// Bracketing walk of the gamma shape search: at most this many trial points
-// beyond the start, each a factor kShapeStep from the last.
+// Bracketing walk of the gamma shape search: it reaches kShapeStep to the
+// power kShapeBracketSteps above or below its start, in steps of kShapeStep
+// after the first.
 constexpr int kShapeBracketSteps = 20;
 constexpr double kShapeStep = 3.0;
+// The first step of the walk from the last shape.
+constexpr double kShapeNearStep = 1.02;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
 // Moment start of the shape when the catches fit their expectation exactly:
@@ -252,6 +255,14 @@ float clsModelBase::LnVarForMinimisation() {
     }
 }
 
+float clsModelBase::LnVarForMinimisation(const mivo::criteria::LogVarianceSums& sums) {
+    try {
+        return sums.Value();
+    } catch (...) {
+        RaiseUnexpected("_LnVarForMinimisation", true);
+    }
+}
+
 double clsModelBase::ComputeLSQVariance() {
     try {
         return mivo::criteria::LeastSquaresVariance(Per().CatchVector.data(), Per().XVec.data(),
@@ -287,8 +298,8 @@ float clsModelBase::ThetaFunc(float nu) {
     try {
         // Σ X(t)·[ln(ν·X(t)) - ψ(ν·X(t)) + θ(t)], each step rounded to Single;
         // it falls as ν grows. Runs over the periods GammaMinimisation listed.
-        return mivo::criteria::GammaShapeScore(nu, Per().XVec.data(), Per().ThetaVec.data(),
-                                               toggled_);
+        return mivo::criteria::GammaShapeScore(nu, Gam().Moments, Per().XVec.data(),
+                                               Per().ThetaVec.data(), toggled_);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_ThetaFunc");
@@ -302,38 +313,55 @@ double clsModelBase::GammaMinimisation() {
         const std::vector<int16_t>& T = ToggledPeriods();
         const double sumC = SumOfFittedCatches(T);
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
+        // The score's ν-free parts once for the whole search; they belong to
+        // this trajectory only.
+        struct MomentsInUse {
+            GammaState& g;
+            ~MomentsInUse() { g.Moments.usable = false; }
+        } inUse{Gam()};
+        Gam().Moments =
+            mivo::criteria::GammaScoreMomentsOf(Per().XVec.data(), Per().ThetaVec.data(), T);
+        // The walk starts from the last evaluation's shape, which the
+        // minimiser's next trial rarely moves far: its first step is small,
+        // so the bracket the root search gets is narrow. Its reach is that
+        // of kShapeBracketSteps full steps.
         const double B = Gam().Shape;
+        const double reach = std::pow(kShapeStep, kShapeBracketSteps);
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         double lo = 0.0, hi = 0.0;
         float fLo = 0.0f, fHi = 0.0f;
         bool bracketed = false;
         if (f0 < 0.0f) {
+            const double last = B / reach;
             hi = B;
             fHi = f0;
-            lo = B / kShapeStep;
-            for (int k = 1; k <= kShapeBracketSteps; ++k) {
+            lo = std::max(B / kShapeNearStep, last);
+            for (;;) {
                 fLo = ThetaFunc(mivo::CheckedSingle(lo));
                 if (fLo >= 0.0f) {
                     bracketed = true;
                     break;
                 }
+                if (lo <= last) break;
                 hi = lo;
                 fHi = fLo;
-                lo = lo / kShapeStep;
+                lo = std::max(lo / kShapeStep, last);
             }
         } else {
+            const double last = B * reach;
             lo = B;
             fLo = f0;
-            hi = kShapeStep * B;
-            for (int k = 1; k <= kShapeBracketSteps; ++k) {
+            hi = std::min(kShapeNearStep * B, last);
+            for (;;) {
                 fHi = ThetaFunc(mivo::CheckedSingle(hi));
                 if (fHi <= 0.0f) {
                     bracketed = true;
                     break;
                 }
+                if (hi >= last) break;
                 lo = hi;
                 fLo = fHi;
-                hi = kShapeStep * hi;
+                hi = std::min(kShapeStep * hi, last);
             }
         }
         if (!bracketed) {

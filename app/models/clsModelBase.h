@@ -40,6 +40,9 @@ class clsBootStrap;
 class clsMIVOData;
 class clsMultReg;
 class clsNelMead;
+namespace mivo::criteria {
+class LogVarianceSums;
+}
 
 class clsModelBase : public IMethod, public INelMead, public ISolver, public IObjectIO {
   public:
@@ -318,6 +321,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     double LnFitComputeQ();
     // Population variance of ln(C(t)/X(t)) over the periods of T with X > 0.
     float LnVarForMinimisation();
+    // The same from the sums the trajectory took as it went.
+    float LnVarForMinimisation(const mivo::criteria::LogVarianceSums& sums);
     // Mean of (C(t) - X(t)·Q)² over T; 0 with fewer than two periods.
     double ComputeLSQVariance();
     // d/dν of the gamma profile log-likelihood over T, in Single steps.

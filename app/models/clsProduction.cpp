@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Checked.h"
+#include "ErrorCriteria.h"
 #include "clsMIVOData.h"
 #include "clsNelMead.h"
 #include "clsRegression.h"
@@ -169,6 +170,12 @@ void clsProduction::StepBiomass() {
     float cur = B[0];
     const int32_t lag = Lag;
     const bool diy = DIYTCatch_;
+    // The log model's sums run over the toggled periods 1..NAPoints, which
+    // are the periods stepped here when the last stepped is NAPoints;
+    // otherwise the objective sums them itself.
+    if (nd != d.NAPoints() + 1) logSums_ = nullptr;
+    mivo::criteria::LogVarianceSums* const logSums = logSums_;
+    const float* Y = Per().CatchVector.data();
     double sumX = 0.0;
     for (int32_t t = 2; t <= nd; ++t) {
         if (crashed) {
@@ -198,6 +205,7 @@ void clsProduction::StepBiomass() {
         if (d.ToggledIn(s) && !crashed) {
             X[s - 1] = E * (static_cast<double>(next) + cur) / 2.0;
             sumX += X[s - 1];
+            if (logSums) logSums->Add(Y[s - 1], X[s - 1]);
         }
         cur = next;
     }
@@ -340,11 +348,13 @@ bool clsProduction::InputStartingEsts() {
 // --- objectives ---
 // K and r are the minimiser's parameters; q is profiled out of each.
 
-clsProduction::Trial clsProduction::TrialAt(double K, double r, double maxK) {
+clsProduction::Trial clsProduction::TrialAt(double K, double r, double maxK,
+                                            mivo::criteria::LogVarianceSums* logSums) {
     if (K > maxK) return Trial::KTooLarge;
     if (PlotEvaluations_) PlotEvaluation(K, r);
     WorkEsts.K = K;
     WorkEsts.r = r;
+    logSums_ = logSums;
     CalcPopTraj();
     return r <= 0.0 || PopCrashed_ ? Trial::Infeasible : Trial::Evaluated;
 }
@@ -397,14 +407,24 @@ constexpr float kMaxStockSingle = static_cast<float>(clsModelBase::kMaxStock);
 
 double clsProduction::MinLogFunction(double p1, double p2) {
     try {
-        switch (TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle)) {
+        // The trajectory takes the criterion's sums as it goes.
+        mivo::criteria::LogVarianceSums sums;
+        struct SumsInUse {
+            clsProduction& m;
+            ~SumsInUse() { m.logSums_ = nullptr; }
+        } inUse{*this};
+        const Trial trial =
+            TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle, &sums);
+        const bool summed = logSums_ && trial == Trial::Evaluated;
+        logSums_ = nullptr;
+        switch (trial) {
             case Trial::KTooLarge:
             case Trial::Infeasible:
                 return static_cast<float>(kPenaltyOutOfRange);
             case Trial::Evaluated:
                 break;
         }
-        const float v = LnVarForMinimisation();
+        const float v = summed ? LnVarForMinimisation(sums) : LnVarForMinimisation();
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {

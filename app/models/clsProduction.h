@@ -106,9 +106,12 @@ class clsProduction : public clsModelBase {
     double Production(double K, double r, double B) const;
     // The first steps of every objective: a K above maxK is rejected before
     // anything else; otherwise the path is extended and the trajectory
-    // computed, and an r of 0 or less or a crash rejects the trial.
+    // computed, and an r of 0 or less or a crash rejects the trial. With
+    // logSums the trajectory adds the log model's sums into it, and leaves
+    // logSums_ pointing at them when it could (else none).
     enum class Trial { Evaluated, KTooLarge, Infeasible };
-    Trial TrialAt(double K, double r, double maxK);
+    Trial TrialAt(double K, double r, double maxK,
+                  mivo::criteria::LogVarianceSums* logSums = nullptr);
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
@@ -130,4 +133,7 @@ class clsProduction : public clsModelBase {
     // Regression of the least-squares objective: x, y and weights of
     // periods 1..NAPoints, 0 for a period not toggled in.
     mivo::Array1<double> lsqX_, lsqY_, lsqW_;
+    // Where the trajectory adds the log model's sums as it goes; none
+    // outside the log objective.
+    mivo::criteria::LogVarianceSums* logSums_ = nullptr;
 };

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPrinter>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cfloat>
@@ -56,6 +58,23 @@ QToolBar* MakeGraphToolbar(QWidget& window, int32_t helpContext,
         QObject::connect(a, &QAction::triggered, &window, [click, key] { click(key); });
     }
     return toolbar;
+}
+
+void LayOutGraphWindow(QWidget& window, QToolBar& toolbar, QWidget& graph) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&toolbar);
+    layout->addWidget(&graph, 1);
+}
+
+void CloseOrHide(QWidget& window, QCloseEvent* event, bool releasing) {
+    if (releasing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    window.hide();
 }
 
 void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const PrintSetUp& setUp, PELK_Error& err,

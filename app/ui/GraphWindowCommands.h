@@ -10,6 +10,7 @@
 #include <string>
 
 class PELK_Error;
+class QCloseEvent;
 class QPrinter;
 class QToolBar;
 class QWidget;
@@ -22,6 +23,13 @@ class QtGraph;
 // "CopyData"; a click calls click with the key. F1 opens help at context.
 QToolBar* MakeGraphToolbar(QWidget& window, int32_t helpContext,
                            const std::function<void(const QString&)>& click);
+
+// Lays the toolbar over the graph, which fills the rest of the window.
+void LayOutGraphWindow(QWidget& window, QToolBar& toolbar, QWidget& graph);
+
+// The user's close only hides the window, which stays in the Graph menu;
+// the program's own close, while it releases the window, goes ahead.
+void CloseOrHide(QWidget& window, QCloseEvent* event, bool releasing);
 
 // Asks for the printer (setUp false: nothing printed) and prints the window
 // without its toolbar, scaled to the page. A failure is told through err

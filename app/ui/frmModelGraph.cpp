@@ -4,7 +4,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -49,11 +48,7 @@ frmModelGraph::frmModelGraph(mivo::ModelGraph graph, QWidget* parent)
     connect(plot_, &mivo::QtGraph::Hit, this,
             [this](int16_t set, int16_t point) { mgphPlot_Hit(set, point); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar_);
-    layout->addWidget(plot_, 1);
+    LayOutGraphWindow(*this, *toolbar_, *plot_);
 
     int32_t width = mivo::TwipsToPixels(kWidthTwips);
     if (g_.GraphType == mivo::mgObservedExpected)
@@ -287,13 +282,7 @@ void frmModelGraph::CopyData() {
 // ---- window ------------------------------------------------------------------------
 
 void frmModelGraph::closeEvent(QCloseEvent* event) {
-    // The user's close only hides: the graph stays in the Graph menu.
-    if (!releasing_) {
-        event->ignore();
-        hide();
-        return;
-    }
-    QWidget::closeEvent(event);
+    CloseOrHide(*this, event, releasing_);
 }
 
 void frmModelGraph::changeEvent(QEvent* event) {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "ProjGraphData.h"
 #include "QtGraph.h"
@@ -27,11 +26,7 @@ frmProjGraph::frmProjGraph(mivo::ProjectionGraph graph, QWidget* parent)
     plot_ = new mivo::QtGraph(this);
     plot_->setObjectName(QStringLiteral("gphProj"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar_);
-    layout->addWidget(plot_, 1);
+    LayOutGraphWindow(*this, *toolbar_, *plot_);
     resize(mivo::TwipsToPixels(kWidthTwips), mivo::TwipsToPixels(kHeightTwips));
 
     // No printer dialog: the window goes to the printer as it is set up.
@@ -107,11 +102,5 @@ void frmProjGraph::tlbUtils_ButtonClick(const QString& key) {
 }
 
 void frmProjGraph::closeEvent(QCloseEvent* event) {
-    // The user's close only hides: the graph stays in the Graph menu.
-    if (!releasing_) {
-        event->ignore();
-        hide();
-        return;
-    }
-    QWidget::closeEvent(event);
+    CloseOrHide(*this, event, releasing_);
 }

@@ -241,7 +241,13 @@ TEST_F(ProjectionTest, BandsAroundOneScenarioAndEveryExitPutsTheFitBack) {
     // Steps beyond what the models hold are refused before anything moves.
     data_.NumPts(199 - n_ + 1);
     EXPECT_THROW(meth_.Project({"Last effort"}), mivo::AppError);
+    EXPECT_THROW(meth_.DoProjCI("Last effort", 0.05f, 0.95f), mivo::AppError);
     ExpectPutBack();
+    // A refused projection takes no number; a cancelled one has taken its own.
+    data_.NumPts(10);
+    meth_.Project({"Last effort"});
+    ASSERT_EQ(s_.projectionGraphs.size(), 2u);
+    EXPECT_EQ(s_.projectionGraphs[1].Title, "Projection #3");
 }
 
 TEST_F(ProjectionTest, SelectProjectionsOffersTheUsableScenariosAndAnswersTheChosenOnes) {

@@ -155,8 +155,10 @@ struct Row {
     int32_t meth;
     int32_t fitOp;
     Expect expect;
-    // A text the refusal must contain (the parameter it names).
+    // A text the refusal must contain (the parameter it names), or else
+    // the other text, where there is one.
     const char* says = "";
+    const char* orSays = nullptr;
 };
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
@@ -221,7 +223,9 @@ TEST_P(RunawayTable, RefusesARunawayAndAcceptsAnEstimate) {
         EXPECT_TRUE(out.message.empty()) << out.message;
     } else {
         EXPECT_FALSE(out.accepted) << "stock " << out.stock;
-        EXPECT_NE(out.message.find(row.says), std::string::npos) << out.message;
+        const bool says = out.message.find(row.says) != std::string::npos ||
+                          (row.orSays && out.message.find(row.orSays) != std::string::npos);
+        EXPECT_TRUE(says) << out.message;
     }
 }
 
@@ -229,7 +233,9 @@ TEST_P(RunawayTable, RefusesARunawayAndAcceptsAnEstimate) {
 // reports convergence at an ever larger stock; the starting regression
 // where least squares gives the no-recruitment model a negative q; the
 // minimiser's own test where it follows the gamma likelihood until its
-// steps run out.
+// steps run out. Under Fox the gamma fit may also converge at a stock so
+// large that the runaway check refuses it: which of the two comes first
+// depends on the last digits of the shape search's root.
 constexpr const char* kN1 =
     "These data do not determine the initial stock N1 under the NO "
     "RECRUITMENT model";
@@ -245,7 +251,7 @@ std::vector<Row> AllRows() {
         {false, mtNoRecruitment, emWeightedLeastSquares, Expect::Refused, kUnderflow},
         {false, mtFox, emLeastSquares, Expect::Refused, kK},
         {false, mtFox, emLogTransform, Expect::Refused, kK},
-        {false, mtFox, emGamma, Expect::Refused, kNotConverged},
+        {false, mtFox, emGamma, Expect::Refused, kNotConverged, kK},
         {false, mtFox, emWeightedLeastSquares, Expect::Refused, kK},
         {false, mtSchaefer, emLeastSquares, Expect::Refused, kK},
         {false, mtSchaefer, emLogTransform, Expect::Refused, kK},

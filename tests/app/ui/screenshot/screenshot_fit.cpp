@@ -2,8 +2,11 @@
 // user would, watching the minimisation on the contour plot, and writes the
 // input-parameter dialog, the contour plot and the parameter report to
 // <folder>/inputparams.png, contourplot.png and report.png for a person to
-// look at. The file dialogs and the text-import step answer from here as in
-// the main window's screenshot.
+// look at; then the fit's graph windows (observed and expected catch,
+// residuals, yield curve) to fitgraph.png, residuals.png and yieldcurve.png,
+// and a plot of the total catch from Data, Plot Data to dataplot.png. The
+// file dialogs and the text-import step answer from here as in the main
+// window's screenshot.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +20,7 @@
 #include <deque>
 
 #include "ContourView.h"
+#include "MainGraphs.h"
 #include "QtEventPump.h"
 #include "QtFitServices.h"
 #include "QtHelp.h"
@@ -30,8 +34,10 @@
 #include "clsProgress.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
+#include "frmModelGraph.h"
 #include "frmParams.h"
 #include "frmPickItem.h"
+#include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -87,10 +93,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Answers each dialog of the road as it opens: the Schaefer model, the
-    // input parameters with the contour plot (photographed first), the
-    // contour ranges as offered.
+    // Answers each dialog of the road as it opens: the Schaefer model (or
+    // what `pickText` names), the input parameters with the contour plot
+    // (photographed first), the contour ranges as offered.
     bool ok = true;
+    std::string pickText = gModelNames(5);
     QTimer driver;
     driver.setInterval(50);
     QWidget* last = nullptr;
@@ -99,8 +106,8 @@ int main(int argc, char** argv) {
         if (!w || w == last) return;
         last = w;
         if (auto* pick = qobject_cast<frmPickItem*>(w)) {
-            const auto found = pick->lstPickList->findItems(QString::fromStdString(gModelNames(5)),
-                                                            Qt::MatchExactly);
+            const auto found =
+                pick->lstPickList->findItems(QString::fromStdString(pickText), Qt::MatchExactly);
             if (!found.isEmpty()) pick->lstPickList->setCurrentItem(found.front());
             pick->cmdOK_Click();
         } else if (auto* input = qobject_cast<frmInputParams*>(w)) {
@@ -129,5 +136,43 @@ int main(int argc, char** argv) {
             contour = true;
         }
     if (!contour) std::fprintf(stderr, "No contour plot was shown.\n");
-    return ok && contour ? 0 : 1;
+
+    // The fit's graph windows; all but the catch graph start hidden, so each
+    // is shown as the Graph menu would.
+    bool graphs = true;
+    const struct {
+        std::string title;
+        const char* file;
+    } shots[] = {{gGraphTitles(2), "fitgraph.png"},
+                 {"Residual Catches vs Time", "residuals.png"},
+                 {"Equilibrium Yield Curve", "yieldcurve.png"}};
+    for (const auto& shot : shots) {
+        auto* g = dynamic_cast<frmModelGraph*>(window.Graphs().Windows().Find(shot.title));
+        if (g == nullptr) {
+            std::fprintf(stderr, "No graph window \"%s\".\n", shot.title.c_str());
+            graphs = false;
+            continue;
+        }
+        window.Graphs().ShowChosen(shot.title);
+        g->resize(640, 480);
+        Settle(300);
+        ok = Save(g, folder, shot.file) && ok;
+    }
+
+    // Data, Plot Data: the total catch weight.
+    pickText = gColLongNames(Tot_Catch_wt);
+    last = nullptr;
+    driver.start();
+    window.Action("mnuDataPlots")->trigger();
+    driver.stop();
+    auto* plot = dynamic_cast<frmModelGraph*>(window.Graphs().Windows().Find(pickText));
+    if (plot == nullptr) {
+        std::fprintf(stderr, "No data plot was shown.\n");
+        graphs = false;
+    } else {
+        plot->resize(640, 480);
+        Settle(300);
+        ok = Save(plot, folder, "dataplot.png") && ok;
+    }
+    return ok && contour && graphs ? 0 : 1;
 }
