@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "BusyScope.h"
+#include "MainGraphs.h"
 #include "ModelTypes.h"
 #include "NumberFormat.h"
 #include "QtFitServices.h"
@@ -203,7 +204,8 @@ TEST_F(FitRoad, FitsWithManualStartingValues) {
 
 TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
     frmMIVO3& w = OpenAlbacore();
-    bool closeEnabled = true, stillOpen = false;
+    bool closeEnabled = true, stillOpen = false, editModeEnabled = true;
+    size_t askedBefore = 0, askedAfter = 0;
     Drive({PickSchaefer(), InputParams("chkViewMin"), [&](QWidget* d) {
                auto* c = qobject_cast<frmContourRange*>(d);
                ASSERT_NE(c, nullptr) << d->objectName().toStdString();
@@ -211,12 +213,28 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
                closeEnabled = w.Action("mnuClose")->isEnabled();
                w.mnuClose_Click();
                stillOpen = w.FileOpen();
+               // Entering edit mode would drop the model under the fit.
+               w.mnuEdit_Click();  // the menu opens
+               editModeEnabled = w.Action("mnuEditMode")->isEnabled();
+               askedBefore = Shown().size();
+               services.messageAnswers.push_back(mivo::vbYes);
+               w.mnuEditMode_Click();
+               // So would moving a period out of the fit from its box.
+               services.messageAnswers.push_back(mivo::vbYes);
+               w.Graphs().RequestToggle(3, false);
+               askedAfter = Shown().size();
                c->Box(ContourRangeForm::Points)->setText("12");
                Click(c, "cmdOK");
            }});
     w.Action("mnuNewModel")->trigger();
     EXPECT_FALSE(closeEnabled);
     EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(editModeEnabled);
+    EXPECT_EQ(askedAfter, askedBefore) << "refused without a question";
+    EXPECT_TRUE(w.objData().ToggledIn(3));
+    EXPECT_FALSE(w.EditMode());
+    EXPECT_FALSE(w.Action("mnuEditMode")->isChecked());
+    services.messageAnswers.clear();
     ExpectReportOf(w);
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
 }
