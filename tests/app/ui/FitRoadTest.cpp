@@ -43,19 +43,29 @@ using namespace uitest;
 using Step = std::function<void(QWidget*)>;
 
 // Acts on each modal dialog in turn as it opens; a dialog left over when the
-// steps run out, or a step that times out, is rejected so the test ends.
+// steps run out, or a step that times out, is rejected so the test ends. A
+// new Drive retires the one before: a road that ends without letting events
+// run leaves its driver ticking, which must not take the next road's dialogs.
 void Drive(std::vector<Step> steps) {
+    static int generation = 0;
     struct State {
         std::vector<Step> steps;
         size_t next = 0;
         QWidget* last = nullptr;
         int ticks = 0;
+        int generation = 0;
     };
     auto state = std::make_shared<State>();
     state->steps = std::move(steps);
+    state->generation = ++generation;
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [state, timer] {
+        if (state->generation != generation) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* w = QApplication::activeModalWidget();
         if (++state->ticks > 3000 || state->next == state->steps.size()) {
             if (w && state->next == state->steps.size() && w != state->last) {
@@ -408,9 +418,6 @@ TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
                            Click(p, "cmdOK");
                        }});
                 w.Action("mnuNewModel")->trigger();
-                // A road refused after its last dialog lets no events run:
-                // its driver must see the dialogs gone before the next road.
-                QTest::qWait(50);
                 EXPECT_EQ(offered, s.offered);
                 const clsMethManager& m = w.objMeth();
                 EXPECT_EQ(w.StatusPanel(), "Ready...");
