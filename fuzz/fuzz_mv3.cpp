@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a .mv3 file through the program's own open
 // (OpenMivo3), then reloads every logged fit's block. A file that opens must
-// also save (SaveAsMIVO3) and open again to the same data set, scenarios and
-// fits: reading may refuse a file, but never crash, hang or change what it
-// read.
+// always save (SaveAsMIVO3) and open again to the same data set, scenarios
+// and fits: reading may refuse a file, but never crash, hang, change what it
+// read or leave a set that cannot be saved.
 #include <unistd.h>
 
 #include <cstdint>
@@ -152,27 +152,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     if (opened) {
         // Save to a new file and open that: the same set must come back.
+        // Anything that opens can be saved: the user never holds a set that
+        // can only be lost.
         clsMIVOData again;
-        bool saved = true;
         const std::string copy = (WorkDir() / "resaved.mv3").string();
         data.DSFName(copy);
         try {
             SaveAsMIVO3(data);
-        } catch (const mivo::AppError&) {
-            saved = false;  // a fit's block beyond the end of the file
+        } catch (const mivo::AppError& e) {
+            std::fprintf(stderr, "saving: error %d %s\n", e.Number(), e.Description().c_str());
+            fuzzsupport::Check(false, "what opened does not save");
         }
-        if (saved) {
-            try {
-                OpenMivo3(again, copy);
-            } catch (const mivo::AppError& e) {
-                std::fprintf(stderr, "reopening: error %d %s\n", e.Number(),
-                             e.Description().c_str());
-                for (const auto& m : services.messages)
-                    std::fprintf(stderr, "shown: %s\n", m.text.c_str());
-                Check(false, "whether the file opens");
-            }
-            CheckSame(data, again);
+        try {
+            OpenMivo3(again, copy);
+        } catch (const mivo::AppError& e) {
+            std::fprintf(stderr, "reopening: error %d %s\n", e.Number(), e.Description().c_str());
+            for (const auto& m : services.messages)
+                std::fprintf(stderr, "shown: %s\n", m.text.c_str());
+            Check(false, "whether the file opens");
         }
+        CheckSame(data, again);
         // Each fit's block, whatever it holds, reloads or is refused.
         for (int32_t i = 1; i <= data.NumLoggedFits(); ++i) {
             mv3harness::StandInModel model;

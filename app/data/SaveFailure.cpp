@@ -41,7 +41,9 @@ std::string ReasonOfSystemError(int code) {
 }  // namespace
 
 SaveFailureReport::SaveFailureReport() {
-    if (gDepth++ == 0) gObjectText.clear();
+    if (gDepth++ > 0) return;
+    gObjectText.clear();
+    ForgetRecordFailureCause();
 }
 
 SaveFailureReport::~SaveFailureReport() {
@@ -68,9 +70,11 @@ std::string SaveFailureReport::Text(const mivo::AppError& e, const std::string& 
 }
 
 std::string SaveFailureReason(const mivo::AppError& e) {
-    if (e.Number() == ERR_WRITE_FAILURE || e.Number() == ERR_READ_FAILURE) {
+    if (e.Number() == ERR_WRITE_FAILURE || e.Number() == ERR_READ_FAILURE ||
+        e.Number() == ERR_UNEXPECTED) {
         const std::optional<mivo::AppError> cause = LastRecordFailureCause();
         if (cause && cause->Number() != e.Number()) return SaveFailureReason(*cause);
+        if (e.Number() == ERR_UNEXPECTED) return e.Description();
         return e.Number() == ERR_WRITE_FAILURE ? "A record could not be written."
                                                : "A record could not be read back.";
     }

@@ -70,6 +70,14 @@ std::optional<mivo::AppError> LastRecordFailureCause() {
     return LastCause();
 }
 
+void KeepRecordFailureCause(const mivo::AppError& e) {
+    LastCause() = e;
+}
+
+void ForgetRecordFailureCause() {
+    LastCause().reset();
+}
+
 void ProcessObj(IObjectIO& obj, bool bRead) {
     if (bRead)
         ReadObj(obj);

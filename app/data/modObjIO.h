@@ -33,3 +33,7 @@ void NoteRecordError(const mivo::AppError& e);
 // The cause a failed record noted, kept after the driver raised its own
 // failure, so the caller can tell the user why; nothing when none was noted.
 std::optional<mivo::AppError> LastRecordFailureCause();
+// Keeps e as that cause (an object that raises a failure of its own in place
+// of a record's error), or forgets it (a save starts).
+void KeepRecordFailureCause(const mivo::AppError& e);
+void ForgetRecordFailureCause();

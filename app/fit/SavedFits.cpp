@@ -11,6 +11,7 @@
 #include "clsFit.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modDataSetFile.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -39,7 +40,11 @@ bool Guarded(const PELK_Error& err, int32_t failedText, const char* source,
         return true;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
-        if (!tell.Told()) err.ShowMessage(ResText(failedText), mivo::vbCritical, kTitle);
+        // A failed save of the file says why after the command's own text.
+        if (!tell.Told())
+            err.ShowMessage(ResText(failedText) +
+                                (IsToldSaveFailure(e) ? "\r\r" + e.Description() : std::string()),
+                            mivo::vbCritical, kTitle);
         err.HandleError(e, std::string("frmFitManager") + source, false, true);
         return false;
     }

@@ -12,10 +12,12 @@
 #include "MUtility.h"
 #include "ModelFactory.h"
 #include "PELK_Error.h"
+#include "SaveFailure.h"
 #include "Seams.h"
 #include "clsFit.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modDataSetFile.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 
@@ -59,6 +61,7 @@ void clsMethManager::LogCurrentFit() {
     const clsMIVOData::FitLogState log = data.SaveFitLog();
     const std::string copy = gTarget;
     const std::uintmax_t copyLength = fs::file_size(copy);
+    SaveFailureReport report;
     try {
         data.LogOrReload(true);
         clsFit* fit = data.GetANewLog(model, "");
@@ -71,6 +74,7 @@ void clsMethManager::LogCurrentFit() {
         SaveAsMIVO3();
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
+        const mivo::AppError raised = e;  // handling the error clears it
         // The rebuild has put the shared names back on the working copy.
         CutBack(copy, copyLength);
         data.RestoreFitLog(log);
@@ -83,6 +87,10 @@ void clsMethManager::LogCurrentFit() {
             return;
         }
         err.HandleError(e, std::string(kTitle) + "_LogCurrentFit", false, true);
+        // The file is rebuilt with the fit: its failure is a failed save.
+        if (IsToldSaveFailure(raised)) throw raised;
+        if (number != ERR_USER_CANCELLED)
+            throw ToldSaveFailure(raised, report, data, "writing the fit's results");
         mivo::Raise(number, "");
     }
     data.LogOrReload(false);

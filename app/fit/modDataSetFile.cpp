@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kClass = "clsMethManager";
+// The source of a failed save's error once its message is made.
+constexpr const char* kToldSaveSource = "clsMethManager_SaveAsMIVO3";
 
 // A fit's block must lie inside the file it is copied from: the open keeps
 // only such fits, and the save refuses any other.
@@ -198,13 +200,22 @@ void SaveAsMIVO3(clsMIVOData& data) {
         if (wasDirty && !data.IsDirty()) data.DSDesc(data.DSDesc());
         // One message, in the user's terms: what failed, why, and that the
         // file is as it was.
-        throw mivo::AppError(e.Number(), e.Source(), report.Text(e, destination, step),
-                             e.HelpFile(), e.HelpContext());
+        throw ToldSaveFailure(e, report, data, step);
     }
 
     gSource = newFile;
     gTarget = newFile;
     if (oldCopy != newFile) DeleteWorkingCopy(oldCopy);
+}
+
+bool IsToldSaveFailure(const mivo::AppError& e) {
+    return e.Source() == kToldSaveSource;
+}
+
+mivo::AppError ToldSaveFailure(const mivo::AppError& e, const SaveFailureReport& report,
+                               const clsMIVOData& data, const std::string& step) {
+    return mivo::AppError(e.Number(), kToldSaveSource,
+                          report.Text(e, DataSetFileName(data.DSFName()), step));
 }
 
 std::string OpenMivo3(clsMIVOData& data, const std::string& fileName) {

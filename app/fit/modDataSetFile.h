@@ -11,7 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "AppError.h"
+
 class clsMIVOData;
+class SaveFailureReport;
 
 // The name the rebuild writes for a data set named dsfName: ".mv3" is added
 // when its extension is not ".mv3" in any letter case.
@@ -42,3 +45,10 @@ std::optional<std::string> OpenDataSetFile(clsMIVOData& data, const std::string&
 // changed flag stay as they were, and the error is raised with the one
 // message for the user (what failed, why, and that the file is unchanged).
 void SaveAsMIVO3(clsMIVOData& data);
+
+// True for an error whose description is the one message for the user about
+// a failed save (what failed, why, and that the file is unchanged).
+bool IsToldSaveFailure(const mivo::AppError& e);
+// Makes e such an error: the message for a save of data that failed at step.
+mivo::AppError ToldSaveFailure(const mivo::AppError& e, const SaveFailureReport& report,
+                               const clsMIVOData& data, const std::string& step);

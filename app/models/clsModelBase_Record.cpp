@@ -237,6 +237,9 @@ void clsModelBase::RaiseRecordFailure(const std::string& proc) {
     const int32_t number = e.Number();
     const std::string description = e.Description();
     const std::string title = Title(proc);
+    // The record's own error stays known, so a failed save can say why.
+    if (number != ERR_READ_FAILURE && number != ERR_WRITE_FAILURE && number != ERR_UNEXPECTED)
+        KeepRecordFailureCause(e);
     objError.HandleError(e, title, false, true);
     if (number == ERR_READ_FAILURE || number == ERR_WRITE_FAILURE)
         mivo::Raise(number, title, description);

@@ -1,10 +1,12 @@
 #include "MainGraphs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "BusyScope.h"
 #include "QtGrid.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -104,6 +106,12 @@ void MainGraphs::UserInterrogate(int32_t lThisSet, int32_t lPoint) {
 
 void MainGraphs::RequestToggle(int32_t t, bool fromGraph) {
     if (t < 1 || t > MaxPeriods) return;
+    // Dropping the fit while a fit or bootstrap still runs would free the
+    // model under it.
+    if (mivo::BusyScope::Held()) {
+        QApplication::beep();
+        return;
+    }
     clsMethManager& meth = window_.objMeth();
     if (meth.MethDefined()) {
         const int16_t answer = mivo::Services::MessageBox().Show(

@@ -80,7 +80,7 @@ constexpr Rule kRules[] = {
     {"mnuExit", "mnuFile", Free},
 
     {"mnuEdit", "", Open},
-    {"mnuEditMode", "mnuEdit", Open},
+    {"mnuEditMode", "mnuEdit", OpenAndFree},
     {"mnuFileDescription", "mnuEdit", Open},
     {"mnuDeleteRow", "mnuEdit", Editing},
     {"mnuInsertRow", "mnuEdit", Editing},

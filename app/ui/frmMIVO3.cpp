@@ -345,7 +345,7 @@ void frmMIVO3::mnuNew_Click() {
         Save();  // an unnamed set goes to Save As
         SetUpDataGrid();
         // The user types the data at once.
-        if (!editMode_) mnuEditMode_Click();
+        if (!editMode_) SwitchEditMode();
         SetFileOpen(true);
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

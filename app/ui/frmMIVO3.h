@@ -154,6 +154,9 @@ class frmMIVO3 : public QMainWindow {
     // then the road.
     void RunFitRoad(bool fWithOldMethod);
     bool Refused() const;
+    // The Edit Mode command without the busy check, for File, New, which
+    // holds the busy scope itself.
+    void SwitchEditMode();
 
     // The Close command; False when the data set stays (the question was
     // cancelled, or the save that Yes asked for did not happen).

@@ -51,6 +51,16 @@ void frmMIVO3::mnuEdit_Click() {
 }
 
 void frmMIVO3::mnuEditMode_Click() {
+    // Entering drops the fit: never under a fit, bootstrap or projection
+    // that is still running.
+    if (Refused()) {
+        Action("mnuEditMode")->setChecked(editMode_);
+        return;
+    }
+    SwitchEditMode();
+}
+
+void frmMIVO3::SwitchEditMode() {
     if (!FinishEdit()) {
         Action("mnuEditMode")->setChecked(editMode_);
         return;

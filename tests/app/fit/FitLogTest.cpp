@@ -180,6 +180,20 @@ TEST_F(FitLogTest, AFailedLogLeavesTheFileTheWorkingCopyTheLogAndTheFitAsTheyWer
         fs::permissions(dir_.Path(), fs::perms::all);
         fs::permissions(gTarget, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(services_.messages.size(), c.messages);
+        if (c.fault == Fault::BlockWrite || c.fault == Fault::Rebuild) {
+            // The file is saved with the fit: the failure says why, and that
+            // the file is as it was.
+            std::string text = services_.messages.at(0).text;
+            std::erase(text, '\r');
+            EXPECT_EQ(text.rfind("Unable to Save Fit", 0), 0u) << text;
+            EXPECT_NE(
+                text.find(c.fault == Fault::Rebuild ? "while putting the new file in its place"
+                                                    : "while writing the fit's results"),
+                std::string::npos)
+                << text;
+            EXPECT_NE(text.find("may not be written to"), std::string::npos) << text;
+            EXPECT_NE(text.find("on disk is unchanged"), std::string::npos) << text;
+        }
         EXPECT_EQ(Now(), before);
         EXPECT_TRUE(window.AddEnabled());
     }
@@ -242,6 +256,11 @@ TEST_F(FitLogTest, AFailedDeleteKeepsTheFitInTheLogAndTellsTheUserOnce) {
         EXPECT_EQ(services_.messages.size(), c.messages);
         if (c.messages == 2) {
             EXPECT_EQ(services_.messages[1].text.rfind("Unable to Delete Fit", 0), 0u);
+        }
+        if (c.fault == Fault::Rebuild || c.fault == Fault::DamagedCopy) {
+            std::string text = services_.messages.at(1).text;
+            std::erase(text, '\r');
+            EXPECT_NE(text.find("on disk is unchanged"), std::string::npos) << text;
         }
         EXPECT_EQ(Now(), before);
         if (c.fault == Fault::DamagedCopy) mivo::test::WriteBytes(gTarget, copyBytes);

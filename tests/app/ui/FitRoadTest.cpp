@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "BusyScope.h"
+#include "MainGraphs.h"
 #include "ModelTypes.h"
 #include "NumberFormat.h"
 #include "QtFitServices.h"
@@ -42,19 +43,29 @@ using namespace uitest;
 using Step = std::function<void(QWidget*)>;
 
 // Acts on each modal dialog in turn as it opens; a dialog left over when the
-// steps run out, or a step that times out, is rejected so the test ends.
+// steps run out, or a step that times out, is rejected so the test ends. A
+// new Drive retires the one before: a road that ends without letting events
+// run leaves its driver ticking, which must not take the next road's dialogs.
 void Drive(std::vector<Step> steps) {
+    static int generation = 0;
     struct State {
         std::vector<Step> steps;
         size_t next = 0;
         QWidget* last = nullptr;
         int ticks = 0;
+        int generation = 0;
     };
     auto state = std::make_shared<State>();
     state->steps = std::move(steps);
+    state->generation = ++generation;
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [state, timer] {
+        if (state->generation != generation) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* w = QApplication::activeModalWidget();
         if (++state->ticks > 3000 || state->next == state->steps.size()) {
             if (w && state->next == state->steps.size() && w != state->last) {
@@ -203,7 +214,8 @@ TEST_F(FitRoad, FitsWithManualStartingValues) {
 
 TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
     frmMIVO3& w = OpenAlbacore();
-    bool closeEnabled = true, stillOpen = false;
+    bool closeEnabled = true, stillOpen = false, editModeEnabled = true;
+    size_t askedBefore = 0, askedAfter = 0;
     Drive({PickSchaefer(), InputParams("chkViewMin"), [&](QWidget* d) {
                auto* c = qobject_cast<frmContourRange*>(d);
                ASSERT_NE(c, nullptr) << d->objectName().toStdString();
@@ -211,12 +223,28 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
                closeEnabled = w.Action("mnuClose")->isEnabled();
                w.mnuClose_Click();
                stillOpen = w.FileOpen();
+               // Entering edit mode would drop the model under the fit.
+               w.mnuEdit_Click();  // the menu opens
+               editModeEnabled = w.Action("mnuEditMode")->isEnabled();
+               askedBefore = Shown().size();
+               services.messageAnswers.push_back(mivo::vbYes);
+               w.mnuEditMode_Click();
+               // So would moving a period out of the fit from its box.
+               services.messageAnswers.push_back(mivo::vbYes);
+               w.Graphs().RequestToggle(3, false);
+               askedAfter = Shown().size();
                c->Box(ContourRangeForm::Points)->setText("12");
                Click(c, "cmdOK");
            }});
     w.Action("mnuNewModel")->trigger();
     EXPECT_FALSE(closeEnabled);
     EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(editModeEnabled);
+    EXPECT_EQ(askedAfter, askedBefore) << "refused without a question";
+    EXPECT_TRUE(w.objData().ToggledIn(3));
+    EXPECT_FALSE(w.EditMode());
+    EXPECT_FALSE(w.Action("mnuEditMode")->isChecked());
+    services.messageAnswers.clear();
     ExpectReportOf(w);
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
 }
@@ -390,9 +418,6 @@ TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
                            Click(p, "cmdOK");
                        }});
                 w.Action("mnuNewModel")->trigger();
-                // A road refused after its last dialog lets no events run:
-                // its driver must see the dialogs gone before the next road.
-                QTest::qWait(50);
                 EXPECT_EQ(offered, s.offered);
                 const clsMethManager& m = w.objMeth();
                 EXPECT_EQ(w.StatusPanel(), "Ready...");

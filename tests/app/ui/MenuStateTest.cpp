@@ -91,6 +91,7 @@ TEST(MenuState, EnablesTheMenusAndItemsOfEachState) {
           {"mnuClose", false},
           {"mnuNew", false},
           {"mnuOpen", false},
+          {"mnuEditMode", false},
           {"mnuParameters", true},
           {"mnuSave", true}}},
     };

@@ -1,25 +1,28 @@
-// Projections from the real main window: the yellowfin series fitted with
-// the Schaefer model from the Fit menu, two scenarios put into the data set,
-// Projections > Project draws both with the fit's trajectory, 200 bootstraps
-// later Project With Conf. Ints draws one scenario with its band, and Copy
-// Data puts every series on the clipboard.
+// Projections from the real main window: the yellowfin series opened and
+// fitted with the Schaefer model, two scenarios typed into the scenario
+// editor, Projections > Project draws both with the fit's trajectory, 200
+// bootstraps later Project With Conf. Ints draws one scenario with its band,
+// Copy Data puts every series on the clipboard, and the set closed with its
+// save question answered Yes opens again with the scenarios as they were typed.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QXYSeries>
 #include <algorithm>
-#include <memory>
 
 #include "MainGraphs.h"
-#include "ModelTypes.h"
 #include "ProjGraphData.h"
-#include "QtFitServices.h"
+#include "ProjScenarioEditor.h"
 #include "QtGraph.h"
+#include "QtGrid.h"
+#include "QtGridEditBox.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "clsMIVOData.h"
@@ -27,6 +30,7 @@
 #include "clsProjScenario.h"
 #include "frmMIVO3.h"
 #include "frmProjGraph.h"
+#include "frmProjections.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
@@ -34,20 +38,10 @@ namespace {
 
 using namespace uitest;
 
-constexpr int32_t kSteps = 10;
-
 class ProjectionRoad : public MainWindowTest {
   protected:
-    ProjectionRoad() {
-        saved_ = gSettings;
-        mivo::ServiceTable t = mivo::Services::Current();
-        t.mainWindow = &fit_;
-        previous_ = mivo::Services::Install(t);
-    }
-    ~ProjectionRoad() override {
-        mivo::Services::Install(previous_);
-        gSettings = saved_;
-    }
+    ProjectionRoad() { saved_ = gSettings; }
+    ~ProjectionRoad() override { gSettings = saved_; }
 
     void Trigger(const char* name) {
         QAction* a = Window().Action(name);
@@ -60,48 +54,105 @@ class ProjectionRoad : public MainWindowTest {
         return dynamic_cast<frmProjGraph*>(Window().Graphs().Windows().Find(title));
     }
 
-    // A scenario holding one value over every projection step.
-    void AddScenario(const std::string& title, int32_t vecType, double value) {
-        clsMIVOData& d = Window().objData();
-        auto s = std::make_unique<clsProjScenario>();
-        s->Title(title);
-        s->VecType(vecType);
-        for (int32_t t = d.NAPoints() + 1; t <= d.NAPoints() + kSteps; ++t) s->Vector(t, value);
-        d.AddProjScenario(std::move(s), title);
+    // Types text into the cell at (row, col) of the editor's grid, as keys:
+    // the first key opens the edit, Enter stores it.
+    void Type(frmProjections& p, int32_t row, int32_t col, const QString& text) {
+        mivo::QtGrid& g = p.grdProj();
+        g.Row(row);
+        g.Col(col);
+        g.SetFocus();
+        QTest::keyClick(&g, text.at(0).toLatin1());
+        mivo::QtGridEditBox& box = p.txtEdit();
+        ASSERT_TRUE(box.isVisible()) << row << "," << col;
+        QTest::keyClicks(&box, text.mid(1));
+        QTest::keyClick(&box, Qt::Key_Return);
+        ASSERT_FALSE(box.isVisible()) << (Shown().empty() ? "" : Shown().back());
     }
 
-    QtFitServices fit_;
-    mivo::ServiceTable previous_;
+    static int32_t Value(const clsMIVOData& d, const std::string& title, int32_t k) {
+        auto& data = const_cast<clsMIVOData&>(d);
+        return static_cast<int32_t>(data.ProjScenario(title)->Vector(d.NAPoints() + k).ToDouble());
+    }
+
+    ProgramFitWindows fitWindows_;
     MinimiserSettings saved_;
 };
 
-TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
+TEST_F(ProjectionRoad, ScenariosTypedInTheEditorProjectedWithTheFitAndABandThenSavedAndReopened) {
     frmMIVO3& w = Window();
-    const fs::path file = fs::path(MIVO_EXAMPLES_DIR) / "yellowfin.txt";
+    QApplication::setActiveWindow(&w);
+    const fs::path text = fs::path(MIVO_EXAMPLES_DIR) / "yellowfin.txt";
+    const fs::path file = data / "yellowfin.mv3";
+    const auto rows = TextFileRows(text);
     services.textImportAnswers.push_back(
-        mivo::test::WizardAnswer(1934, 1955, {0, Tot_Catch_wt, Effort_}));
-    Open(file);
+        mivo::test::WizardAnswer(static_cast<int16_t>(rows.front()[0]),
+                                 static_cast<int16_t>(rows.back()[0]), {0, Tot_Catch_wt, Effort_}));
+    dialogs.answers.push_back(text.string());
+    dialogs.answers.push_back(file.string());  // the Save As after the import
+    Trigger("mnuOpen");
     ASSERT_TRUE(w.FileOpen());
+    ASSERT_EQ(w.objData().DSFName(), file.string());
 
     services.optionsAnswers.push_back(
         mivo::MinimiserOptions{500, 200, DEFAULT_FTOL, DEFAULT_XTOL, 3});
     Trigger("mnuSettings");
-    services.pickAnswers.push_back(gModelNames(mtSchaefer));
-    services.inputParamsAsShown = 1;
-    Trigger("mnuNewModel");
-    ASSERT_TRUE(w.objMeth().MethDefined()) << (Shown().empty() ? "" : Shown().back());
-    EXPECT_FALSE(w.Action("mnuProject")->isEnabled());  // no scenario yet
+    EXPECT_FALSE(w.Action("mnuViewProj")->isEnabled()) << "no fit yet";
+    FitSchaefer();
+    w.EnableControls();
+    EXPECT_FALSE(w.Action("mnuProject")->isEnabled()) << "no scenario yet";
 
-    // The scenario editor is another window's business: the data set's own.
+    // Projections > Set Up Scenarios.
+    Trigger("mnuViewProj");
+    frmProjections* p = w.ProjEditor();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->isVisible());
+    mivo::QtGrid& g = p->grdProj();
+    // The first showing makes Scenario1 with one step, the year after the data.
+    EXPECT_EQ(g.TextMatrix(0, 1).toStdString(), "Scenario1");
+    EXPECT_EQ(g.TextMatrix(1, 1).toStdString(), "Effort");
+    EXPECT_EQ(g.TextMatrix(2, 0).toStdString(), "1956");
+
+    // Scenario1: effort over two years.
+    Type(*p, 2, 1, "6000");
+    p->Action("mnuAddRow")->trigger();
+    EXPECT_EQ(g.TextMatrix(3, 0).toStdString(), "1957");
+    Type(*p, 3, 1, "6500");
+
+    // Scenario2: retyped as total catch weight and renamed.
+    p->Action("mnuAdd")->trigger();
+    EXPECT_EQ(g.TextMatrix(0, 2).toStdString(), "Scenario2");
+    QComboBox& units = p->cmbUnits();
+    ASSERT_TRUE(units.isVisible());
+    units.setCurrentIndex(1);
+    emit units.activated(1);
+    EXPECT_EQ(g.TextMatrix(1, 2).toStdString(), "Total Catch Weight");
+    Type(*p, 2, 2, "90000");
+    EXPECT_FALSE(units.isVisible()) << "leaving the type cell hides the list";
+    Type(*p, 3, 2, "85000");
+    g.Row(0);
+    g.Col(2);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {},
+                       g.visualRect(g.model()->index(0, 2)).center());
+    ASSERT_TRUE(p->txtEdit().isVisible());
+    p->txtEdit().selectAll();
+    QTest::keyClicks(&p->txtEdit(), "Quota");
+    QTest::keyClick(&p->txtEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(0, 2).toStdString(), "Quota");
+    EXPECT_EQ(p->ProjName(), "Quota");
+    EXPECT_TRUE(Shown().empty()) << (Shown().empty() ? "" : Shown().back());
+
+    // The close box only hides the editor.
+    p->close();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(w.ProjEditor(), p);
+
     clsMIVOData& d = w.objData();
-    const int32_t periods = d.NAPoints();
+    const int32_t periods = d.NAPoints(), steps = d.NumPts();
     ASSERT_EQ(periods, 22);
-    d.NumPts(kSteps);
-    AddScenario("Last effort", 0, d.Effort(periods));
-    AddScenario("Catch 50000", 1, 50000.0);
+    ASSERT_EQ(steps, 2);
     w.EnableControls();
     EXPECT_TRUE(w.Action("mnuProject")->isEnabled());
-    EXPECT_FALSE(w.Action("mnuProjWithCI")->isEnabled());  // no bootstraps yet
+    EXPECT_FALSE(w.Action("mnuProjWithCI")->isEnabled()) << "no bootstraps yet";
 
     // Project both scenarios with the fit.
     services.multiPickAnswers.push_back(std::vector<bool>{true, true});
@@ -110,15 +161,15 @@ TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
     ASSERT_NE(both, nullptr);
     EXPECT_TRUE(both->isVisible());
     EXPECT_EQ(d.NAPoints(), periods);  // the data set is its old size again
-    const int32_t points = periods + kSteps + 1, fitEnd = periods + 1;
+    const int32_t points = periods + steps + 1, fitEnd = periods + 1;
     mivo::QtGraph& gr = both->gphProj();
     ASSERT_EQ(gr.NumSets(), 3);
-    EXPECT_EQ(gr.LegendEntry(1), "Last effort");
-    EXPECT_EQ(gr.LegendEntry(2), "Catch 50000");
+    EXPECT_EQ(gr.LegendEntry(1), "Scenario1");
+    EXPECT_EQ(gr.LegendEntry(2), "Quota");
     EXPECT_EQ(gr.LegendEntry(3), "Fit");
     std::vector<int32_t> projected, fitted;
-    for (int32_t p = fitEnd; p <= points; ++p) projected.push_back(p);
-    for (int32_t p = 1; p <= fitEnd; ++p) fitted.push_back(p);
+    for (int32_t t = fitEnd; t <= points; ++t) projected.push_back(t);
+    for (int32_t t = 1; t <= fitEnd; ++t) fitted.push_back(t);
     EXPECT_EQ(gr.DrawnPoints(1), projected);
     EXPECT_EQ(gr.DrawnPoints(2), projected);
     EXPECT_EQ(gr.DrawnPoints(3), fitted);
@@ -132,7 +183,7 @@ TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
     both->tlbUtils().findChild<QAction*>(QStringLiteral("CopyData"))->trigger();
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied, ProjGraphDataText(both->Graph()).value_or("?"));
-    EXPECT_EQ(copied.substr(0, copied.find('\r')), "Time\tLast effort\tCatch 50000\tFit");
+    EXPECT_EQ(copied.substr(0, copied.find('\r')), "Time\tScenario1\tQuota\tFit");
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), points + 1);
     EXPECT_EQ(Shown().back(), "Data Copied to Clipboard");
     EXPECT_EQ(services.messages.back().style, mivo::vbExclamation);
@@ -143,14 +194,14 @@ TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
     ASSERT_EQ(w.objMeth().Model()->NumBootStraps(), 200);
     EXPECT_TRUE(w.Action("mnuProjWithCI")->isEnabled());
 
-    services.pickAnswers.push_back("Last effort");
+    services.pickAnswers.push_back("Scenario1");
     services.rangeAnswers.push_back(mivo::RangeAnswer{0.05f, 0.95f});
     Trigger("mnuProjWithCI");
     frmProjGraph* band = Projection("Projection #2");
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->isVisible());
     EXPECT_EQ(d.NAPoints(), periods);
-    const mivo::ProjectionGraph& g = band->Graph();
+    const mivo::ProjectionGraph& bg = band->Graph();
     // A bar at every point, two where the fit's series meets the scenario's;
     // the scenario's bars come first, its last spanning the last point's band.
     const std::vector<QXYSeries*> bars = band->gphProj().ErrorBarSeries();
@@ -162,13 +213,13 @@ TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
         hi = std::max(hi, q.y());
     }
     constexpr double kSingle = 1e-6;  // the bar's ends pass through Singles
-    EXPECT_NEAR(lo, g.ErrorMinus(points), kSingle * g.ErrorMinus(points));
-    EXPECT_NEAR(hi, g.ErrorPlus(points), kSingle * g.ErrorPlus(points));
-    EXPECT_LT(g.ErrorMinus(points), g.ErrorPlus(points));
+    EXPECT_NEAR(lo, bg.ErrorMinus(points), kSingle * bg.ErrorMinus(points));
+    EXPECT_NEAR(hi, bg.ErrorPlus(points), kSingle * bg.ErrorPlus(points));
+    EXPECT_LT(bg.ErrorMinus(points), bg.ErrorPlus(points));
 
     band->tlbUtils().findChild<QAction*>(QStringLiteral("CopyData"))->trigger();
     const std::string withBand = QApplication::clipboard()->text().toStdString();
-    EXPECT_EQ(withBand.substr(0, withBand.find('\r')), "Time\tLast effort\tFit\tCI Low\tCI High");
+    EXPECT_EQ(withBand.substr(0, withBand.find('\r')), "Time\tScenario1\tFit\tCI Low\tCI High");
     EXPECT_EQ(std::count(withBand.begin(), withBand.end(), '\n'), points + 1);
 
     // Closed by the user, it stays listed and comes back from the Graph menu.
@@ -200,6 +251,45 @@ TEST_F(ProjectionRoad, ProjectsScenariosWithTheFitThenOneWithItsBootstrapBand) {
     band->tlbUtils_ButtonClick("PrintGraph");
     EXPECT_TRUE(band->tlbUtils().isVisible());
     EXPECT_EQ(Shown().back().rfind("Error 482", 0), 0u) << Shown().back();
+
+    // The edits changed the set: closing it asks, and Yes saves.
+    ASSERT_TRUE(d.IsDirty());
+    const size_t shownBefore = services.messages.size();
+    services.messageAnswers.push_back(mivo::vbYes);
+    Trigger("mnuClose");
+    ASSERT_FALSE(w.FileOpen());
+    ASSERT_EQ(services.messages.size(), shownBefore + 1);
+    EXPECT_EQ(services.messages.back().text, ResText(1926));
+    EXPECT_EQ(w.ProjEditor(), nullptr) << "the editor goes with its data set";
+
+    dialogs.answers.push_back(file.string());
+    Trigger("mnuOpen");
+    ASSERT_TRUE(w.FileOpen());
+    const clsMIVOData& reopened = w.objData();
+    ASSERT_EQ(reopened.NumProjScenarios(), 2);
+    EXPECT_EQ(reopened.NumPts(), 2);
+    auto& set = const_cast<clsMIVOData&>(reopened);
+    EXPECT_EQ(set.ProjScenario(1)->Title(), "Scenario1");
+    EXPECT_EQ(set.ProjScenario(1)->VecType(), 0);
+    EXPECT_EQ(set.ProjScenario(2)->Title(), "Quota");
+    EXPECT_EQ(set.ProjScenario(2)->VecType(), 1);
+    EXPECT_EQ(Value(reopened, "Scenario1", 1), 6000);
+    EXPECT_EQ(Value(reopened, "Scenario1", 2), 6500);
+    EXPECT_EQ(Value(reopened, "Quota", 1), 90000);
+    EXPECT_EQ(Value(reopened, "Quota", 2), 85000);
+
+    // And the editor shows them again.
+    FitSchaefer();
+    w.EnableControls();
+    Trigger("mnuViewProj");
+    ASSERT_NE(w.ProjEditor(), nullptr);
+    mivo::QtGrid& again = w.ProjEditor()->grdProj();
+    EXPECT_EQ(again.TextMatrix(0, 2).toStdString(), "Quota");
+    EXPECT_EQ(again.TextMatrix(1, 2).toStdString(), "Total Catch Weight");
+    EXPECT_EQ(again.TextMatrix(3, 1).toStdString(), "6500");
+    EXPECT_EQ(again.TextMatrix(2, 2).toStdString(), "90000");
+    EXPECT_EQ(again.TextMatrix(3, 0).toStdString(), "1957");
+    EXPECT_FALSE(w.objData().IsDirty()) << "showing the scenarios changes nothing";
 }
 
 }  // namespace
