@@ -44,6 +44,8 @@ struct GammaState {
     double ShapeFinal = 0.0, RateFinal = 0.0;
     // The last shape search could not bracket its root.
     bool Failed = false;
+    // The score's slope over the bracket of the last shape search; 0 for none.
+    double ScoreSlope = 0.0;
     // The ν-free parts of the shape score while a shape search runs (not
     // usable outside it).
     mivo::criteria::GammaScoreMoments Moments;

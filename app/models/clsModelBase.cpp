@@ -24,8 +24,11 @@ namespace {
 // after the first.
 constexpr int kShapeBracketSteps = 20;
 constexpr double kShapeStep = 3.0;
-// The first step of the walk from the last shape.
+// The first step of the walk from the last shape where the last search left
+// no slope of the score, and the least a first step from its slope goes
+// beyond 1.
 constexpr double kShapeNearStep = 1.02;
+constexpr double kShapeLeastStep = 1E-06;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
 // Moment start of the shape when the catches fit their expectation exactly:
@@ -328,6 +331,15 @@ double clsModelBase::GammaMinimisation() {
         const double B = Gam().Shape;
         const double reach = std::pow(kShapeStep, kShapeBracketSteps);
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
+        // The first step goes half as far again as the score's slope in the
+        // last search puts the root, so that it brackets the root closely.
+        double first = kShapeNearStep;
+        const double slope = Gam().ScoreSlope;
+        if (slope < 0.0 && B > 0.0) {
+            const double predicted = std::fabs(1.5 * f0 / slope) / B;
+            if (std::isfinite(predicted))
+                first = 1.0 + std::clamp(predicted, kShapeLeastStep, kShapeStep - 1.0);
+        }
         double lo = 0.0, hi = 0.0;
         float fLo = 0.0f, fHi = 0.0f;
         bool bracketed = false;
@@ -335,7 +347,7 @@ double clsModelBase::GammaMinimisation() {
             const double last = B / reach;
             hi = B;
             fHi = f0;
-            lo = std::max(B / kShapeNearStep, last);
+            lo = std::max(B / first, last);
             for (;;) {
                 fLo = ThetaFunc(mivo::CheckedSingle(lo));
                 if (fLo >= 0.0f) {
@@ -351,7 +363,7 @@ double clsModelBase::GammaMinimisation() {
             const double last = B * reach;
             lo = B;
             fLo = f0;
-            hi = std::min(kShapeNearStep * B, last);
+            hi = std::min(first * B, last);
             for (;;) {
                 fHi = ThetaFunc(mivo::CheckedSingle(hi));
                 if (fHi <= 0.0f) {
@@ -369,6 +381,7 @@ double clsModelBase::GammaMinimisation() {
             return kPenaltyNoGammaShape;
         }
 
+        Gam().ScoreSlope = hi > lo ? (static_cast<double>(fHi) - fLo) / (hi - lo) : 0.0;
         clsSolver solver;
         solver.Create();
         solver.Tol(lo / kShapeTolDivisor);
