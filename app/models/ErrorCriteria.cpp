@@ -1,6 +1,7 @@
 #include "ErrorCriteria.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Checked.h"
 #include "modGammLn.h"
@@ -118,13 +119,27 @@ float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, con
     return CheckedSingle(s);
 }
 
-double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* X, Periods T,
-                             double sumX, double sumC) {
+const double* LogCatches::Of(const float* C, Periods T) {
+    for (int16_t t : T) {
+        const auto i = static_cast<size_t>(t - 1);
+        if (i >= of_.size()) {
+            of_.resize(i + 1, std::numeric_limits<float>::quiet_NaN());
+            ln_.resize(i + 1, 0.0);
+        }
+        if (of_[i] == C[i]) continue;
+        of_[i] = C[i];
+        ln_[i] = C[i] > 0.0f ? std::log(static_cast<double>(C[i])) : 0.0;
+    }
+    return ln_.data();
+}
+
+double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* lnC,
+                             const double* X, Periods T, double sumX, double sumC) {
     double LL = CheckedLog(lambda) * nu * sumX - sumC * lambda;
     for (int16_t t : T) {
         const double alpha = X[t - 1] * nu;
         LL -= GammLn(alpha);
-        if (C[t - 1] > 0.0f) LL += (alpha - 1.0) * std::log(static_cast<double>(C[t - 1]));
+        if (C[t - 1] > 0.0f) LL += (alpha - 1.0) * lnC[t - 1];
     }
     return Checked(-LL);
 }

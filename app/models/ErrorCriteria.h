@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace mivo::criteria {
 
@@ -90,10 +91,23 @@ GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Perio
 float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
                       Periods T);
 
+// ln C(t) of the catches of T, kept from one call to the next and worked
+// out again only for a catch that changed: the catches stay the same over
+// every evaluation of a fit or a refit. 0 for a catch of 0 or below.
+class LogCatches {
+  public:
+    const double* Of(const float* C, Periods T);
+
+  private:
+    std::vector<float> of_;  // the catch each log belongs to; NaN for none
+    std::vector<double> ln_;
+};
+
 // The negative log-likelihood at (ν, λ):
 // -Σ [α·ln λ - ln Γ(α) + (α - 1)·ln C - λ·C], α = ν·X(t), the first and last
-// terms summed in closed form; a zero catch keeps its ln Γ term only.
-double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* X, Periods T,
-                             double sumX, double sumC);
+// terms summed in closed form; a zero catch keeps its ln Γ term only. lnC
+// holds ln C(t) (LogCatches).
+double GammaNegLogLikelihood(double nu, double lambda, const float* C, const double* lnC,
+                             const double* X, Periods T, double sumX, double sumC);
 
 }  // namespace mivo::criteria

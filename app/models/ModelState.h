@@ -47,6 +47,8 @@ struct GammaState {
     // The ν-free parts of the shape score while a shape search runs (not
     // usable outside it).
     mivo::criteria::GammaScoreMoments Moments;
+    // ln C(t) of the fitted catches the likelihood last read.
+    mivo::criteria::LogCatches LnCatches;
     // Pseudo-catch matrix (1..n, 1..n) and the cell being searched.
     mivo::Array2<float> CatchMatrix;
     int16_t Row = 0, Col = 0;

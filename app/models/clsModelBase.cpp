@@ -378,8 +378,10 @@ double clsModelBase::GammaMinimisation() {
         SolverMode_ = smGammaShapeScore;
         Gam().Shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
         Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
-        const double v = mivo::criteria::GammaNegLogLikelihood(
-            Gam().Shape, Gam().Rate, Per().CatchVector.data(), Per().XVec.data(), T, SumX_, sumC);
+        const float* C = Per().CatchVector.data();
+        const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape, Gam().Rate, C,
+                                                               Gam().LnCatches.Of(C, T),
+                                                               Per().XVec.data(), T, SumX_, sumC);
         Gam().Failed = false;
         return v;
     } catch (...) {
