@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kClass = "clsMethManager";
 // The source of a failed save's error once its message is made.
-constexpr const char* kToldSaveSource = "clsMethManager_SaveAsMIVO3";
+constexpr const char* kToldSaveSource = "clsMethManager_SaveFailed";
 
 // A fit's block must lie inside the file it is copied from: the open keeps
 // only such fits, and the save refuses any other.
