@@ -99,7 +99,12 @@ void ReplaceFileWith(const std::string& source, const std::string& destination) 
     if (in.fd() < 0) ApiRaise(errno);
 
     const fs::path folder = dest.has_parent_path() ? dest.parent_path() : fs::path(".");
-    std::string name = (folder / ("." + dest.filename().string() + ".XXXXXX")).string();
+    // Built by appending: a sum of strings here draws a false -Wrestrict
+    // alarm from the optimised build.
+    std::string leaf = ".";
+    leaf += dest.filename().string();
+    leaf += ".XXXXXX";
+    std::string name = (folder / leaf).string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) ApiRaise(errno);
     PendingFile out(fd, name);

@@ -16,6 +16,13 @@ std::string Value(double v) {
     return mivo::SingleText(mivo::CSng(v));
 }
 
+// Cells are appended one at a time: a chain of string sums here draws a
+// false -Wrestrict alarm from the optimised build.
+void AddCell(std::string& text, const std::string& cell) {
+    text += kTab;
+    text += cell;
+}
+
 std::string Build(const mivo::ProjectionGraph& g) {
     const int32_t series = ProjSeriesCount(g);
     std::string text = g.XTitle;
@@ -23,9 +30,12 @@ std::string Build(const mivo::ProjectionGraph& g) {
         // A legend missing from the list is an error 9 here, as any short array.
         if (s > static_cast<int32_t>(g.LegendText.size()))
             mivo::Raise(mivo::rt::SubscriptOutOfRange, "frmProjGraph_CopyData");
-        text += kTab + g.LegendText[static_cast<size_t>(s - 1)];
+        AddCell(text, g.LegendText[static_cast<size_t>(s - 1)]);
     }
-    if (g.WithError) text += kTab + ResText(kCILowText) + kTab + ResText(kCIHighText);
+    if (g.WithError) {
+        AddCell(text, ResText(kCILowText));
+        AddCell(text, ResText(kCIHighText));
+    }
     text += kLineEnd;
     // Without the fit's series the lines begin where the projections do,
     // with the fit's last point.
@@ -36,7 +46,10 @@ std::string Build(const mivo::ProjectionGraph& g) {
             text += kTab;
             if (ProjPointShown(g, s, p)) text += Value(g.ProjData(s, p));
         }
-        if (g.WithError) text += kTab + Value(g.ErrorMinus(p)) + kTab + Value(g.ErrorPlus(p));
+        if (g.WithError) {
+            AddCell(text, Value(g.ErrorMinus(p)));
+            AddCell(text, Value(g.ErrorPlus(p)));
+        }
         text += kLineEnd;
     }
     return text;

@@ -328,7 +328,7 @@ bool ProjScenarioEditor::EditData(int32_t iGridCol, int32_t iGridRow, std::strin
     s->Vector(d.NAPoints() + iGridRow - 1, *v.value);
     d.ProjScenariosChanged();
     vVal = std::to_string(*v.value);
-    lastFormat_ = kValueFormat;
+    lastFormat_ = std::string(kValueFormat);  // assigning the pointer draws a false -Wrestrict
     return true;
 }
 

@@ -212,7 +212,10 @@ void ScriptedServices::CurrentX(double x) {
 
 void ScriptedServices::TabStops(const std::vector<double>& positions) {
     std::string line = "<tabs=";
-    for (size_t i = 0; i < positions.size(); ++i) line += (i ? "," : "") + NumText(positions[i]);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (i) line += ',';
+        line += NumText(positions[i]);
+    }
     printed.push_back(line + ">");
 }
 
