@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
@@ -224,6 +225,22 @@ void frmProjections::Load() {
     grid_->Redraw(false);
     Run("Form_Load", [this] { editor_->Build(); });
     grid_->Redraw(true);
+    if (!testAttribute(Qt::WA_Resized)) resize(FirstSize());
+}
+
+QSize frmProjections::FirstSize() const {
+    // Wide enough for the step column and three scenarios, high enough for a
+    // dozen rows: the size a window of no given size would take shows not
+    // even the first scenario's values whole.
+    constexpr int32_t kCols = 4, kRows = 12;
+    const mivo::QtGrid& g = *grid_;
+    int32_t twipsWide = 0, twipsHigh = 0;
+    for (int32_t c = 0; c < kCols; ++c) twipsWide += g.ColWidth(c);
+    for (int32_t r = 0; r < kRows; ++r) twipsHigh += g.RowHeight(r);
+    const int frames = 2 * g.frameWidth();
+    return {mivo::TwipsToPixels(twipsWide) + frames + g.verticalScrollBar()->sizeHint().width(),
+            mivo::TwipsToPixels(twipsHigh) + frames + g.horizontalScrollBar()->sizeHint().height() +
+                menuBar()->sizeHint().height()};
 }
 
 void frmProjections::ShowEditor() {

@@ -60,6 +60,7 @@ class frmProjections final : public QMainWindow {
     class TypeList;
     void Load();
     void LayOutGrid();
+    QSize FirstSize() const;
     void BuildMenus();
     void mnuEdit_Click();
     // Runs a command of the editor; an error it raises is shown and logged.

@@ -7,12 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolBar>
 #include <QXYSeries>
 #include <algorithm>
@@ -20,9 +18,9 @@
 #include "MainGraphs.h"
 #include "ProjGraphData.h"
 #include "ProjScenarioEditor.h"
+#include "ProjectionSteps.h"
 #include "QtGraph.h"
 #include "QtGrid.h"
-#include "QtGridEditBox.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "clsMIVOData.h"
@@ -52,21 +50,6 @@ class ProjectionRoad : public MainWindowTest {
 
     frmProjGraph* Projection(const std::string& title) {
         return dynamic_cast<frmProjGraph*>(Window().Graphs().Windows().Find(title));
-    }
-
-    // Types text into the cell at (row, col) of the editor's grid, as keys:
-    // the first key opens the edit, Enter stores it.
-    void Type(frmProjections& p, int32_t row, int32_t col, const QString& text) {
-        mivo::QtGrid& g = p.grdProj();
-        g.Row(row);
-        g.Col(col);
-        g.SetFocus();
-        QTest::keyClick(&g, text.at(0).toLatin1());
-        mivo::QtGridEditBox& box = p.txtEdit();
-        ASSERT_TRUE(box.isVisible()) << row << "," << col;
-        QTest::keyClicks(&box, text.mid(1));
-        QTest::keyClick(&box, Qt::Key_Return);
-        ASSERT_FALSE(box.isVisible()) << (Shown().empty() ? "" : Shown().back());
     }
 
     static int32_t Value(const clsMIVOData& d, const std::string& title, int32_t k) {
@@ -112,31 +95,10 @@ TEST_F(ProjectionRoad, ScenariosTypedInTheEditorProjectedWithTheFitAndABandThenS
     EXPECT_EQ(g.TextMatrix(1, 1).toStdString(), "Effort");
     EXPECT_EQ(g.TextMatrix(2, 0).toStdString(), "1956");
 
-    // Scenario1: effort over two years.
-    Type(*p, 2, 1, "6000");
-    p->Action("mnuAddRow")->trigger();
+    ASSERT_EQ(TypeTwoScenarios(*p), "");
     EXPECT_EQ(g.TextMatrix(3, 0).toStdString(), "1957");
-    Type(*p, 3, 1, "6500");
-
-    // Scenario2: retyped as total catch weight and renamed.
-    p->Action("mnuAdd")->trigger();
-    EXPECT_EQ(g.TextMatrix(0, 2).toStdString(), "Scenario2");
-    QComboBox& units = p->cmbUnits();
-    ASSERT_TRUE(units.isVisible());
-    units.setCurrentIndex(1);
-    emit units.activated(1);
     EXPECT_EQ(g.TextMatrix(1, 2).toStdString(), "Total Catch Weight");
-    Type(*p, 2, 2, "90000");
-    EXPECT_FALSE(units.isVisible()) << "leaving the type cell hides the list";
-    Type(*p, 3, 2, "85000");
-    g.Row(0);
-    g.Col(2);
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {},
-                       g.visualRect(g.model()->index(0, 2)).center());
-    ASSERT_TRUE(p->txtEdit().isVisible());
-    p->txtEdit().selectAll();
-    QTest::keyClicks(&p->txtEdit(), "Quota");
-    QTest::keyClick(&p->txtEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(3, 2).toStdString(), "85000");
     EXPECT_EQ(g.TextMatrix(0, 2).toStdString(), "Quota");
     EXPECT_EQ(p->ProjName(), "Quota");
     EXPECT_TRUE(Shown().empty()) << (Shown().empty() ? "" : Shown().back());

@@ -5,13 +5,10 @@
 // As that New asks for is cancelled; the values are typed as keys.
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 #include <cstdio>
 
 #include "IFileDialogs.h"
@@ -21,6 +18,7 @@
 #include "QtGridEditBox.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
+#include "ScreenshotSave.h"
 #include "Seams.h"
 #include "TwoListPanel.h"
 #include "frmMIVO3.h"
@@ -28,19 +26,6 @@
 #include "modDataStatics.h"
 
 namespace {
-
-bool Save(QWidget& w, const QString& folder, const char* name) {
-    QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
-    const QString file = QDir(folder).filePath(QString::fromLatin1(name));
-    if (!w.grab().save(file)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return true;
-}
 
 // The new data set as the dialog above describes it.
 class NewDataSetAnswers final : public mivo::IEditDialogs {
@@ -106,7 +91,7 @@ int main(int argc, char** argv) {
         dialog.lists->cmdSelectOne->click();
     }
     dialog.show();
-    if (!Save(dialog, folder, "newdataset.png")) return 1;
+    if (!SaveShot(dialog, folder, "newdataset.png")) return 1;
     dialog.hide();
 
     // File, New with the same answers, then a few catches typed in edit
@@ -129,5 +114,5 @@ int main(int argc, char** argv) {
     for (const char* c : catches) Type(window, QString::fromLatin1(c), true);
     Type(window, QStringLiteral("1070"), false);
     if (!window.GridEditor().txtEdit().isVisible()) std::fprintf(stderr, "No cell editor open.\n");
-    return Save(window, folder, "editmode.png") ? 0 : 1;
+    return SaveShot(window, folder, "editmode.png") ? 0 : 1;
 }

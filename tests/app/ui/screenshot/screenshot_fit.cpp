@@ -11,9 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "ScreenshotExamples.h"
+#include "ScreenshotSave.h"
 #include "Seams.h"
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
@@ -40,25 +39,7 @@
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
-namespace {
-
-void Settle(int ms) {
-    QEventLoop settle;
-    QTimer::singleShot(ms, &settle, &QEventLoop::quit);
-    settle.exec();
-}
-
-bool Save(QWidget* w, const QString& folder, const char* name) {
-    const QString file = QDir(folder).filePath(QString::fromLatin1(name));
-    if (!w->grab().save(file)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -112,8 +93,7 @@ int main(int argc, char** argv) {
             pick->cmdOK_Click();
         } else if (auto* input = qobject_cast<frmInputParams*>(w)) {
             input->chkViewMin()->setChecked(true);
-            Settle(200);
-            ok = Save(input, folder, "inputparams.png") && ok;
+            ok = SaveShot(*input, folder, "inputparams.png") && ok;
             input->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         } else if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdOK"))) {
             b->click();
@@ -128,11 +108,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The fit did not end with a report.\n");
         return 1;
     }
-    ok = Save(fit.ParamsWindow(), folder, "report.png") && ok;
+    ok = SaveShot(*fit.ParamsWindow(), folder, "report.png") && ok;
     bool contour = false;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (dynamic_cast<ContourView*>(top) && top->isVisible()) {
-            ok = Save(top, folder, "contourplot.png") && ok;
+            ok = SaveShot(*top, folder, "contourplot.png") && ok;
             contour = true;
         }
     if (!contour) std::fprintf(stderr, "No contour plot was shown.\n");
@@ -155,8 +135,7 @@ int main(int argc, char** argv) {
         }
         window.Graphs().ShowChosen(shot.title);
         g->resize(640, 480);
-        Settle(300);
-        ok = Save(g, folder, shot.file) && ok;
+        ok = SaveShot(*g, folder, shot.file) && ok;
     }
 
     // Data, Plot Data: the total catch weight.
@@ -171,8 +150,7 @@ int main(int argc, char** argv) {
         graphs = false;
     } else {
         plot->resize(640, 480);
-        Settle(300);
-        ok = Save(plot, folder, "dataplot.png") && ok;
+        ok = SaveShot(*plot, folder, "dataplot.png") && ok;
     }
     return ok && contour && graphs ? 0 : 1;
 }

@@ -6,15 +6,13 @@
 // is cancelled.
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QPixmap>
-#include <QTimer>
 #include <cstdio>
 #include <deque>
 
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "ScreenshotExamples.h"
+#include "ScreenshotSave.h"
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "frmMIVO3.h"
@@ -43,18 +41,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The example did not open.\n");
         return 1;
     }
-    // Let the window settle at its size before it is grabbed. A local loop:
-    // quitting the application would close the window, which asks whether
-    // to save the imported set.
-    QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    const QString file = QDir(folder).filePath(QStringLiteral("mainwindow.png"));
-    if (!window.grab().save(file)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return 0;
+    return SaveShot(window, folder, "mainwindow.png") ? 0 : 1;
 }

@@ -5,9 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
-#include <QPixmap>
-#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "QtGrid.h"
+#include "ScreenshotSave.h"
 #include "frmASCIIWizard.h"
 #include "modDataStatics.h"
 
@@ -60,15 +58,5 @@ int main(int argc, char** argv) {
     wizard.cboDBCols->setCurrentIndex(wizard.cboDBCols->findData(Tot_Catch_wt));
     wizard.grdASCII->Col(2);
 
-    QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    const QString file = QDir(folder).filePath(QStringLiteral("wizard.png"));
-    if (!wizard.grab().save(file)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return 0;
+    return SaveShot(wizard, folder, "wizard.png") ? 0 : 1;
 }
