@@ -9,8 +9,18 @@
 #include <set>
 #include <sstream>
 
+#include "FitDialogForms.h"
+#include "NewDataSetForm.h"
+#include "NumberFormatForm.h"
+#include "OptionsForm.h"
+#include "SavedFits.h"
 #include "UiTestSupport.h"
+#include "frmASCIIWizard.h"
 #include "frmMIVO3.h"
+#include "frmModelGraph.h"
+#include "frmParams.h"
+#include "frmProjGraph.h"
+#include "frmProjections.h"
 
 namespace {
 
@@ -22,14 +32,34 @@ std::string Caption(const QAction* a) {
     return a->text().remove(QLatin1Char('&')).toStdString();
 }
 
-class HelpText : public MainWindowTest {};
-
-TEST_F(HelpText, TheMainWindowTopicNamesTheMenusAsTheyAre) {
+std::string HelpHtml() {
     std::ifstream in(kHelp);
-    ASSERT_TRUE(in) << kHelp;
     std::stringstream all;
     all << in.rdbuf();
-    const std::string html = all.str();
+    return all.str();
+}
+
+class HelpText : public MainWindowTest {};
+
+// F1 in any window opens the help at its topic: each must be there.
+TEST(HelpTopics, EveryWindowsHelpContextHasATopic) {
+    const std::string html = HelpHtml();
+    ASSERT_FALSE(html.empty()) << kHelp;
+    for (int32_t context :
+         {frmMIVO3::kHelpContext, NewDataSetForm::kHelpContext, NewDataSetForm::kPeriodHelpContext,
+          NumberFormatForm::kHelpContext, frmASCIIWizard::kHelpContext,
+          InputParamsForm::kHelpContext, StartValsForm::kHelpContext,
+          ContourRangeForm::kHelpContext, OptionsForm::kHelpContext, frmParams::kHelpContext,
+          frmModelGraph::kHelpContext, SavedFits::kHelpContext, frmProjections::kHelpContext,
+          frmProjGraph::kHelpContext}) {
+        const std::string anchor = "id=\"context-" + std::to_string(context) + "\"";
+        EXPECT_NE(html.find(anchor), std::string::npos) << "no help topic " << context;
+    }
+}
+
+TEST_F(HelpText, TheMainWindowTopicNamesTheMenusAsTheyAre) {
+    const std::string html = HelpHtml();
+    ASSERT_FALSE(html.empty()) << kHelp;
     const size_t from = html.find("<h2 id=\"context-38\">");
     ASSERT_NE(from, std::string::npos);
     const std::string topic = html.substr(from, html.find("<h2", from + 1) - from);
