@@ -3,7 +3,7 @@
 // parameter report with its intervals, timed from the command to the report.
 #include <benchmark/benchmark.h>
 
-#include "BenchCohort.h"
+#include "BenchFitRoad.h"
 #include "ParamReportBuilder.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
@@ -17,15 +17,8 @@ constexpr int32_t kReplicates = 1000;
 void BM_BootstrapCommandToReport(benchmark::State& state) {
     mivo::ScriptedServices services;  // answers the road's questions, shows nothing
     clsMIVOData d;
-    FillSchaeferData(d);
     clsMethManager m;
-    m.Create(d);
-    services.pickAnswers.push_back(gModelNames(5));
-    mivo::InputParams log;
-    log.errorModel = 2;
-    services.inputParamsAnswers.push_back(log);
-    m.FitNewModel(false);
-    if (!m.MethDefined()) {
+    if (!FitSchaeferLog(services, d, m)) {
         state.SkipWithError("fit failed");
         return;
     }

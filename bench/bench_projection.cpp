@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Array1.h"
-#include "BenchCohort.h"
+#include "BenchFitRoad.h"
 #include "ProjectionBands.h"
 #include "ScriptedServices.h"
 #include "clsMIVOData.h"
@@ -46,15 +46,8 @@ BENCHMARK(BM_ProjectionBands)->Unit(benchmark::kMillisecond);
 void BM_ProjectWithConfInts(benchmark::State& state) {
     mivo::ScriptedServices services;  // answers the road's questions, shows nothing
     clsMIVOData d;
-    FillSchaeferData(d, kDataPeriods);
     clsMethManager m;
-    m.Create(d);
-    services.pickAnswers.push_back(gModelNames(5));
-    mivo::InputParams log;
-    log.errorModel = 2;
-    services.inputParamsAnswers.push_back(log);
-    m.FitNewModel(false);
-    if (!m.MethDefined()) {
+    if (!FitSchaeferLog(services, d, m, kDataPeriods)) {
         state.SkipWithError("fit failed");
         return;
     }

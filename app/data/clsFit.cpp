@@ -78,7 +78,7 @@ void clsFit::Process(int32_t& lseek, bool bRead) {
             SaveFailureReport::NoteObjectText(ResText(1402));
         else
             err.ShowMessage(ResText(bRead ? 1401 : 1402), mivo::vbCritical,
-                            std::string("MIVO 3.0"));
+                            std::string(mivo::kProgramTitle));
         err.HandleError(e, std::string(kSource) + (bRead ? "_Read" : "_Save"), false, true);
         throw raised;
     }

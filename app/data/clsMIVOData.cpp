@@ -18,7 +18,7 @@
 namespace {
 
 const char* kClass = "clsMIVODATA";
-const char* kBoxTitle = "MIVO 3.0";
+const char* kBoxTitle = mivo::kProgramTitle;
 constexpr int32_t kHelpContextSavedFits = 102;
 
 std::string Title(const char* suffix) {

@@ -17,7 +17,7 @@
 namespace {
 
 const char* kClass = "clsMIVODATA";
-const char* kBoxTitle = "MIVO 3.0";
+const char* kBoxTitle = mivo::kProgramTitle;
 
 constexpr int64_t kHeaderFields = 12;  // logged runs, scenarios, steps, description, periods
 constexpr int32_t kDescLength = 40;    // after its length byte

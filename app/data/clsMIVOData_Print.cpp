@@ -14,7 +14,7 @@
 namespace {
 
 const char* kClass = "clsMIVODATA";
-const char* kBoxTitle = "MIVO 3.0";
+const char* kBoxTitle = mivo::kProgramTitle;
 constexpr int16_t kCellWidth = 16;
 
 std::string Padded(const std::string& text) {

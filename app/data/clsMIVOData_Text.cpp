@@ -22,7 +22,7 @@
 namespace {
 
 const char* kClass = "clsMIVODATA";
-const char* kBoxTitle = "MIVO 3.0";
+const char* kBoxTitle = mivo::kProgramTitle;
 const char* kBadColumnCountText = "Bad number of data columns. Please correct and reload file.";
 const char* kBadDataText = "Invalid or missing data. Please correct and reload file.";
 const char* kEmptyFileText = "The file is empty.";

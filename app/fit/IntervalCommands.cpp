@@ -11,8 +11,9 @@ constexpr int32_t kRecalculate = 1945;  // "Confidence Intervals have already be
 void GenerateConfInts(clsMethManager& meth) {
     int16_t answer = mivo::vbYes;
     if (meth.IsBSDone())
-        answer = mivo::Services::MessageBox().Show(
-            ResText(kRecalculate), mivo::vbYesNoCancel + mivo::vbQuestion, "MIVO 3.0", "", 0);
+        answer = mivo::Services::MessageBox().Show(ResText(kRecalculate),
+                                                   mivo::vbYesNoCancel + mivo::vbQuestion,
+                                                   mivo::kProgramTitle, "", 0);
     if (answer == mivo::vbCancel) return;
     if (answer == mivo::vbYes) meth.GenerateBootStraps();
     if (meth.IsBSDone()) DisplayConfInts(meth);

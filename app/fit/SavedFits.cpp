@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kCountText = 511;       // "Currently there are "
 constexpr int32_t kSavedText = 510;       // " saved fits."
 constexpr int32_t kLoadFailed = 507;      // "Unable to Load Fit"

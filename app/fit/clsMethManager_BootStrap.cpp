@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kObjectNotSet = 91;
 constexpr int32_t kCalcBootstrapsText = 1873;  // "Calculating Bootstraps..."
 constexpr int32_t kRangeCaption = 1509;        // "Confidence Interval Range"

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr const char* kFitSource = "clsMethManager_FitNewModel";
 constexpr int32_t kNumModelTypes = 6;
 constexpr int32_t kVarianceColumn = 8;  // Var_Abund_Index

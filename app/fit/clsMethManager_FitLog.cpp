@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr const char* kNoDataSetFile =
     "This data set has no data-set file of its own yet. Save it with File, Save As, "
     "then log the fit.";

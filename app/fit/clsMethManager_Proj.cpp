@@ -33,7 +33,7 @@ constexpr int32_t kLevelsText = 1946;   // "Confidence Interval levels must lie 
 constexpr int32_t kSelectLabel = 1502;  // "Select Scenarios to Project."
 constexpr int32_t kAvailableLabel = 1507;  // "Available Scenarios"
 constexpr int32_t kSelectedLabel = 1508;   // "Selected Scenarios"
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr float kDefaultLowLevel = 0.05f, kDefaultHighLevel = 0.95f;
 
 // The data's periods and the projection steps must fit in what the models
@@ -189,8 +189,8 @@ bool clsMethManager::SelectProjections(std::vector<std::string>& sSelProjs) {
 std::string clsMethManager::SelectProjection() {
     const std::vector<std::string> titles = UsableScenarios();
     if (titles.empty()) {
-        mivo::Services::MessageBox().Show(ResText(kNoSuitableText), mivo::vbOKCancel, "MIVO 3.0",
-                                          {}, 0);
+        mivo::Services::MessageBox().Show(ResText(kNoSuitableText), mivo::vbOKCancel,
+                                          mivo::kProgramTitle, {}, 0);
         return {};
     }
     return mivo::Services::PickList()

@@ -73,7 +73,7 @@ constexpr int32_t kFileTypeNotRecognised = 60;
 constexpr int32_t kOpenHelpContext = 38;  // the main window's
 constexpr int32_t kUnrecognisedStyle = mivo::vbExclamation + mivo::vbMsgBoxHelpButton;  // 16432
 constexpr const char* kOpenSource = "frmMIVO3_mnuOpen_Click";
-constexpr const char* kBoxTitle = "MIVO 3.0";
+constexpr const char* kBoxTitle = mivo::kProgramTitle;
 
 // A copy that a signal interrupts is tried again (the fuzzers' timers
 // interrupt system calls), a bounded number of times.

@@ -486,8 +486,8 @@ bool clsModelBase::CalcFinalEstimates() {
         if (e.Number() == ERR_MINIMISATION_FAILED) {
             mivo::Services::MessageBox().Show(
                 "Minimisation Failed.\r\n" + e.Description(),
-                mivo::vbOKOnly | mivo::vbInformation | mivo::vbMsgBoxHelpButton, "MIVO 3.0",
-                gHelpFile, kHelpMinimisationFailed);
+                mivo::vbOKOnly | mivo::vbInformation | mivo::vbMsgBoxHelpButton,
+                mivo::kProgramTitle, gHelpFile, kHelpMinimisationFailed);
             return false;
         }
         objError.HandleError(e, Title("_IMethod_CalcFinalEstimates"), true, true);

@@ -128,13 +128,13 @@ bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool war
             // An empty answer is also the Cancel button.
             if (!text.empty() || warnOnEmpty)
                 mivo::Services::MessageBox().Show(ResText(kInvalidValueText), mivo::vbExclamation,
-                                                  "MIVO 3.0", "", 0);
+                                                  mivo::kProgramTitle, "", 0);
             return false;
         }
         setStock(*value);
         CalcPopTraj();
         if (!PopCrashed_) return true;
-        mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation, "MIVO 3.0",
-                                          "", 0);
+        mivo::Services::MessageBox().Show(ResText(kUnderflowText), mivo::vbExclamation,
+                                          mivo::kProgramTitle, "", 0);
     }
 }

@@ -171,7 +171,7 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
                         std::to_string(NumBootStraps_) +
                         " replicates gave valid estimates, the other refits failed to converge "
                         "or gave invalid estimates. No confidence intervals were computed.",
-                    mivo::vbExclamation, "MIVO 3.0", "", 0);
+                    mivo::vbExclamation, mivo::kProgramTitle, "", 0);
                 return false;
             }
             ++attempts;

@@ -32,7 +32,7 @@ constexpr int32_t kObjectiveTitle = 7;
 constexpr int kMaxRangeAsks = 100;
 
 const char* const kInvalidRangeText = "Invalid Range specified";
-const char* const kMessageTitle = "MIVO 3.0";
+const char* const kMessageTitle = mivo::kProgramTitle;
 
 std::string GridSizeText() {
     return "The contour grid needs from " + std::to_string(clsModelBase::kMinContEvals) + " to " +

@@ -81,7 +81,8 @@ bool clsProduction::PlotInitContours() {
         mivo::AppError e = mivo::CurrentError();
         if (e.Number() == ERR_USER_CANCELLED) return false;
         mivo::Services::MessageBox().Show("Unable to Generate Contours",
-                                          mivo::vbOKOnly | mivo::vbExclamation, "MIVO 3.0", "", 0);
+                                          mivo::vbOKOnly | mivo::vbExclamation, mivo::kProgramTitle,
+                                          "", 0);
         RaiseUnexpected(proc);
     }
 }

@@ -81,5 +81,5 @@ void clsRecruitINdex::AfterBootstrapReplicates(int32_t failures) {
         "Warning!  " + std::to_string(std::lround(pct)) +
             "% of the bootstrap fits failed to converge or they produced invalid estimates.  "
             "The estimated confidence intervals are likely to be unreliable. ",
-        mivo::vbOKOnly | mivo::vbExclamation, "MIVO 3.0", "", 0);
+        mivo::vbOKOnly | mivo::vbExclamation, mivo::kProgramTitle, "", 0);
 }

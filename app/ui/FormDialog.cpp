@@ -10,7 +10,7 @@
 #include "modMIVOGlobals.h"
 
 namespace {
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kHelpText = 1955;  // "&Help"
 }  // namespace
 

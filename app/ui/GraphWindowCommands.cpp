@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kGraphCopiedText = 1947, kDataCopiedText = 1948, kCopyFailedText = 1949;
 constexpr int32_t kPrinterError = 482;  // the classic printer error
 

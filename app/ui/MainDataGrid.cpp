@@ -14,7 +14,7 @@
 #include "modMIVOGlobals.h"
 
 namespace {
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr const char* kNotNumeric = "Data must be numeric.";
 constexpr const char* kEditFont = "Arial";
 constexpr int kEditFontPoints = 9;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kClearFitQuestion = 1902;  // "Toggling Points clears current fit. ..."
 constexpr int32_t kNotIncluded = 1903;       // "Cannot Toggle in points that are not Included"
 constexpr const char* kPeriodProperty = "period";

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kTimeText = 1877;
 constexpr int16_t kEditCellText = 32;
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 // An edit's text is selected over this many characters: all of it.
 constexpr int32_t kSelectAll = 100;
 constexpr int16_t kEnter = 13, kEscape = 27, kUp = 38, kDown = 40;

@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Seams.h"
+
 namespace {
-const char* const kAppTitle = "MIVO 3.0";
+const char* const kAppTitle = mivo::kProgramTitle;
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {

@@ -42,7 +42,7 @@ namespace {
 
 frmMIVO3* gInstance = nullptr;
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kMinWindowWidthTwips = 3000;
 
 // Every kind the command opens comes first, so the example text files show.

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kClearFitQuestion = 1904;
 constexpr int32_t kAddColumns = 1905;
 constexpr int32_t kCannotEraseAll = 1931;

@@ -17,7 +17,7 @@
 #include "modMIVOGlobals.h"
 
 namespace {
-constexpr const char* kFitTitle = "MIVO 3.0";
+constexpr const char* kFitTitle = mivo::kProgramTitle;
 constexpr int32_t kClearFitText = 1930;  // "Clear Current Fit"
 constexpr int32_t kHelpFinderContext = 0;
 }  // namespace

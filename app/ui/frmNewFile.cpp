@@ -16,7 +16,7 @@
 #include "modMIVOGlobals.h"
 
 namespace {
-constexpr const char* kTitle = "MIVO 3.0";
+constexpr const char* kTitle = mivo::kProgramTitle;
 QString R(int32_t id) {
     return QString::fromStdString(ResText(id));
 }

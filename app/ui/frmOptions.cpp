@@ -91,7 +91,7 @@ bool frmOptions::CheckBox(int i) {
     }
     // The message box takes the focus; its own focus-out is no new check.
     checking_ = true;
-    mivo::Services::MessageBox().Show(*message, mivo::vbExclamation, "MIVO 3.0", "", 0);
+    mivo::Services::MessageBox().Show(*message, mivo::vbExclamation, mivo::kProgramTitle, "", 0);
     checking_ = false;
     box->setFocus();
     box->selectAll();
@@ -116,7 +116,8 @@ void frmOptions::cmdOK_Click() {
     if (const auto refused = form_.Accept(std::nullopt)) {
         QLineEdit* box = txtOption[static_cast<size_t>(refused->box)];
         checking_ = true;
-        mivo::Services::MessageBox().Show(refused->message, mivo::vbExclamation, "MIVO 3.0", "", 0);
+        mivo::Services::MessageBox().Show(refused->message, mivo::vbExclamation,
+                                          mivo::kProgramTitle, "", 0);
         checking_ = false;
         box->setFocus();
         box->selectAll();

@@ -17,6 +17,9 @@
 
 namespace mivo {
 
+// The title of every message box that has none of its own.
+inline constexpr const char kProgramTitle[] = "MIVO 3.0";
+
 // Message-box buttons as the old runtime numbered them.
 enum MsgResult : int16_t {
     vbOK = 1,

@@ -80,7 +80,7 @@ QtTextPrinter::Doc& QtTextPrinter::Document() {
     if (doc_) return *doc_;
     auto doc = std::make_unique<Doc>();
     doc->font.setPointSize(kFontPoints);
-    const std::string title = docName_.empty() ? std::string("MIVO 3.0") : docName_;
+    const std::string title = docName_.empty() ? std::string(mivo::kProgramTitle) : docName_;
     doc->printer.setDocName(QString::fromStdString(title));
     if (options_.alwaysPdf || QPrinterInfo::defaultPrinter().isNull()) {
         doc->pdf = NewPdfPath(PdfFolder(options_.pdfFolder), docName_);
@@ -161,7 +161,7 @@ void QtTextPrinter::EndDoc() {
     if (!d->pdf.empty())
         Services::MessageBox().Show(
             "No printer is installed, so the table was saved as a PDF file:\r" + d->pdf.string(),
-            vbInformation, "MIVO 3.0", "", 0);
+            vbInformation, mivo::kProgramTitle, "", 0);
 }
 
 void QtTextPrinter::KillDoc() {
