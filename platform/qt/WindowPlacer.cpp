@@ -1,8 +1,8 @@
 #include "WindowPlacer.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -49,21 +49,38 @@ const QMainWindow* MainWindowBeside(const QWidget& w) {
     return nullptr;
 }
 
-// The frame around a window's client area, from a window that has one
-// already; a window not yet shown has no frame of its own.
+// The frame around a window's client area. A window that has not been on
+// the screen yet has no frame of its own: it will get one like the main
+// window's.
 QMargins FrameOf(const QWidget& w, const QMainWindow* main) {
-    const QWidget* framed = w.isVisible() ? &w : main;
-    if (!framed) return {};
-    const QRect frame = framed->frameGeometry(), client = framed->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    const auto margins = [](const QWidget& f) {
+        const QRect frame = f.frameGeometry(), client = f.geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    const QMargins own = margins(w);
+    if (!own.isNull() || !main) return own;
+    return margins(*main);
 }
 
-// The client size w needs for its content.
+// Room in a title bar beside the title: the window's icon and its three
+// buttons, with the window manager's margins.
+constexpr int kTitleBarRoomPx = 120;
+
+// The width at which the window's title shows whole; window managers draw
+// titles in a bold face of about the program's font.
+int TitleWidth(const QWidget& w) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(w.windowTitle()) + kTitleBarRoomPx;
+}
+
+// The client size w needs for its content, its title included.
 QSize ContentSize(const QWidget& w) {
     QSize size = w.size();
     const QSize hint = w.sizeHint();
     if (hint.isValid()) size = size.expandedTo(hint);
+    size.setWidth(std::max(size.width(), TitleWidth(w)));
     if (w.hasHeightForWidth())
         size.setHeight(std::max(size.height(), w.heightForWidth(size.width())));
     return size.boundedTo(w.maximumSize());
@@ -102,17 +119,23 @@ void WindowPlacer::Place(QWidget& w) {
         menuBar = ToRect(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
     }
     const QMargins frame = FrameOf(w, main);
+    // Until a window has a frame of its own, Qt's position is its client
+    // area's corner; from then on the frame's.
+    const bool framed = !(w.frameGeometry() == w.geometry());
+    const QPoint toFrame = framed ? QPoint() : QPoint(frame.left(), frame.top());
     const QSize client = ContentSize(w);
     const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
-    // Qt's x() and y() are the frame's corner; sizes are the client's.
-    ScreenRect want{w.x(), w.y(), client.width() + frame.left() + frame.right(),
+    ScreenRect want{w.x() - toFrame.x(), w.y() - toFrame.y(),
+                    client.width() + frame.left() + frame.right(),
                     client.height() + frame.top() + frame.bottom()};
-    // A window nobody placed opens over the middle of the main window, as
-    // Qt's dialogs do over their parent; a dialog keeps that position.
-    if (!w.testAttribute(Qt::WA_Moved) && !qobject_cast<const QDialog*>(&w)) {
-        const QRect over = main ? main->frameGeometry() : area;
-        want.left = over.center().x() - want.width / 2;
-        want.top = over.center().y() - want.height / 2;
+    // A window nobody placed opens over the middle of its parent window, or
+    // of the main window, as Qt's dialogs would.
+    if (!w.testAttribute(Qt::WA_Moved)) {
+        const QWidget* parent = w.parentWidget() ? w.parentWidget()->window() : nullptr;
+        const QWidget* over = parent && parent->isVisible() ? parent : main;
+        const QRect middle = over ? over->frameGeometry() : area;
+        want.left = middle.center().x() - want.width / 2;
+        want.top = middle.center().y() - want.height / 2;
     }
     const ScreenSize minimum{std::max(least.width(), 0) + frame.left() + frame.right(),
                              std::max(least.height(), 0) + frame.top() + frame.bottom()};
@@ -121,7 +144,7 @@ void WindowPlacer::Place(QWidget& w) {
                      r.height - frame.top() - frame.bottom());
     if (size != w.size()) w.resize(size);
     // Moved even where it stays, so that the window system keeps the place.
-    w.move(r.left, r.top);
+    w.move(QPoint(r.left, r.top) + toFrame);
 }
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
