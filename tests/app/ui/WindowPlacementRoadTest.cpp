@@ -37,6 +37,7 @@
 #include "frmMIVO3.h"
 #include "frmModelGraph.h"
 #include "frmOptions.h"
+#include "frmParams.h"
 #include "frmPickItem.h"
 #include "frmSetRange.h"
 #include "modMIVOGlobals.h"
@@ -62,17 +63,6 @@ class WindowChecks : public QObject {
     std::set<std::string> seen;        // class names
     std::set<const QWidget*> checked;  // for the classes without a name of their own
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-                QTimer::singleShot(0, w, [this, w] { Check(*w); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
     void Check(const QWidget& w) {
         if (!w.isVisible()) return;
         const std::string name =
@@ -96,6 +86,17 @@ class WindowChecks : public QObject {
         if (w.hasHeightForWidth()) EXPECT_GE(w.height(), w.heightForWidth(w.width()));
     }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                QTimer::singleShot(0, w, [this, w] { Check(*w); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
     QRect area_;
 };
 
@@ -300,6 +301,10 @@ TEST_P(WindowPlacementRoad, EveryWindowOpensOnTheScreenClearOfTheMenuBarAndWhole
         EXPECT_GE(g->mgphPlot().BarLabels().size(), 3);
     }
     EXPECT_EQ(histograms, 5);  // K, q, r, MSY and replacement yield
+    // The report, grown for the intervals while it was shown.
+    ASSERT_NE(fit_.ParamsWindow(), nullptr);
+    EXPECT_TRUE(fit_.ParamsWindow()->isVisible());
+    checks_.Check(*fit_.ParamsWindow());
 
     // Fit, Fit Manager; Projections, Set Up Scenarios.
     Trigger(w, "mnuFitManager");
