@@ -10,7 +10,9 @@
 #include "frmStartVals.h"
 
 QtFitServices::QtFitServices() = default;
-QtFitServices::~QtFitServices() = default;
+QtFitServices::~QtFitServices() {
+    delete savedFits_.data();
+}
 
 void QtFitServices::AddTo(mivo::ServiceTable& t) {
     t.pickList = this;
@@ -72,7 +74,7 @@ bool QtFitServices::ParametersVisible() {
 void QtFitServices::ShowSavedFits() {
     frmMIVO3* w = frmMIVO3::Instance();
     if (!w) return;
-    if (!savedFits_) savedFits_ = std::make_unique<frmFitManager>();
+    if (!savedFits_) savedFits_ = new frmFitManager(w);
     savedFits_->Create(w->objMeth(), w->objData());
     savedFits_->show();
     savedFits_->raise();
@@ -83,7 +85,12 @@ void QtFitServices::HideSavedFits() {
     // and let go, it keeps no reference to either.
     if (!savedFits_) return;
     savedFits_->hide();
-    savedFits_.release()->deleteLater();
+    savedFits_->deleteLater();
+    savedFits_ = nullptr;
+}
+
+frmFitManager* QtFitServices::SavedFitsWindow() const {
+    return savedFits_.data();
 }
 
 bool QtFitServices::SavedFitsVisible() {
