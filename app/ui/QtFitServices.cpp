@@ -57,7 +57,12 @@ std::optional<mivo::ContourRangeAnswer> QtFitServices::ContourRange(
 }
 
 void QtFitServices::ShowParameters(const mivo::ParamReport& r) {
-    if (!params_) params_ = std::make_unique<frmParams>();
+    if (!params_) {
+        params_ = std::make_unique<frmParams>();
+        // The report comes up beside the main window, which keeps the
+        // keyboard: the commands that show it hand the focus back to it.
+        params_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     params_->Reset(r);
     params_->show();
     params_->raise();
