@@ -69,8 +69,11 @@ double clsProduction::Production(double K, double r, double B) const {
             return r * B * (mivo::CheckedLog(K) - mivo::CheckedLog(B));
         case mtSchaefer:
             return (1.0 - mivo::CheckedDiv(B, K)) * r * B;
-        case mtPellaTomlinson:
-            return r * B * (1.0 - Power(mivo::CheckedDiv(B, K), Z_));
+        case mtPellaTomlinson: {
+            // (B/K)^1 is B/K itself: the common shape needs no power.
+            const double x = mivo::CheckedDiv(B, K);
+            return r * B * (1.0 - (Z_ == 1.0f ? x : Power(x, Z_)));
+        }
         default:
             return 0.0;
     }
