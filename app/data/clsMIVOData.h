@@ -273,6 +273,8 @@ class clsMIVOData : public IObjectIO {
     float Cell(int32_t c, int32_t i) const { return d_.cells(c, i); }
     void LetCell(int32_t c, int32_t i, double v);
     mivo::Array1<float> Column(int32_t c) const;
+    // The cells of column c over the data's periods, 1 to TimeInts.
+    std::vector<float> ColumnValues(int32_t c) const;
     // DB without marking the set dirty, for the readers and initialisation.
     void PrivateDB(int32_t eCol, int32_t lIndex, float sData);
     static void SetPeriodFlags(Data& w);

@@ -104,7 +104,6 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
             for (int32_t t = 1; t <= MaxPeriods; ++t) d_.cells(k, t) = GetValue(f);
             d_.colPresent(k) = true;
             d_.decPlaces(k) = decPlaces;
-            d_.colFormat(k) = PadString(FormatForDecimals(decPlaces), ColFormatLength);
         }
         f.Close();
 
@@ -115,9 +114,15 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
             d_.included(t) = true;
         }
         // Cells beyond the file's periods are empty, whatever it stored there.
-        for (int32_t c = 1; c <= NumDataColumns; ++c)
-            if (d_.colPresent(c))
-                for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
+        // A column shows the decimal places the file gives it, or more where
+        // its values have more.
+        for (int32_t c = 1; c <= NumDataColumns; ++c) {
+            if (!d_.colPresent(c)) continue;
+            for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
+            d_.colFormat(c) =
+                PadString(FormatShowingValues(FormatForDecimals(d_.decPlaces(c)), ColumnValues(c)),
+                          ColFormatLength);
+        }
         // The user has yet to save the set in this program's own format.
         d_.isDirty = true;
         const std::vector<int32_t> pastEnd = ReadProjections();

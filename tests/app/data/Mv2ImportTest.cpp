@@ -152,9 +152,10 @@ TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
     EXPECT_EQ(data.DecPlaces(4), 2);
     EXPECT_EQ(data.DecPlaces(5), 1);
     EXPECT_EQ(data.DecPlaces(1), 0);
-    // The grid shows each column with the decimal places the file gives it.
+    // The grid shows each column with the decimal places the file gives it,
+    // or more where a value has more: 0.25 is no 0.3.
     EXPECT_EQ(data.ColFormat(4), "0.00");
-    EXPECT_EQ(data.ColFormat(5), "0.0");
+    EXPECT_EQ(data.ColFormat(5), "0.00");
     EXPECT_EQ(data.DB(4, 1), 101.0f);
     EXPECT_EQ(data.DB(4, 10), 110.0f);
     EXPECT_EQ(data.DB(5, 3), 0.75f);
