@@ -233,10 +233,23 @@ class clsMIVOData : public IObjectIO {
     // On failure the user is told, the set is put back as it was and
     // ERR_GENERAL is raised.
     void ImportMIVO2File(const std::string& Filename);
-    // Adds the scenarios of the .mv2 file named by DSFName and gives back
-    // the directory entries (from 1) of the scenarios whose blocks lie past
-    // the end of the file. A failure is logged and raised again.
-    std::vector<int32_t> ReadProjections();
+    // What ReadProjections has to tell the user.
+    struct ScenarioRounding {
+        std::string title;
+        int32_t period = 0;  // the Vector index
+        float stored = 0;    // as the file holds it
+        int32_t kept = 0;    // the whole number the scenario keeps
+    };
+    struct ProjectionsRead {
+        // Directory entries (from 1) of the scenarios whose blocks lie past
+        // the end of the file.
+        std::vector<int32_t> pastEnd;
+        // Values that were no whole numbers, in the order read.
+        std::vector<ScenarioRounding> rounded;
+    };
+    // Adds the scenarios of the .mv2 file named by DSFName. A failure is
+    // logged and raised again.
+    ProjectionsRead ReadProjections();
     // Fills the new set from a text file whose columns the user maps in the
     // import wizard. Failures as ImportMIVO2File; Cancel shows nothing.
     void ImportASCIIFile(const std::string& sPath);
