@@ -36,8 +36,8 @@ class ShownValuesRoad : public MainWindowTest {
             // The same number, though a column may show more decimals (1.20).
             bool number = false;
             EXPECT_EQ(g.TextMatrix(t, col).toDouble(&number), w.NumberPanel().toDouble())
-                << what << ", period " << t << ": " << g.TextMatrix(t, col).toStdString()
-                << " for " << w.NumberPanel().toStdString();
+                << what << ", period " << t << ": " << g.TextMatrix(t, col).toStdString() << " for "
+                << w.NumberPanel().toStdString();
             EXPECT_TRUE(number) << what << ", period " << t;
         }
     }
