@@ -1,27 +1,10 @@
 #pragma once
-// The codes that name a model, an error model and the outcome of an
-// estimation, and the errors that model procedures raise.
+// The codes of the outcome of an estimation and of the errors that model
+// procedures raise. The model types are rows of the model catalogue
+// (app/models/ModelCatalogue.h), the error models codes of ErrorModel.
 #include <cstdint>
 
 #include "ErrorNumbers.h"
-
-// The population model of a fit (WhichMeth, a logged fit's MethType).
-enum ModelType : int32_t {
-    mtNoRecruitment = 1,        // clsSingleCohort
-    mtRecruitIndex = 2,         // clsRecruitINdex
-    mtConstantRecruitment = 3,  // clsConstRecruit
-    mtFox = 4,                  // clsProduction
-    mtSchaefer = 5,             // clsProduction
-    mtPellaTomlinson = 6,       // clsProduction
-};
-
-// How the catches scatter about their expected values (FitOp).
-enum ErrorModelType : int32_t {
-    emLeastSquares = 1,          // least squares on the catches
-    emLogTransform = 2,          // least squares on the log catches
-    emGamma = 3,                 // gamma likelihood
-    emWeightedLeastSquares = 4,  // least squares weighted by 1 / Var_Abund_Index
-};
 
 // The outcome of an estimation (Excuse); 0 while nothing has failed. The
 // texts are gFitOutcomes(code).
