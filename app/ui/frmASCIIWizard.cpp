@@ -240,6 +240,7 @@ void frmASCIIWizard::UpdateMarks() {
         const int32_t k = c + 1 <= userColRef_.UBound() ? enuUserColRef(c + 1) : 0;
         if (k != 0) text += QStringLiteral(" [") + LongName(k) + QLatin1Char(']');
         grdASCII->TextMatrix(0, c, text);
+        grdASCII->ColWidthToText(c);
     }
     filling_ = wasFilling;
 }

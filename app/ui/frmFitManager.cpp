@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "QtGrid.h"
 #include "Seams.h"
+#include "Twips.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"
 
@@ -99,6 +101,15 @@ void frmFitManager::Restore() {
         for (const std::string* text : {&row.name, &row.model, &row.fit, &row.date, &row.time})
             grdFits->TextMatrix(r, c++, QString::fromStdString(*text));
     }
+    // Model names are long: the columns widen to them, and the window to
+    // the columns.
+    int columnsPx = 0;
+    for (int32_t c = 0; c < kNumCols; ++c) {
+        grdFits->ColWidthToText(c);
+        columnsPx += mivo::TwipsToPixels(grdFits->ColWidth(c));
+    }
+    grdFits->setMinimumWidth(columnsPx + 2 * grdFits->frameWidth() +
+                             grdFits->verticalScrollBar()->sizeHint().width());
     if (!rows.empty() && grdFits->Row() < 1) grdFits->Row(1);
     lblMsg->setText(QString::fromStdString(fits_->Label()));
     cmdAdd->setEnabled(fits_->AddEnabled());
