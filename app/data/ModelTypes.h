@@ -1,7 +1,8 @@
 #pragma once
 // The codes of the outcome of an estimation and of the errors that model
-// procedures raise. The model types are rows of the model catalogue
-// (app/models/ModelCatalogue.h), the error models codes of ErrorModel.
+// procedures raise, which the data layer and the models share. The codes of
+// the model types and error models belong to the models themselves (their
+// catalogue and ErrorModel).
 #include <cstdint>
 
 #include "ErrorNumbers.h"
