@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "QtGrid.h"
@@ -72,6 +73,10 @@ frmFitManager::frmFitManager(QWidget* parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmFitManager::cmdDelete_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmFitManager::cmdAdd_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::hide);
+    // OK is the window's cancel button too: Escape hides it, wherever the
+    // keyboard is in it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
     connect(cmdHelp, &QPushButton::clicked, this,
             [] { mivo::Services::Help().ShowHelp(gHelpFile, SavedFits::kHelpContext); });
     connect(grdFits, &mivo::QtGrid::DblClick, this, [this] {
