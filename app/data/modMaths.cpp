@@ -97,32 +97,6 @@ double LnMinusDigamma(double x) {
     return std::log(x / y) + LnMinusDigammaSeries(y) + num / den;
 }
 
-ValueAndSlope LnMinusDigammaAndSlope(double x) {
-    // d/dx of the series: −1/(2x²) − 1/(6x³) + 1/(30x⁵) − 1/(42x⁷).
-    auto seriesSlope = [](double y) {
-        const double z = 1.0 / (y * y);
-        return -z * (0.5 + (1.0 / y) * (1.0 / 6.0 - z * (1.0 / 30.0 - z * (1.0 / 42.0))));
-    };
-    if (x >= kDigammaSeriesFrom) return {LnMinusDigammaSeries(x), seriesSlope(x)};
-    if (!(x >= kDigammaSmall)) {
-        // ln x + γ + 1/x below 1E-05.
-        const double inv = CheckedDiv(1.0, x);
-        return {LnMinusDigamma(x), inv - inv * inv};
-    }
-    // As LnMinusDigamma: ln(x/y) + [ln y − ψ(y)] + Σ 1/(x + j), whose
-    // derivative is 1/x − 1/y + the series' − Σ 1/(x + j)².
-    double y = x, num = 0.0, den = 1.0, sq = 0.0;
-    while (y < kDigammaSeriesFrom) {
-        num = num * y + den;
-        den *= y;
-        const double inv = 1.0 / y;
-        sq += inv * inv;
-        y += 1.0;
-    }
-    return {std::log(x / y) + LnMinusDigammaSeries(y) + num / den,
-            1.0 / x - 1.0 / y + seriesSlope(y) - sq};
-}
-
 double LnMinusDigammaSeries(double x) {
     const double z = CheckedDiv(1.0, x * x);
     return CheckedDiv(0.5, x) + z * (1.0 / 12.0 - z * (1.0 / 120.0 - z * (1.0 / 252.0)));

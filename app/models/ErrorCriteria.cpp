@@ -119,27 +119,6 @@ float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, con
     return CheckedSingle(s);
 }
 
-ValueAndSlope GammaShapeScoreAndSlope(double nu, const GammaScoreMoments& m, const double* X,
-                                      const float* theta, Periods T) {
-    if (m.usable && nu * m.minX >= kSeriesFrom) {
-        const double z = 1.0 / (nu * nu);
-        const double score =
-            m.n * 0.5 / nu + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) + m.XTheta;
-        // d/dν of the closed form of GammaShapeScore.
-        const double slope =
-            -z * (m.n * 0.5 + (1.0 / nu) * (m.S1 / 6.0 - z * (m.S3 / 30.0 - z * (m.S5 / 42.0))));
-        return {score, slope};
-    }
-    double score = 0.0, slope = 0.0;
-    for (int16_t t : T) {
-        const double x = X[t - 1];
-        const ValueAndSlope g = LnMinusDigammaAndSlope(nu * x);
-        score += (g.value + theta[t - 1]) * x;
-        slope += g.slope * x * x;
-    }
-    return {score, slope};
-}
-
 const double* LogCatches::Of(const float* C, Periods T) {
     for (int16_t t : T) {
         const auto i = static_cast<size_t>(t - 1);

@@ -12,8 +12,6 @@
 #include <span>
 #include <vector>
 
-#include "modMaths.h"
-
 namespace mivo::criteria {
 
 using Periods = std::span<const int16_t>;
@@ -92,13 +90,6 @@ GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Perio
 // otherwise the per-period sum.
 float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
                       Periods T);
-
-// The shape score in double, without the Single roundings, and its slope
-// d/dν = Σ X(t)²·[1/a - ψ'(a)], a = ν·X(t), for Newton's method on the
-// shape; from the moments where every ν·X(t) is in the series range.
-// A value that is not finite is answered as it is, for the caller to refuse.
-ValueAndSlope GammaShapeScoreAndSlope(double nu, const GammaScoreMoments& m, const double* X,
-                                      const float* theta, Periods T);
 
 // ln C(t) of the catches of T, kept from one call to the next and worked
 // out again only for a catch that changed: the catches stay the same over

@@ -31,12 +31,6 @@ constexpr double kShapeNearStep = 1.02;
 constexpr double kShapeLeastStep = 1E-06;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
-// Newton's method on the shape: at most this many steps, and done when a
-// step moves the shape by less than this share of it. Its error then is of
-// the order of the square of that share (quadratic convergence), far below
-// the Single the shape is kept in.
-constexpr int kShapeNewtonSteps = 8;
-constexpr double kShapeNewtonTol = 1E-07;
 // Moment start of the shape when the catches fit their expectation exactly:
 // a coefficient of variation of 1E-3 per period of mean size.
 constexpr double kPerfectFitShapeScale = 1E+06;
@@ -352,10 +346,6 @@ double clsModelBase::GammaMinimisation() {
         // of kShapeBracketSteps full steps.
         const double B = Gam().Shape();
         const double reach = std::pow(kShapeStep, kShapeBracketSteps);
-        if (const std::optional<double> root = NewtonShape(B, reach, T)) {
-            const double shape = mivo::CheckedSingle(*root);
-            return GammaLikelihoodAt(shape, sumC, T);
-        }
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         // The first step goes half as far again as the score's slope in the
         // last search puts the root, so that it brackets the root closely.
@@ -416,48 +406,17 @@ double clsModelBase::GammaMinimisation() {
         solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
         const double shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
-        return GammaLikelihoodAt(shape, sumC, T);
+        Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
+        const float* C = Per().CatchVector.data();
+        const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
+                                                               Gam().LnCatches.Of(C, T),
+                                                               Per().XVec.data(), T, SumX_, sumC);
+        Gam().MarkFailed(false);
+        return v;
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_GammaMinimisation");
     }
-}
-
-std::optional<double> clsModelBase::NewtonShape(double B, double reach,
-                                                const std::vector<int16_t>& T) {
-    // In u = 1/ν the score is nearly a straight line (about n·u/2 for large
-    // shapes, n·u for small ones), so Newton's steps in u from the last
-    // shape reach the root in two or three scores where the bracketing walk
-    // and Brent's search take six or more. A step that leaves the walk's
-    // reach, a score that is not finite or a slope that is not negative
-    // leaves the search to the walk.
-    if (!(B > 0.0) || !std::isfinite(B)) return std::nullopt;
-    double nu = B;
-    for (int i = 0; i < kShapeNewtonSteps; ++i) {
-        const ValueAndSlope s = mivo::criteria::GammaShapeScoreAndSlope(
-            nu, Gam().Moments, Per().XVec.data(), Per().ThetaVec.data(), T);
-        if (!std::isfinite(s.value) || !(s.slope < 0.0) || !std::isfinite(s.slope))
-            return std::nullopt;
-        // dS/du = -ν²·dS/dν.
-        const double u = 1.0 / nu + s.value / (s.slope * nu * nu);
-        if (!(u > 0.0)) return std::nullopt;
-        const double next = 1.0 / u;
-        if (!(next >= B / reach && next <= B * reach)) return std::nullopt;
-        Gam().ScoreSlope = s.slope;
-        if (std::fabs(next - nu) <= kShapeNewtonTol * next) return next;
-        nu = next;
-    }
-    return std::nullopt;
-}
-
-double clsModelBase::GammaLikelihoodAt(double shape, double sumC, const std::vector<int16_t>& T) {
-    Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
-    const float* C = Per().CatchVector.data();
-    const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
-                                                           Gam().LnCatches.Of(C, T),
-                                                           Per().XVec.data(), T, SumX_, sumC);
-    Gam().MarkFailed(false);
-    return v;
 }
 
 double clsModelBase::SumOfSquaresAt(double q) {
