@@ -83,10 +83,9 @@ mivo::ParamReport BuildParamReport(const ParamReportValues& v) {
     r.showCIs = v.isBSDone && static_cast<bool>(v.ciLimits);
     r.ciRange = General(v.ciLow) + " - " + General(v.ciHigh);
     if (r.showCIs) {
-        for (const auto& [name, p] : intervals) {
-            const auto [lo, hi] = v.ciLimits(p);
-            r.ciRows.push_back({name, General(lo) + " - " + General(hi)});
-        }
+        for (const auto& [name, p] : intervals)
+            r.ciRows.push_back({name, IntervalText(v.ciLimits(p))});
+        r.ciNote = RejectedRefitsNote(v.rejected, v.replicates);
     }
     r.height = r.showCIs ? kReportHeightWithCIs : kReportHeightWithoutCIs;
     r.buttonTop = r.showCIs ? kReportButtonTopWithCIs : kReportButtonTopWithoutCIs;
@@ -114,9 +113,8 @@ ParamReportValues ReportValuesOf(const clsMethManager& m) {
     v.isBSDone = m.IsBSDone();
     v.ciLow = m.CILow();
     v.ciHigh = m.CIHigh();
-    v.ciLimits = [&m](int32_t p) {
-        return std::pair<float, float>{m.LowerCILimit(p).value_or(0.0f),
-                                       m.UpperCILimit(p).value_or(0.0f)};
-    };
+    v.ciLimits = [&m](int32_t p) { return CILimits{m.LowerCILimit(p), m.UpperCILimit(p)}; };
+    v.replicates = m.Replicates();
+    v.rejected = m.RejectedReplicates();
     return v;
 }

@@ -128,10 +128,9 @@ std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s) {
         line(ResText(kCIHeading) + "\t" + mivo::SingleText(s.ciLow) + " - " +
                  mivo::SingleText(s.ciHigh),
              true);
-        for (const Labelled& i : intervals) {
-            const auto [lo, hi] = s.limits(i.index);
-            value(*i.label, mivo::SingleText(lo) + " - " + mivo::SingleText(hi));
-        }
+        for (const Labelled& i : intervals) value(*i.label, IntervalText(s.limits(i.index)));
+        const std::string note = RejectedRefitsNote(s.rejected, s.replicates);
+        if (!note.empty()) line(note);
     }
     return out;
 }
