@@ -13,8 +13,10 @@
 #include <optional>
 
 #include "../models/ModelTestSupport.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
 #include "IntervalCommands.h"
+#include "ModelCatalogue.h"
 #include "ModelFactory.h"
 #include "SavedFits.h"
 #include "TestSupport.h"

@@ -8,7 +8,9 @@
 
 #include "AppError.h"
 #include "BusyScope.h"
+#include "ErrorModel.h"
 #include "IMethod.h"
+#include "ModelCatalogue.h"
 #include "ModelTypes.h"
 #include "NumberFormat.h"
 #include "ScriptedServices.h"

@@ -18,8 +18,9 @@
 #include <memory>
 
 #include "BusyScope.h"
+#include "ErrorModel.h"
 #include "MainGraphs.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "NumberFormat.h"
 #include "QtFitServices.h"
 #include "TestSupport.h"
