@@ -528,7 +528,7 @@ int32_t clsModelBase::RejectedReplicates() {
 }
 
 bool clsModelBase::SortedBootStrapRejected(int32_t p, int32_t i) {
-    const std::optional<int16_t> b = objBootStrap->SortedFrom(p, mivo::CInt(i));
+    const std::optional<int16_t> b = Store().SortedFrom(p, mivo::CInt(i));
     return b && RejectedReplicate(*b);
 }
 

@@ -40,7 +40,7 @@ class StoreProbe : public Model {
         this->NumBootStraps(mivo::Variant(replicates));
     }
     // Replicate b of row p.
-    void Set(int32_t p, int16_t b, double v) { this->objBootStrap->BS(p, b, v); }
+    void Set(int32_t p, int16_t b, double v) { this->StoreToFill().BS(p, b, v); }
     // Stores the values of row p in a shuffled order, so that the
     // histogram has to sort them.
     void Fill(int32_t p, std::vector<double> values, uint32_t seed = 7u) {
