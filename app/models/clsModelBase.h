@@ -142,6 +142,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     void CalcBootStrapHistos(float low, float high) override;
     // Read from the stored replicates, so a reloaded fit answers too.
     int32_t RejectedReplicates() override;
+    // Whether replicate b holds the marker of a rejected refit in a row the
+    // model bootstraps.
+    bool RejectedReplicate(int16_t b) const override;
     bool SortedBootStrapRejected(int32_t p, int32_t i) override;
 
     // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
@@ -296,9 +299,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Whether a regression refit's derived value can be stored: finite and
     // within the Single range. A slope near 0 makes quotients beyond it.
     static bool StorableEstimate(double v);
-    // Whether replicate b holds the marker of a rejected refit in a row the
-    // model bootstraps.
-    bool RejectedReplicate(int16_t b) const;
     // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
     void StoreBS(int32_t p, int16_t b, double v);
     double StoredBS(int32_t p, int16_t b) const;

@@ -73,6 +73,7 @@ class FakeMethod : public IMethod {
     void OpenAsMIVO3(clsFit&) override {}
     void Create(clsMIVOData&) override {}
     int32_t RejectedReplicates() override { return 0; }
+    bool RejectedReplicate(int16_t) const override { return false; }
     bool SortedBootStrapRejected(int32_t, int32_t) override { return false; }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "clsProjScenario.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 
@@ -44,16 +46,18 @@ class RejectedRefitsTest : public mivo::test::LoggedTest {
         gSettings = saved_;
     }
 
-    // The no-recruitment least-squares fit, bootstrapped with the case's draws.
-    void FitAndBootstrap() {
+    // The no-recruitment least-squares fit, bootstrapped with the case's
+    // draws (or the given replicates and draws).
+    void FitAndBootstrap(int32_t replicates = rejectedrefits::kReplicates,
+                         const std::vector<float>& draws = rejectedrefits::Draws()) {
         services_.pickAnswers.push_back(gModelNames(mtNoRecruitment));
         mivo::InputParams p;
         p.errorModel = emLeastSquares;
         services_.inputParamsAnswers.push_back(p);
         meth_.FitNewModel(false);
         ASSERT_TRUE(meth_.MethDefined());
-        gNumBootStraps = rejectedrefits::kReplicates;
-        for (float u : rejectedrefits::Draws()) services_.randomValues.push_back(u);
+        gNumBootStraps = replicates;
+        for (float u : draws) services_.randomValues.push_back(u);
         meth_.GenerateBootStraps();
         ASSERT_TRUE(meth_.IsBSDone());
         ASSERT_TRUE(services_.randomValues.empty()) << "every scripted draw taken";
@@ -127,6 +131,50 @@ TEST_F(RejectedRefitsTest, AreCountedGiveNoLimitAndStayOutOfTheHistograms) {
     }
     ASSERT_FALSE(services_.reports.empty());
     EXPECT_EQ(services_.reports.back().ciNote, r.ciNote);
+}
+
+TEST_F(RejectedRefitsTest, ProjectionBandsAreTakenOverTheAcceptedReplicatesOnly) {
+    FitAndBootstrap();
+    data_.NumPts(5);
+    auto sc = std::make_unique<clsProjScenario>();
+    sc->Title("Effort 100");
+    sc->VecType(0);
+    for (int32_t t = rejectedrefits::kPeriods + 1; t <= 201; ++t) sc->Vector(t, 100.0);
+    data_.AddProjScenario(std::move(sc), "Effort 100");
+
+    // Over the eight accepted replicates 0.05 and 0.95 are positions 1 and
+    // 8 (over all ten, 2 and 10: a rejected refit's marker). The band at
+    // the first period is that of N1; a stock without recruitment only
+    // falls, so no later band reaches above the largest accepted N1.
+    ASSERT_TRUE(meth_.DoProjCI("Effort 100", 0.05f, 0.95f));
+    ASSERT_EQ(services_.projectionGraphs.size(), 1u);
+    const mivo::ProjectionGraph& g = services_.projectionGraphs[0];
+    const std::vector<float> n = Estimates(kRowN);
+    EXPECT_EQ(static_cast<float>(g.ErrorMinus(1)), n.front());
+    EXPECT_EQ(static_cast<float>(g.ErrorPlus(1)), n.back());
+    for (int32_t t = 1; t <= g.ErrorPlus.UBound(); ++t) {
+        EXPECT_LE(g.ErrorMinus(t), g.ErrorPlus(t)) << t;
+        EXPECT_LE(g.ErrorPlus(t), n.back()) << t;
+    }
+
+    // With every refit rejected there is nothing to band: refused, in words.
+    services_.projectionGraphs.clear();
+    const std::vector<float> all = rejectedrefits::Draws();
+    FitAndBootstrap(
+        rejectedrefits::kRejected,
+        std::vector<float>(all.end() - rejectedrefits::kRejected * rejectedrefits::kPeriods,
+                           all.end()));
+    ASSERT_EQ(meth_.RejectedReplicates(), rejectedrefits::kRejected);
+    try {
+        meth_.DoProjCI("Effort 100", 0.05f, 0.95f);
+        ADD_FAILURE() << "bands made of rejected refits";
+    } catch (const mivo::AppError& e) {
+        EXPECT_EQ(e.Description(),
+                  "All 2 bootstrap refits were rejected: there are no replicates to make bands "
+                  "from.");
+    }
+    EXPECT_TRUE(services_.projectionGraphs.empty());
+    EXPECT_EQ(data_.NAPoints(), rejectedrefits::kPeriods);
 }
 
 TEST_F(RejectedRefitsTest, AReloadedFitKeepsTheMarkersAndTheirCount) {
