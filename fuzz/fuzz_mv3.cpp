@@ -3,8 +3,6 @@
 // always save (SaveAsMIVO3) and open again to the same data set, scenarios
 // and fits: reading may refuse a file, but never crash, hang, change what it
 // read or leave a set that cannot be saved.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "ErrorLogging.h"
 #include "FuzzSupport.h"
 #include "Mv3FileHarness.h"
 #include "ScriptedServices.h"
@@ -122,12 +119,8 @@ void Clean() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Temporary files and error logs go to a private folder, emptied after
-    // every input.
-    std::string tmpl = (fs::temp_directory_path() / "fuzz_mv3_XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    WorkDir() = tmpl;
-    ::setenv("TMPDIR", tmpl.c_str(), 1);
-    ErrorLogging::SetLogFolder(tmpl);
+    // every input and removed at exit.
+    fuzzsupport::MakeWorkDir("fuzz_mv3_");
     if (const char* seeds = std::getenv("MIVO_FUZZ_SEED_DIR")) {
         WriteSeeds(seeds);
         Clean();

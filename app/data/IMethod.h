@@ -121,4 +121,12 @@ class IMethod {
     // 59: reset to the class defaults and bind the data set, which must
     // outlive the model.
     virtual void Create(clsMIVOData& data) = 0;
+
+    // A rejected refit is kept among the replicates with a stock marker
+    // (1E+20, or 3.4E+38) that is no estimate. How many of replicates
+    // 1..NumBootStraps hold one, whether replicate b is one, and whether the
+    // i-th smallest replicate of row p after the last sort is one of them.
+    virtual int32_t RejectedReplicates() = 0;
+    virtual bool RejectedReplicate(int16_t b) const = 0;
+    virtual bool SortedBootStrapRejected(int32_t p, int32_t i) = 0;
 };

@@ -21,7 +21,8 @@ float ToCell(const std::optional<double>& v) {
 }
 }  // namespace
 
-clsBootStrap::clsBootStrap() : bs_(EmptyTable()), sorted_(EmptyTable()) {}
+clsBootStrap::clsBootStrap()
+    : bs_(EmptyTable()), sorted_(EmptyTable()), from_(NumParamRows, MaxReplicates) {}
 
 clsBootStrap::Table clsBootStrap::EmptyTable() {
     return Table(NumParamRows, MaxReplicates);
@@ -45,6 +46,12 @@ std::optional<float> clsBootStrap::SortedBS(int32_t i, int16_t j) const {
 void clsBootStrap::SortedBS(int32_t i, int16_t j, std::optional<double> vData) {
     CheckCell(i, j);
     sorted_(i, j) = ToCell(vData);
+    from_(i, j).reset();
+}
+
+std::optional<int16_t> clsBootStrap::SortedFrom(int32_t i, int16_t j) const {
+    CheckCell(i, j);
+    return from_(i, j);
 }
 
 void clsBootStrap::SortBS(int32_t p) {
@@ -56,14 +63,19 @@ void clsBootStrap::SortBS(int32_t p) {
     if (n == 0) mivo::Raise(mivo::rt::SubscriptOutOfRange, kSource);
     mivo::Array1<float> work(n);
     for (int16_t k = 1; k <= n; ++k) work(k) = *bs_(p, k);
-    const mivo::Array1<float> sorted = SortedCopy(work);
-    for (int32_t k = 1; k <= sorted.UBound(); ++k) sorted_(p, k) = sorted(k);
+    const mivo::Array1<int32_t> order = AscendingOrder(work);
+    for (int16_t k = 1; k <= n; ++k) {
+        const auto j = static_cast<int16_t>(order(k));
+        sorted_(p, k) = work(j);
+        from_(p, k) = j;
+    }
 }
 
 void clsBootStrap::NewRun() {
     // In place: a store reused by run after run keeps its tables.
     bs_.Fill(std::nullopt);
     sorted_.Fill(std::nullopt);
+    from_.Fill(std::nullopt);
 }
 
 void clsBootStrap::Save(int32_t& lseek) {
@@ -126,6 +138,7 @@ IOStatus clsBootStrap::ReadMe() {
         }
         bs_ = std::move(read);
         sorted_ = EmptyTable();
+        from_.Fill(std::nullopt);
         pos_ = mivo::CLng(static_cast<double>(f.Loc()));
         return eioSuccess;
     } catch (...) {

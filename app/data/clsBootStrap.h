@@ -28,6 +28,10 @@ class clsBootStrap : public IObjectIO {
     // SortedBS above their count keep their values. Error 9 for a row
     // outside 1..8 or a row whose first replicate is empty.
     void SortBS(int32_t p);
+    // The replicate whose value the last SortBS(i) put in SortedBS(i, j):
+    // equal values keep the order in which their replicates were made.
+    // Empty where no sort filled the cell.
+    std::optional<int16_t> SortedFrom(int32_t i, int16_t j) const;
 
     // Empties both tables, so the rows of a new run never mix with
     // replicates that an earlier, longer run left behind.
@@ -50,6 +54,7 @@ class clsBootStrap : public IObjectIO {
 
     Table bs_;
     Table sorted_;
+    mivo::Array2<std::optional<int16_t>> from_;
     int16_t fno_ = 0;
     int32_t pos_ = 1;
 };

@@ -73,10 +73,9 @@ mivo::ParamReport BuildParamReport(const ParamReportValues& v) {
     r.showCIs = v.isBSDone && static_cast<bool>(v.ciLimits);
     r.ciRange = General(v.ciLow) + " - " + General(v.ciHigh);
     if (r.showCIs) {
-        for (Estimate e : type->intervals) {
-            const auto [lo, hi] = v.ciLimits(EstimateParamIndex(e));
-            r.ciRows.push_back({EstimateLabel(e), General(lo) + " - " + General(hi)});
-        }
+        for (Estimate e : type->intervals)
+            r.ciRows.push_back({EstimateLabel(e), IntervalText(v.ciLimits(EstimateParamIndex(e)))});
+        r.ciNote = RejectedRefitsNote(v.rejected, v.replicates);
     }
     r.height = r.showCIs ? kReportHeightWithCIs : kReportHeightWithoutCIs;
     r.buttonTop = r.showCIs ? kReportButtonTopWithCIs : kReportButtonTopWithoutCIs;
@@ -104,9 +103,8 @@ ParamReportValues ReportValuesOf(const clsMethManager& m) {
     v.isBSDone = m.IsBSDone();
     v.ciLow = m.CILow();
     v.ciHigh = m.CIHigh();
-    v.ciLimits = [&m](int32_t p) {
-        return std::pair<float, float>{m.LowerCILimit(p).value_or(0.0f),
-                                       m.UpperCILimit(p).value_or(0.0f)};
-    };
+    v.ciLimits = [&m](int32_t p) { return CILimits{m.LowerCILimit(p), m.UpperCILimit(p)}; };
+    v.replicates = m.Replicates();
+    v.rejected = m.RejectedReplicates();
     return v;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "ConfidenceLimits.h"
 #include "Seams.h"
 
 class clsMethManager;
@@ -21,7 +22,9 @@ struct ParamReportValues {
     float ciLow = 0.025f, ciHigh = 0.975f;
     // The lower and upper limit of a parameter's interval by ParamIndex;
     // the interval rows are built only when bootstraps exist and this is set.
-    std::function<std::pair<float, float>(int32_t)> ciLimits;
+    std::function<CILimits(int32_t)> ciLimits;
+    // The replicates and how many of them are rejected refits.
+    int32_t replicates = 0, rejected = 0;
 };
 
 // Window geometry in twips: the window's height and the top of its buttons,

@@ -85,10 +85,10 @@ std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s) {
         line(ResText(kCIHeading) + "\t" + mivo::SingleText(s.ciLow) + " - " +
                  mivo::SingleText(s.ciHigh),
              true);
-        for (Estimate e : type->intervals) {
-            const auto [lo, hi] = s.limits(EstimateParamIndex(e));
-            value(EstimateLabel(e), mivo::SingleText(lo) + " - " + mivo::SingleText(hi));
-        }
+        for (Estimate e : type->intervals)
+            value(EstimateLabel(e), IntervalText(s.limits(EstimateParamIndex(e))));
+        const std::string note = RejectedRefitsNote(s.rejected, s.replicates);
+        if (!note.empty()) line(note);
     }
     return out;
 }

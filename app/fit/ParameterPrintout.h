@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Array1.h"
+#include "ConfidenceLimits.h"
 
 struct PrintedLine {
     std::string text;
@@ -30,7 +31,9 @@ struct PrintoutSource {
     bool bsDone = false;
     float ciLow = 0.0f, ciHigh = 0.0f;
     // Lower and upper limit of a ParamIndex row; asked only when bsDone.
-    std::function<std::pair<float, float>(int32_t)> limits;
+    std::function<CILimits(int32_t)> limits;
+    // The replicates and how many of them are rejected refits.
+    int32_t replicates = 0, rejected = 0;
 };
 
 // The lines in print order. A model type or error model outside its range

@@ -164,9 +164,14 @@ class clsMethManager {
     // Before any run it tells the user to generate bootstraps first.
     bool GetUserConfidenceIntervals();
     // The limits of a ParamIndex row at the levels: the sorted replicate at
-    // CIPosition. Both are empty while no run has completed.
+    // CIPosition. Both are empty while no run has completed, and a limit is
+    // empty (not determined) where its position falls on a rejected refit.
     std::optional<float> UpperCILimit(int32_t row) const;
     std::optional<float> LowerCILimit(int32_t row) const;
+    // The replicates of the completed run and how many of them are rejected
+    // refits; 0 while no run has completed.
+    int32_t Replicates() const;
+    int32_t RejectedReplicates() const;
     // Histogram windows of the replicates at the two levels, then the
     // parameter report.
     void DisplayBootStrapHistograms();

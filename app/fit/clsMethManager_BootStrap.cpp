@@ -38,10 +38,12 @@ class BusyPointer {
 };
 
 // The sorted replicate of a ParamIndex row at a level; empty when the model
-// cannot answer.
+// cannot answer or the replicate there is a rejected refit's marker.
 std::optional<float> LimitAt(IMethod& model, float level, int32_t row) {
     try {
-        return model.SortedBootStrap(row, CIPosition(level, model.NumBootStraps()));
+        const int32_t k = CIPosition(level, model.NumBootStraps());
+        if (model.SortedBootStrapRejected(row, k)) return std::nullopt;
+        return model.SortedBootStrap(row, k);
     } catch (const mivo::AppError&) {
         return std::nullopt;
     }
@@ -119,6 +121,14 @@ std::optional<float> clsMethManager::LowerCILimit(int32_t row) const {
     return IsBSDone() ? LimitAt(*model_, ciLow_, row) : std::nullopt;
 }
 
+int32_t clsMethManager::Replicates() const {
+    return IsBSDone() ? model_->NumBootStraps() : 0;
+}
+
+int32_t clsMethManager::RejectedReplicates() const {
+    return IsBSDone() ? model_->RejectedReplicates() : 0;
+}
+
 void clsMethManager::DisplayBootStrapHistograms() {
     IMethod& m = CurrentModel();
     mivo::Services::MainWindow().ClearGraphs(true);
@@ -144,11 +154,9 @@ void clsMethManager::PrintParameters() {
         s.bsDone = IsBSDone();
         s.ciLow = ciLow_;
         s.ciHigh = ciHigh_;
-        s.limits = [this](int32_t p) {
-            const std::optional<float> lo = LowerCILimit(p), hi = UpperCILimit(p);
-            if (!lo || !hi) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
-            return std::pair<float, float>{*lo, *hi};
-        };
+        s.limits = [this](int32_t p) { return CILimits{LowerCILimit(p), UpperCILimit(p)}; };
+        s.replicates = Replicates();
+        s.rejected = RejectedReplicates();
         PrintLines(BuildParameterPrintout(s), data.DSFName());
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

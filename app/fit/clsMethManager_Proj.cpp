@@ -240,7 +240,19 @@ bool clsMethManager::DoProjCI(const std::string& title, float low, float high) {
     const int32_t n = model.NumBootStraps();
     if (!IsBSDone() || n < 1)
         mivo::RaiseApp(kNoBootstrapsText, kProjectSource, ResText(kNoBootstrapsText));
-    const mivo::BandPositions pos = mivo::ProjBandPositions(low, high, n);
+    // A rejected refit's marker is no estimate: its trajectory (from a stock
+    // of 1E+20, say) stays out of the bands, which are taken over the others.
+    std::vector<int16_t> accepted;
+    for (int32_t b = 1; b <= n; ++b)
+        if (!model.RejectedReplicate(static_cast<int16_t>(b)))
+            accepted.push_back(static_cast<int16_t>(b));
+    if (accepted.empty())
+        mivo::RaiseApp(kNoBootstrapsText, kProjectSource,
+                       "All " + std::to_string(n) +
+                           " bootstrap refits were rejected: there are no replicates to make "
+                           "bands from.");
+    const auto m = static_cast<int32_t>(accepted.size());
+    const mivo::BandPositions pos = mivo::ProjBandPositions(low, high, m);
     clsProjScenario& s = ScenarioOf(data, title);
     CheckProjectionLength(data);
 
@@ -258,9 +270,9 @@ bool clsMethManager::DoProjCI(const std::string& title, float low, float high) {
         progress->Value(0);
         progress->Max(static_cast<int16_t>(periods));
         const bool done = mivo::ReplicateBands(
-            n, periods, pos,
-            [&](int32_t b, mivo::Array1<double>& out) {
-                model.CopyBStrapsToWorkEsts(static_cast<int16_t>(b));
+            m, periods, pos,
+            [&](int32_t k, mivo::Array1<double>& out) {
+                model.CopyBStrapsToWorkEsts(accepted[static_cast<size_t>(k - 1)]);
                 model.CalcPopTraj();
                 for (int32_t t = 1; t <= periods; ++t) out(t) = model.Nt(static_cast<int16_t>(t));
             },

@@ -140,6 +140,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // raised as "Unexpected Error.".
     bool BuildModelGraphs() override;
     void CalcBootStrapHistos(float low, float high) override;
+    // Read from the stored replicates, so a reloaded fit answers too.
+    int32_t RejectedReplicates() override;
+    // Whether replicate b holds the marker of a rejected refit in a row the
+    // model bootstraps.
+    bool RejectedReplicate(int16_t b) const override;
+    bool SortedBootStrapRejected(int32_t p, int32_t i) override;
 
     // --- the fit's block and the model record (clsModelBase_Record.cpp) ---
     // The block from fit.Start(): the model record, the data set's
@@ -178,9 +184,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool PopCrashed() const { return PopCrashed_; }
     bool ValidEvalSeen() const { return ValidEvalSeen_; }
     int32_t StartStatus() const { return StartStatus_; }
-    // Replicates of the last bootstrap run stored with the markers of a
-    // rejected refit; they count among the replicates and sort to the top.
-    int32_t RejectedReplicates() const { return RejectedReplicates_; }
     float MinPop() const { return MinPop_; }
     double InitSSQ() const { return InitSSQ_; }
     double SumX() const { return SumX_; }
@@ -297,7 +300,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // within the Single range. A slope near 0 makes quotients beyond it.
     static bool StorableEstimate(double v);
     // Stores v into row p of replicate b; reads it back as a Double (0 when empty).
-    void CountRejectedReplicates();
     void StoreBS(int32_t p, int16_t b, double v);
     double StoredBS(int32_t p, int16_t b) const;
 
@@ -572,7 +574,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     int32_t FitOp_ = 0, WhichMeth_ = 0, Excuse_ = 0, NumBootStraps_ = 0;
     int32_t NumBSParams_ = 0;
     int32_t StartStatus_ = 0;
-    int32_t RejectedReplicates_ = 0;
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
     int16_t FNo_ = 0;                                     // the driver's file number

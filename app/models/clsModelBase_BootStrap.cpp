@@ -125,7 +125,6 @@ void clsModelBase::CalcBootStraps() {
     ResetFailureDisplays();
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
-    RejectedReplicates_ = 0;
     BootstrapRun run(*this);
     try {
         const auto now = mivo::Services::Clock().Now().time_since_epoch();
@@ -140,10 +139,7 @@ void clsModelBase::CalcBootStraps() {
             if (errorModel_.Gamma()) CalcGammaCatchMatrix();
             complete = BootstrapReplicates(errorModel_.BootKind());
         }
-        if (complete) {
-            CountRejectedReplicates();
-            SortBootstraps();
-        }
+        if (complete) SortBootstraps();
         run.Restore();
         IsBSDone_ = complete;
     } catch (...) {
@@ -514,17 +510,26 @@ double clsModelBase::StoredBS(int32_t p, int16_t b) const {
     return Store().BS(p, b).value_or(0.0f);
 }
 
-void clsModelBase::CountRejectedReplicates() {
-    // A rejected refit is stored with a stock marker (1E+20, or 3.4E+38 for
-    // a production refit with negative q) that sorts to the top of its row.
-    for (int16_t b = 1; b <= NumBootStraps_; ++b) {
-        for (int32_t p = 1; p <= 8; ++p) {
-            if (BSParam_(p) && StoredBS(p, b) >= static_cast<float>(kPenaltyInfeasible)) {
-                ++RejectedReplicates_;
-                break;
-            }
-        }
-    }
+bool clsModelBase::RejectedReplicate(int16_t b) const {
+    // A rejected refit stores a stock marker (1E+20, or 3.4E+38 for a
+    // production refit with negative q), at or above the largest stock a
+    // fit allows, so no estimate reaches it.
+    for (int32_t p = 1; p <= NumParamRows; ++p)
+        if (BSParam_(p) && StoredBS(p, b) >= static_cast<float>(kPenaltyInfeasible)) return true;
+    return false;
+}
+
+int32_t clsModelBase::RejectedReplicates() {
+    const int32_t n = std::min<int32_t>(NumBootStraps_, MaxReplicates);
+    int32_t rejected = 0;
+    for (int16_t b = 1; b <= n; ++b)
+        if (RejectedReplicate(b)) ++rejected;
+    return rejected;
+}
+
+bool clsModelBase::SortedBootStrapRejected(int32_t p, int32_t i) {
+    const std::optional<int16_t> b = Store().SortedFrom(p, mivo::CInt(i));
+    return b && RejectedReplicate(*b);
 }
 
 // --- sorting ---

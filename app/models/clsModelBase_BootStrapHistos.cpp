@@ -1,7 +1,10 @@
 // Histograms of the bootstrap replicates: for every bootstrapped parameter,
 // the replicates between two quantile levels counted in 50 bins of equal
-// width from the lower to the upper percentile.
+// width from the lower to the upper percentile. Rejected refits are left
+// out: their stored markers are no estimates.
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "Convert.h"
 #include "clsBootStrap.h"
@@ -41,8 +44,23 @@ void clsModelBase::CalcBootStrapHistos(float low, float high) {
             const std::string title = gParamNames(p) + "(" + mivo::SingleText(low) + ".." +
                                       mivo::SingleText(high) + "), n = " + std::to_string(N);
 
-            const double a = SortedReplicate(p, kLo);
-            const double b = SortedReplicate(p, kHi);
+            // The estimates between the levels, in ascending order; the bins
+            // run from the first to the last. With none between the levels
+            // (equal levels), the levels' own positions give the bins.
+            auto estimate = [&](int32_t k) -> std::optional<double> {
+                const auto pos = static_cast<int16_t>(k);
+                if (SortedBootStrapRejected(p, pos)) return std::nullopt;
+                return SortedReplicate(p, pos);
+            };
+            std::vector<double> counted;
+            for (int32_t k = kLo; k <= kHi; ++k)
+                if (const std::optional<double> v = estimate(k)) counted.push_back(*v);
+            const std::optional<double> first =
+                counted.empty() ? estimate(kLo) : std::optional<double>(counted.front());
+            const std::optional<double> last =
+                counted.empty() ? estimate(kHi) : std::optional<double>(counted.back());
+            const double a = first.value_or(last.value_or(0.0));
+            const double b = last.value_or(a);
             double w = (b - a) / kBins;
             if (w == 0.0) w = kUnitBinWidth;
             w += w * kBinWidening;
@@ -50,8 +68,7 @@ void clsModelBase::CalcBootStrapHistos(float low, float high) {
             // Bin i holds a + (i - 1)·w <= v < a + i·w.
             mivo::Array1<double> edge(kBins), count(kBins);
             for (int16_t i = 1; i <= kBins; ++i) edge(i) = a + (i - 1) * w;
-            for (int32_t k = kLo; k <= kHi; ++k) {
-                const double v = SortedReplicate(p, static_cast<int16_t>(k));
+            for (const double v : counted) {
                 const int16_t bin = mivo::CInt(std::trunc((v - a) / w) + 1.0);
                 count(bin) += 1.0;
             }

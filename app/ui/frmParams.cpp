@@ -26,6 +26,8 @@ QString Q(const std::string& s) {
 // The window's height includes its caption bar; the client area is this
 // much shorter.
 constexpr int32_t kCaptionTwips = 315;
+// Grid row of the interval box's note on rejected refits.
+constexpr int kCINoteRow = 6;
 }  // namespace
 
 frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -60,6 +62,11 @@ frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
     ciRange_ = new QLabel(sections_[2].box);
     ciRange_->setObjectName(QStringLiteral("lblCIRange"));
     sections_[2].grid->addWidget(ciRange_, 0, 0, 1, 2);
+    // Below every interval row there can be (the range, then at most five).
+    ciNote_ = new QLabel(sections_[2].box);
+    ciNote_->setObjectName(QStringLiteral("lblCINote"));
+    ciNote_->setWordWrap(true);
+    sections_[2].grid->addWidget(ciNote_, kCINoteRow, 0, 1, 2);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -129,6 +136,8 @@ void frmParams::Reset(const mivo::ParamReport& r) {
     Fill(sections_[1], r.modelRows);
     ciRange_->setText(Q(r.ciRange));
     Fill(sections_[2], r.ciRows);
+    ciNote_->setText(Q(r.ciNote));
+    ciNote_->setVisible(!r.ciNote.empty());
 }
 
 QString frmParams::ValueOf(int section, const QString& name) const {

@@ -41,6 +41,7 @@ class frmParams : public QWidget {
     QLabel* fitOpName_ = nullptr;
     QLabel* rSqr_ = nullptr;
     QLabel* ciRange_ = nullptr;
+    QLabel* ciNote_ = nullptr;
     Section sections_[3];
     QPushButton* cmdCIs_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;

@@ -358,6 +358,7 @@ struct ParamReport {
     std::vector<ReportRow> inputRows, modelRows, ciRows;
     bool showCIs = false;
     std::string ciRange;
+    std::string ciNote;     // below the interval rows; empty for none
     int32_t height = 0;     // window height, applied in the normal state only
     int32_t buttonTop = 0;  // top of the three buttons, likewise
 };

@@ -1,14 +1,50 @@
 #include "TestSupport.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 #include "AppError.h"
 #include "ErrorLogging.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The capability sets of the calling thread, by the raw calls (the C library
+// has no wrapper of its own).
+struct Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+};
+
+bool Read(Capabilities& c) {
+    return ::syscall(SYS_capget, &c.header, c.data) == 0;
+}
+
+bool Effective(const Capabilities& c, int cap) {
+    return (c.data[CAP_TO_INDEX(cap)].effective & CAP_TO_MASK(cap)) != 0;
+}
+
+// Sets one capability of the effective set; it stays in the permitted set,
+// so it can be raised again.
+bool SetEffective(int cap, bool on) {
+    Capabilities c;
+    if (!Read(c)) return false;
+    if (on)
+        c.data[CAP_TO_INDEX(cap)].effective |= CAP_TO_MASK(cap);
+    else
+        c.data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+    return ::syscall(SYS_capset, &c.header, c.data) == 0;
+}
+
+}  // namespace
 
 namespace mivo::test {
 
@@ -30,6 +66,28 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+WithoutWriteAccess::WithoutWriteAccess(const fs::path& path)
+    : path_(path), before_(fs::status(path).permissions()) {
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+    Capabilities c;
+    if (Read(c) && Effective(c, CAP_DAC_OVERRIDE)) {
+        dropped_ = SetEffective(CAP_DAC_OVERRIDE, false);
+        // A test that meant to fail a write must not pass with the write allowed.
+        if (!dropped_) {
+            fs::permissions(path_, before_);
+            throw std::runtime_error("cannot give up the right to ignore permission bits");
+        }
+    }
+}
+
+WithoutWriteAccess::~WithoutWriteAccess() {
+    if (dropped_ && !SetEffective(CAP_DAC_OVERRIDE, true)) std::abort();
+    std::error_code ec;
+    fs::permissions(path_, before_, ec);
 }
 
 ScopedTmpDir::ScopedTmpDir(const fs::path& folder) {

@@ -44,6 +44,23 @@ class ScopedTmpDir {
     std::optional<std::string> old_;
 };
 
+// While alive, the calling thread cannot write into the folder or file, even
+// as root: its write bits are cleared and root gives up the right to ignore
+// them (CAP_DAC_OVERRIDE). Root keeps its identity, so it still reaches the
+// folder through a private TMPDIR; the bits and the right come back after.
+class WithoutWriteAccess {
+  public:
+    explicit WithoutWriteAccess(const std::filesystem::path& path);
+    ~WithoutWriteAccess();
+    WithoutWriteAccess(const WithoutWriteAccess&) = delete;
+    WithoutWriteAccess& operator=(const WithoutWriteAccess&) = delete;
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::perms before_;
+    bool dropped_ = false;
+};
+
 // A test whose errors are logged to a folder of its own and whose message
 // boxes, inputs and other seams are scripted.
 class LoggedTest : public ::testing::Test {

@@ -75,6 +75,29 @@ TEST_F(BootStrapTest, SortBSSortsTheLeadingReplicatesOfARowIntoACopy) {
     EXPECT_EQ(full.SortedBS(3, 1000), 999.0f);
 }
 
+TEST_F(BootStrapTest, EverySortedCellKnowsTheReplicateItCameFrom) {
+    // Equal values keep the order their replicates were made in, so a
+    // rejected refit's marker is told from a real value equal to it.
+    clsBootStrap s;
+    const double values[] = {5.0, 1.0, 5.0, 1.0, 3.0};
+    for (int16_t j = 1; j <= 5; ++j) s.BS(4, j, values[j - 1]);
+    EXPECT_FALSE(s.SortedFrom(4, 1).has_value());  // not sorted yet
+    s.SortBS(4);
+    const int16_t from[] = {2, 4, 5, 1, 3};
+    for (int16_t k = 1; k <= 5; ++k) {
+        EXPECT_EQ(s.SortedFrom(4, k), from[k - 1]) << k;
+        EXPECT_EQ(s.SortedBS(4, k), s.BS(4, from[k - 1])) << k;
+    }
+    EXPECT_FALSE(s.SortedFrom(4, 6).has_value());
+    // A cell written directly no longer holds a sorted replicate.
+    s.SortedBS(4, 1, 9.0);
+    EXPECT_FALSE(s.SortedFrom(4, 1).has_value());
+    EXPECT_EQ(ErrorOf([&] { (void)s.SortedFrom(9, 1); }), mivo::rt::SubscriptOutOfRange);
+    // A new run forgets the order of the old one.
+    s.NewRun();
+    EXPECT_FALSE(s.SortedFrom(4, 2).has_value());
+}
+
 TEST_F(BootStrapTest, SortBSOnARowWithoutReplicatesChangesNothing) {
     clsBootStrap s;
     s.BS(1, 1, 4.0);

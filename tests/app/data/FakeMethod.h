@@ -72,6 +72,9 @@ class FakeMethod : public IMethod {
     void SaveAsMIVO3(clsFit&) override {}
     void OpenAsMIVO3(clsFit&) override {}
     void Create(clsMIVOData&) override {}
+    int32_t RejectedReplicates() override { return 0; }
+    bool RejectedReplicate(int16_t) const override { return false; }
+    bool SortedBootStrapRejected(int32_t, int32_t) override { return false; }
 };
 
 }  // namespace datatest

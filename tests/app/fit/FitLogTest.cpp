@@ -15,7 +15,6 @@
 #include "../models/ModelTestSupport.h"
 #include "ErrorModel.h"
 #include "ErrorNumbers.h"
-#include "FitTestSupport.h"
 #include "IntervalCommands.h"
 #include "ModelCatalogue.h"
 #include "ModelFactory.h"
@@ -27,23 +26,18 @@
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 using mivo::test::ReadBytes;
+using mivo::test::WithoutWriteAccess;
 
 class FitLogTest : public mivo::test::LoggedTest {
   protected:
     FitLogTest() {
         InitGlobals();
         saved_ = gSettings;
-        // The fault cases write as another user: every folder must let it in.
-        for (const fs::path& p : {dir_.Path(), tmp_.Path(), logFolder_.Path()}) {
-            fs::permissions(p, fs::perms::all);
-            // The folders of the run's own temporary folder must let the
-            // other user through.
-            for (fs::path q = p.parent_path(); q.has_relative_path(); q = q.parent_path())
-                fs::permissions(q, fs::perms::others_exec, fs::perm_options::add);
-        }
         gSource.clear();
         gTarget.clear();
         meth_.Create(data_);
@@ -169,18 +163,15 @@ TEST_F(FitLogTest, AFailedLogLeavesTheFileTheWorkingCopyTheLogAndTheFitAsTheyWer
         if (c.fault == Fault::BlockWrite || c.fault == Fault::Rebuild)
             services_.inputAnswers.push_back("doomed");
         {
-            // The other user may read the working copy and, but for the
-            // block-write case, write it.
-            fs::permissions(gTarget, c.fault == Fault::BlockWrite
-                                         ? fs::perms::owner_read | fs::perms::others_read
-                                         : fs::perms::all);
+            // The working copy stays readable and, but for the block-write
+            // case, writable.
+            fs::permissions(gTarget, c.fault == Fault::BlockWrite ? fs::perms::owner_read
+                                                                  : fs::perms::owner_all);
             std::optional<WithoutWriteAccess> guard;
             if (c.fault == Fault::BlockWrite) guard.emplace(tmp_.Path());
             if (c.fault == Fault::Rebuild) guard.emplace(dir_.Path());
             window.Add();
         }
-        fs::permissions(tmp_.Path(), fs::perms::all);
-        fs::permissions(dir_.Path(), fs::perms::all);
         fs::permissions(gTarget, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(services_.messages.size(), c.messages);
         if (c.fault == Fault::BlockWrite || c.fault == Fault::Rebuild) {
@@ -249,13 +240,10 @@ TEST_F(FitLogTest, AFailedDeleteKeepsTheFitInTheLogAndTellsTheUserOnce) {
                                            : c.fault == Fault::Cancel ? mivo::vbCancel
                                                                       : mivo::vbYes);
         {
-            fs::permissions(gTarget, fs::perms::all);
             std::optional<WithoutWriteAccess> guard;
             if (c.fault == Fault::Rebuild) guard.emplace(dir_.Path());
             window.Delete(c.fault == Fault::Missing ? "not logged" : "second");
         }
-        fs::permissions(gTarget, fs::perms::owner_read | fs::perms::owner_write);
-        fs::permissions(dir_.Path(), fs::perms::all);
         EXPECT_EQ(services_.messages.size(), c.messages);
         if (c.messages == 2) {
             EXPECT_EQ(services_.messages[1].text.rfind("Unable to Delete Fit", 0), 0u);

@@ -95,6 +95,35 @@ TEST(ParamReport, BuildsTheIntervalSectionOnlyWhenBootstrapsExist) {
     EXPECT_EQ(r.ciRows[4].value, "7 - 10");
 }
 
+TEST(ParamReport, ALimitOnARejectedRefitIsNotDeterminedAndTheRejectedAreCounted) {
+    ParamReportValues v = Values(mtNoRecruitment);
+    v.isBSDone = true;
+    // The upper N1 limit falls on a rejected refit, the lower q limit too.
+    v.ciLimits = [](int32_t p) {
+        return p == 4 ? CILimits{1250.5f, std::nullopt} : CILimits{std::nullopt, 0.0125f};
+    };
+    v.replicates = 500;
+    v.rejected = 17;
+    mivo::ParamReport r = BuildParamReport(v);
+    ASSERT_EQ(Names(r.ciRows), (std::vector<std::string>{"N1", "q"}));
+    EXPECT_EQ(r.ciRows[0].value, "1250.5 - not determined");
+    EXPECT_EQ(r.ciRows[1].value, "not determined - 0.0125");
+    EXPECT_EQ(r.ciNote,
+              "17 of the 500 bootstrap refits were rejected; a limit that falls on one is not "
+              "determined.");
+
+    v.rejected = 1;
+    EXPECT_EQ(BuildParamReport(v).ciNote,
+              "1 of the 500 bootstrap refits was rejected; a limit that falls on it is not "
+              "determined.");
+    // None rejected: no note; without bootstraps no note either.
+    v.rejected = 0;
+    EXPECT_EQ(BuildParamReport(v).ciNote, "");
+    v.rejected = 17;
+    v.isBSDone = false;
+    EXPECT_EQ(BuildParamReport(v).ciNote, "");
+}
+
 TEST(ParamReport, RefusesAnUndefinedModelOrErrorModel) {
     for (auto [type, em] : {std::pair{0, 1}, {7, 1}, {5, 0}, {5, 5}}) {
         ParamReportValues v = Values(type);

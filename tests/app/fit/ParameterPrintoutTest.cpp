@@ -123,6 +123,33 @@ TEST(ParameterPrintout, NoRecruitmentWithoutBootstrapsEndsAfterTheModelLines) {
                                          }));
 }
 
+TEST(ParameterPrintout, ALimitOnARejectedRefitIsPrintedAsNotDeterminedWithTheCount) {
+    InitGlobals();
+    PrintoutSource s;
+    s.modelType = 3;
+    s.errorModel = 1;
+    s.finalEsts = Ests({5000.0, 0.001, 40.0f, 2500.0f});
+    s.bsDone = true;
+    s.ciLow = 0.025f;
+    s.ciHigh = 0.975f;
+    s.limits = [](int32_t p) {
+        return p == 1 ? CILimits{4000.0f, std::nullopt} : CILimits{std::nullopt, 2.0f};
+    };
+    s.replicates = 200;
+    s.rejected = 9;
+    const auto lines = BuildParameterPrintout(s);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<PrintedLine>(lines.end() - 4, lines.end()),
+              Lines({
+                  {"K\t4000 - not determined", false},
+                  {"q\tnot determined - 2", false},
+                  {"R. Yield\tnot determined - 2", false},
+                  {"9 of the 200 bootstrap refits were rejected; a limit that falls on one is not "
+                   "determined.",
+                   false},
+              }));
+}
+
 TEST(ParameterPrintout, PrintingSwitchesBoldAroundTheHeadingsAndSetsOneTabStop) {
     mivo::ScriptedServices s;
     PrintLines(Lines({{"Title", true}, {"", false}, {"Fit\tLSQ", false}, {"R. Yield\t2", false}}),

@@ -14,7 +14,6 @@
 
 #include "ErrorLogging.h"
 #include "ErrorNumbers.h"
-#include "FitTestSupport.h"
 #include "ScriptedServices.h"
 #include "TestSupport.h"
 #include "clsFit.h"
@@ -26,6 +25,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using mivo::test::WithoutWriteAccess;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

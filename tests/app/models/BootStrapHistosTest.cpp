@@ -39,6 +39,8 @@ class StoreProbe : public Model {
         this->Create(d);
         this->NumBootStraps(mivo::Variant(replicates));
     }
+    // Replicate b of row p.
+    void Set(int32_t p, int16_t b, double v) { this->StoreToFill().BS(p, b, v); }
     // Stores the values of row p in a shuffled order, so that the
     // histogram has to sort them.
     void Fill(int32_t p, std::vector<double> values, uint32_t seed = 7u) {
@@ -191,6 +193,71 @@ TEST_F(BootStrapHistosTest, EqualReplicatesAllFallInTheFirstBinOfUnitWidth) {
     EXPECT_EQ(g.YData(1), 449.0);
     for (int i = 2; i <= kBins; ++i) EXPECT_EQ(g.YData(i), 0.0) << i;
     for (int i = 1; i <= kBins; ++i) EXPECT_NEAR(g.XData(i), 7.25 + (i - 1) * kWidening, kEdgeTol);
+}
+
+TEST_F(BootStrapHistosTest, RejectedRefitsAreLeftOutOfTheBins) {
+    // 100 no-recruitment replicates, five of them rejected refits stored as
+    // N = 1E+20 and q = 0; the others N = 1000 + b and q = b / 1000. The
+    // levels 0.025 and 0.975 take positions 3 to 97: in the N row the
+    // markers sit at 96 to 100, in the q row the zeros at 1 to 5.
+    StoreProbe<clsSingleCohort> m(data_, 100);
+    const std::vector<int16_t> rejected = {3, 17, 40, 41, 99};
+    std::vector<float> n, q;  // the estimates as stored
+    for (int16_t b = 1; b <= 100; ++b) {
+        const bool r = std::find(rejected.begin(), rejected.end(), b) != rejected.end();
+        m.Set(4, b, r ? 1e20 : 1000.0 + b);
+        m.Set(2, b, r ? 0.0 : b / 1000.0);
+        if (!r) {
+            n.push_back(static_cast<float>(1000.0 + b));
+            q.push_back(static_cast<float>(b / 1000.0));
+        }
+    }
+    EXPECT_EQ(m.RejectedReplicates(), 5);
+
+    m.CalcBootStrapHistos(0.025f, 0.975f);
+
+    ASSERT_EQ(services_.graphs.size(), 2u);
+    struct Row {
+        const mivo::ModelGraph& g;
+        int32_t p;
+        std::vector<float> accepted;  // ascending
+        size_t firstCounted, lastCounted;
+    } rows[] = {
+        {services_.graphs[0], 2, q, 0, 91},  // positions 6..97
+        {services_.graphs[1], 4, n, 2, 94},  // positions 3..95
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.g.Title);
+        // The first bin starts at the smallest estimate counted and the
+        // last ends past the largest; no edge is a marker.
+        const double a = r.accepted[r.firstCounted], b = r.accepted[r.lastCounted];
+        EXPECT_EQ(r.g.XData(1), a);
+        EXPECT_NEAR(r.g.XData(2) - r.g.XData(1), (b - a) / kBins * kWidening, kEdgeTol);
+        const double counted =
+            std::accumulate(r.g.YData.Values().begin(), r.g.YData.Values().end(), 0.0);
+        EXPECT_EQ(counted, static_cast<double>(r.lastCounted - r.firstCounted + 1));
+        EXPECT_GT(r.g.YData(kBins), 0.0) << "the largest estimate is in the last bin";
+    }
+    // The positions that hold the markers, and only they, are known as such.
+    for (int32_t k = 1; k <= 100; ++k) {
+        EXPECT_EQ(m.SortedBootStrapRejected(4, k), k >= 96) << k;
+        EXPECT_EQ(m.SortedBootStrapRejected(2, k), k <= 5) << k;
+    }
+}
+
+TEST_F(BootStrapHistosTest, WithOnlyRejectedRefitsBetweenTheLevelsNothingIsCounted) {
+    StoreProbe<clsSingleCohort> m(data_, 10);
+    for (int16_t b = 1; b <= 10; ++b) {
+        m.Set(4, b, 1e20);
+        m.Set(2, b, 0.0);
+    }
+    EXPECT_EQ(m.RejectedReplicates(), 10);
+    m.CalcBootStrapHistos(0.025f, 0.975f);
+    for (const mivo::ModelGraph& g : services_.graphs) {
+        EXPECT_EQ(std::accumulate(g.YData.Values().begin(), g.YData.Values().end(), 0.0), 0.0);
+        EXPECT_EQ(g.XData(1), 0.0);
+        EXPECT_LT(g.XData(kBins), 100.0);
+    }
 }
 
 // Fills all eight rows of a new model of the class, draws the histograms at

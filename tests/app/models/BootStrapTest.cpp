@@ -470,6 +470,18 @@ TEST_F(BootStrapTest, RefitsThatNeverConvergeEndTheRunAfterTenAttemptsPerReplica
     EXPECT_EQ(m->BootStrap(kRowN, 1), 0.0f);  // nothing stored
 }
 
+TEST_F(BootStrapTest, AFitNeverBootstrappedAnswersFromAnEmptyStore) {
+    // The store is made by the first run or read; until then every question
+    // about the replicates has the empty answer.
+    auto m = Fit(ShortDesign(0.05), emLeastSquares);
+    m->NumBootStraps(mivo::Variant(int32_t{10}));
+    EXPECT_EQ(m->RejectedReplicates(), 0);
+    for (int32_t k = 1; k <= 10; ++k) {
+        EXPECT_FALSE(m->SortedBootStrapRejected(kRowN, k)) << k;
+        EXPECT_EQ(m->SortedBootStrap(kRowN, k), 0.0f) << k;
+    }
+}
+
 TEST_F(BootStrapTest, RegressionRefitWithoutNegativeSlopeIsStoredWithMarkers) {
     // Fitted values that rise with X2 (Y = +X2) give every replicate a slope
     // P2 >= 0: q = 0 and N = 1E+20 are stored, and nothing is redone.

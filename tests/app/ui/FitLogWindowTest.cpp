@@ -2,13 +2,18 @@
 // Schaefer fitted to the albacore series, 200 bootstraps from the Fit menu,
 // the report's interval rows and the histograms, the fit logged as "base
 // case" from the saved-fits window, the file closed and opened again, the fit
-// loaded back with the same estimates, then deleted for good.
+// loaded back with the same estimates, then deleted for good. And a
+// bootstrap with rejected refits (scripted partner draws): the report tells
+// how many were rejected and shows the limits that fall on them as not
+// determined; the histogram windows hold no marker.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <numeric>
 
+#include "../fit/RejectedRefitsCase.h"
 #include "MainGraphs.h"
 #include "QtFitServices.h"
 #include "QtGrid.h"
@@ -18,6 +23,7 @@
 #include "clsMethManager.h"
 #include "frmFitManager.h"
 #include "frmMIVO3.h"
+#include "frmModelGraph.h"
 #include "frmParams.h"
 #include "modMIVOGlobals.h"
 
@@ -65,6 +71,12 @@ class FitLogWindowTest : public uitest::MainWindowTest {
         EXPECT_NE(f, nullptr);
         EXPECT_TRUE(f->isVisible());
         return *f;
+    }
+
+    // The model graph window of that title among the main window's graphs.
+    const mivo::ModelGraph* Histogram(const std::string& title) {
+        auto* w = dynamic_cast<frmModelGraph*>(Window().Graphs().Windows().Find(title));
+        return w ? &w->Graph() : nullptr;
     }
 
     QtFitServices windows_;
@@ -157,6 +169,66 @@ TEST_F(FitLogWindowTest, BootstrapLogCloseReloadAndDeleteAFit) {
     EXPECT_EQ(last.grdFits->Rows(), 1);
     EXPECT_FALSE(last.cmdLoad->isEnabled());
     EXPECT_EQ(last.lblMsg->text(), "Currently there are 0 saved fits.");
+}
+
+TEST_F(FitLogWindowTest, RejectedRefitsAreCountedGiveNoLimitAndStayOutOfTheHistograms) {
+    frmMIVO3& w = Window();
+    const fs::path file = data / "cohort.mv3";
+    WriteDataSet(file, "Steady cohort", rejectedrefits::Fill);
+    Open(file);
+    ASSERT_TRUE(w.FileOpen());
+
+    services.optionsAnswers.push_back(mivo::MinimiserOptions{
+        500, static_cast<int16_t>(rejectedrefits::kReplicates), DEFAULT_FTOL, DEFAULT_XTOL, 3});
+    Trigger("mnuSettings");
+    ASSERT_EQ(gNumBootStraps, rejectedrefits::kReplicates);
+
+    services.pickAnswers.push_back(gModelNames(mtNoRecruitment));
+    mivo::InputParams lsq;
+    lsq.errorModel = emLeastSquares;
+    services.inputParamsAnswers.push_back(lsq);
+    Trigger("mnuNewModel");
+    ASSERT_TRUE(w.objMeth().MethDefined());
+
+    for (float u : rejectedrefits::Draws()) services.randomValues.push_back(u);
+    services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
+    Trigger("mnuGenerateConfInts");
+    ASSERT_TRUE(w.objMeth().IsBSDone());
+    EXPECT_TRUE(services.randomValues.empty()) << "every scripted draw taken";
+
+    // The report: N1's upper and q's lower limit fall on rejected refits.
+    frmParams* report = windows_.ParamsWindow();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->isVisible());
+    const QString n1 = report->ValueOf(2, QStringLiteral("N1"));
+    const QString q = report->ValueOf(2, QStringLiteral("q"));
+    EXPECT_TRUE(n1.endsWith(QStringLiteral(" - not determined"))) << n1.toStdString();
+    EXPECT_FALSE(n1.startsWith(QStringLiteral("not"))) << n1.toStdString();
+    EXPECT_TRUE(q.startsWith(QStringLiteral("not determined - "))) << q.toStdString();
+    auto* note = report->findChild<QLabel*>(QStringLiteral("lblCINote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(),
+              "2 of the 10 bootstrap refits were rejected; a limit that falls on one is not "
+              "determined.");
+
+    // The histograms: the estimates between the levels, no marker.
+    const struct {
+        const char* title;
+        double counted;
+    } histos[] = {{"N(0.025..0.975), n = 10", 8.0}, {"q(0.025..0.975), n = 10", 7.0}};
+    for (const auto& h : histos) {
+        SCOPED_TRACE(h.title);
+        const mivo::ModelGraph* g = Histogram(h.title);
+        ASSERT_NE(g, nullptr);
+        for (double edge : g->XData.Values()) EXPECT_LT(edge, 1e19);
+        EXPECT_GT(g->XData(1), 0.0) << "the zeros of rejected refits are left out too";
+        EXPECT_EQ(std::accumulate(g->YData.Values().begin(), g->YData.Values().end(), 0.0),
+                  h.counted);
+    }
+
+    // The store keeps the markers as the refits left them.
+    EXPECT_EQ(w.objMeth().Model()->BootStrap(4, 10), 1e20f);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "UiTestSupport.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <cstdlib>
 #include <fstream>
@@ -52,30 +50,14 @@ std::vector<std::vector<double>> TextFileRows(const fs::path& file) {
     return rows;
 }
 
-WithoutWriteAccess::WithoutWriteAccess(const fs::path& folder) : folder_(folder) {
-    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read |
-                                 fs::perms::others_exec);
-    if (::geteuid() == 0) switched_ = ::seteuid(65534) == 0;
-}
-
-WithoutWriteAccess::~WithoutWriteAccess() {
-    if (switched_ && ::seteuid(0) != 0) std::abort();
-    fs::permissions(folder_, fs::perms::all);
-}
-
 MainWindowTest::MainWindowTest() {
     std::string tmpl = (fs::temp_directory_path() / "mivo_ui_XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no test folder");
     root = tmpl;
-    fs::permissions(root, fs::perms::all);
     tmp = root / "tmp";
     data = root / "data";
     logs = root / "logs";
-    for (const auto& d : {tmp, data, logs}) {
-        fs::create_directory(d);
-        fs::permissions(d, fs::perms::all);
-    }
+    for (const auto& d : {tmp, data, logs}) fs::create_directory(d);
     if (const char* old = std::getenv("TMPDIR")) oldTmpDir_ = old;
     ::setenv("TMPDIR", tmp.c_str(), 1);
     ErrorLogging::SetLogFolder(logs);

@@ -16,6 +16,7 @@
 #include "IFileDialogs.h"
 #include "QtFitServices.h"
 #include "ScriptedServices.h"
+#include "TestSupport.h"
 
 class clsMIVOData;
 class frmMIVO3;
@@ -23,6 +24,7 @@ class frmMIVO3;
 namespace uitest {
 
 namespace fs = std::filesystem;
+using mivo::test::WithoutWriteAccess;
 
 class ScriptedFileDialogs final : public IFileDialogs {
   public:
@@ -45,20 +47,6 @@ std::set<std::string> FilesIn(const fs::path& folder);
 // The rows of a text data file read on their own, without the import:
 // after the title and heading lines, each line's numbers (period first).
 std::vector<std::vector<double>> TextFileRows(const fs::path& file);
-
-// While alive, the process cannot write into the folder, even as root (which
-// ignores permission bits, so the process takes another user's identity).
-class WithoutWriteAccess {
-  public:
-    explicit WithoutWriteAccess(const fs::path& folder);
-    ~WithoutWriteAccess();
-    WithoutWriteAccess(const WithoutWriteAccess&) = delete;
-    WithoutWriteAccess& operator=(const WithoutWriteAccess&) = delete;
-
-  private:
-    fs::path folder_;
-    bool switched_ = false;
-};
 
 // While alive, the fit's windows and the main window's services to the fit
 // manager are the program's own, the other seams still scripted.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "RangeCheck.h"
 #include "ScriptedServices.h"
@@ -57,7 +58,8 @@ struct Typist {
     QString low, high;
     bool cancel = false;
     QString shownLow, shownHigh, title, frame, hiLabel, loLabel;
-    QWidget* focus = nullptr;
+    // The name of the focused box: the dialog and its boxes go when it closes.
+    std::optional<QString> focus;
     bool stayedOpen = false;
     void operator()(frmSetRange& w) {
         shownLow = w.txtLow->text();
@@ -75,7 +77,7 @@ struct Typist {
         w.txtHigh->setText(high);
         w.cmdOK_Click();
         stayedOpen = w.isVisible();
-        focus = w.focusWidget();
+        if (QWidget* f = w.focusWidget()) focus = f->objectName();
         if (stayedOpen) w.cmdCancel_Click();
     }
 };
@@ -129,8 +131,8 @@ TEST(RangeDialog, ARefusedPairIsToldAndTheFocusGoesToTheBoxToMend) {
         EXPECT_EQ(s.messages[0].text, "Invalid Range Specified");
         EXPECT_EQ(s.messages[0].title, "Range Error");
         EXPECT_EQ(s.messages[0].style, mivo::vbExclamation);
-        ASSERT_NE(t.focus, nullptr);
-        EXPECT_EQ(t.focus->objectName(), c.focusBox);
+        ASSERT_TRUE(t.focus.has_value());
+        EXPECT_EQ(*t.focus, c.focusBox);
         EXPECT_EQ(range.sngLow(), 0.025f);
     }
 }

@@ -1,8 +1,9 @@
 // Linked into every test executable: the whole run works in a temporary
-// folder of its own, which goes with everything left in it when the run
-// ends, so no test leaves files in the system's temporary folder (the
-// program's own temporary files follow TMPDIR there too).
-#include <gtest/gtest.h>
+// folder of its own, which goes with everything left in it when the
+// program ends, so no test leaves files in the system's temporary folder and
+// no error log lands beside the test programs. It is made before main, so
+// that what main makes (the window tests' application keeps its runtime
+// folder under TMPDIR) lands in it too.
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -11,39 +12,47 @@
 #include <string>
 #include <system_error>
 
+#include "ErrorLogging.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class OwnTempFolder final : public ::testing::Environment {
+// Where the run's folder is made: the temporary folder TMPDIR names, or /tmp
+// when it names none (unset, empty, missing, or not a folder).
+fs::path BaseFolder() {
+    std::error_code ec;
+    const fs::path named = fs::temp_directory_path(ec);
+    return !ec && fs::is_directory(named, ec) ? named : fs::path("/tmp");
+}
+
+class OwnTempFolder {
   public:
-    void SetUp() override {
+    OwnTempFolder() {
         if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        std::string tmpl = (fs::temp_directory_path() / "mivo_run_XXXXXX").string();
+        std::string tmpl = (BaseFolder() / "mivo_run_XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) return;  // the tests then work in the system's folder
         folder_ = tmpl;
-        // Traversable by others: tests that drop root's rights to make a
-        // folder read-only still reach their own folders inside.
-        std::error_code ec;
-        fs::permissions(folder_, fs::perms::others_exec | fs::perms::group_exec,
-                        fs::perm_options::add, ec);
         ::setenv("TMPDIR", folder_.c_str(), 1);
+        ErrorLogging::SetLogFolder(folder_);
     }
-    void TearDown() override {
+    ~OwnTempFolder() {
+        if (folder_.empty()) return;
         if (old_)
             ::setenv("TMPDIR", old_->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
         std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        fs::remove_all(folder_, ec);
     }
+    OwnTempFolder(const OwnTempFolder&) = delete;
+    OwnTempFolder& operator=(const OwnTempFolder&) = delete;
 
   private:
     std::optional<std::string> old_;
     fs::path folder_;
 };
 
-[[maybe_unused]] ::testing::Environment* const kOwnTempFolder =
-    ::testing::AddGlobalTestEnvironment(new OwnTempFolder);
+const OwnTempFolder kOwnTempFolder;
 
 }  // namespace
