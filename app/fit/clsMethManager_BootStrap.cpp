@@ -1,5 +1,7 @@
 // Bootstraps of the current fit, the confidence levels, the percentile
 // limits, the histograms of the replicates and the printed report.
+#include <filesystem>
+
 #include "BusyScope.h"
 #include "ConfidenceLimits.h"
 #include "Convert.h"
@@ -149,7 +151,10 @@ void clsMethManager::PrintParameters() {
             if (!lo || !hi) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
             return std::pair<float, float>{*lo, *hi};
         };
-        PrintLines(BuildParameterPrintout(s), data.DSFName());
+        // Its own file name, beside the data set's printed table.
+        PrintLines(BuildParameterPrintout(s),
+                   std::filesystem::path(data.DSFName()).stem().string() + " parameters",
+                   "the parameter report");
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         PELK_Error().HandleError(e, std::string("clsMethManager_PrintParameters"), false, true);

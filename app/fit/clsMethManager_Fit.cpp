@@ -14,6 +14,7 @@
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 #include "modUsefulFunctions.h"
@@ -47,6 +48,53 @@ void CheckType(int32_t modelType) {
 // The depletion models fit least squares by regression alone.
 bool FitsByRegressionOnly(int32_t fitOp, int32_t modelType) {
     return (fitOp == emLeastSquares || fitOp == emWeightedLeastSquares) && modelType < mtFox;
+}
+
+bool UsesMortality(int32_t modelType) {
+    return modelType >= mtNoRecruitment && modelType <= mtConstantRecruitment;
+}
+
+// Why the starting estimates gave a population below zero.
+std::string UnderflowReason(int32_t modelType, float mortality) {
+    if (UsesMortality(modelType))
+        return "The starting estimates, from the regression of the catch rates on the catches "
+               "taken, give a population below zero: with a natural mortality of " +
+               mivo::SingleText(mortality) +
+               " per period the model loses more of the stock between periods than the catch "
+               "rates show. Natural mortality is a rate per period of the data (per day when "
+               "the periods are days).";
+    return "The starting estimates, from the regression of the catch rates on the catches "
+           "taken, give a biomass below zero: the catch rates do not fall with the catches as "
+           "the model needs.";
+}
+
+// What to change when a least-squares depletion fit has no starting values.
+std::string TryAnotherReason(int32_t modelType) {
+    return std::string(
+               "This model fits least squares by that regression alone. Fit again (Fit, "
+               "New Fit) ") +
+           (UsesMortality(modelType) ? "with a lower natural mortality, or " : "") +
+           "with the Log Transform or Gamma error model, whose minimisation can start from "
+           "values you enter.";
+}
+
+// Why a step of the road failed, from the error it raised.
+std::string CauseOf(const mivo::AppError& e) {
+    switch (e.Number()) {
+        case mivo::rt::Overflow:
+            return "a value grew beyond the range of numbers the program computes with.";
+        case mivo::rt::DivisionByZero:
+            return "a value had to be divided by zero.";
+        case mivo::rt::InvalidCall:
+            return "the logarithm or the root of a negative number was needed.";
+        case mivo::rt::OutOfMemory:
+            return "the computer ran out of memory.";
+        case ERR_UNEXPECTED:
+            return "the model could not compute with these values.";
+        default:
+            return e.Description().empty() ? "the model could not compute with these values."
+                                           : e.Description();
+    }
 }
 
 }  // namespace
@@ -129,10 +177,17 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
     // road ends: the fit lets window events run while it draws its path.
     mivo::BusyScope busy;
     bool estimated = false;
+    FitStep step = FitStep::ChoosingModel;
     try {
-        if (!ChooseModel(fWithOldMethod) || !PrepareModel() || !AskInputParams()) return;
+        if (!ChooseModel(fWithOldMethod)) return;
+        step = FitStep::ReadingData;
+        if (!PrepareModel()) return;
+        step = FitStep::AskingInputs;
+        if (!AskInputParams()) return;
+        step = FitStep::StartingEstimates;
         CopyOptionsToMethod();
         if (!GetStartingEstimates()) return;
+        step = FitStep::ContourPlot;
         if (model_->PlotEvaluations()) {
             if (model_->SetContourRanges())
                 model_->PlotInitContours();
@@ -140,6 +195,7 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
                 model_->PlotEvaluations(false);
         }
 
+        step = FitStep::Estimating;
         mivo::Services::MainWindow().StatusText(ResText(kComputingText));
         SetBusyPointer(true);
         if (!model_->CalcFinalEstimates())
@@ -164,8 +220,12 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
             err.HandleError(e, std::nullopt, false, false);
             Reset();
         } else {
+            // Every failed fit says why: where it stopped, the cause, and
+            // the values to change.
+            const std::string text = FitFailureText(step, e);
             err.HandleError(e, std::string(kFitSource), false, true);
             Reset();
+            if (!e.Reported()) Tell(text, mivo::vbExclamation);
         }
         mivo::Services::MainWindow().StatusText(gReadyText);
         SetBusyPointer(false);
@@ -260,13 +320,16 @@ bool clsMethManager::GetStartingEstimates() {
     model_->CalcDiscCatches();
     const bool found = model_->CalcInitEstimates();
     if (!found && !model_->SetStartingEsts()) {
-        const int32_t code = model_->Excuse();
+        int32_t code = model_->Excuse();
         // A model that failed without saying why failed to find its starts.
-        Tell(
-            gFitOutcomes(code >= 1 && code <= gFitOutcomes.UBound() ? code : ecNoStartingEstimates),
-            mivo::vbExclamation);
+        if (code < 1 || code > gFitOutcomes.UBound()) code = ecNoStartingEstimates;
+        Tell(code == ecPopUnderflow
+                 ? WithReason(gFitOutcomes(code), UnderflowReason(currMethType_, naturalMortality_))
+                 : gFitOutcomes(code),
+             mivo::vbExclamation);
         if (FitsByRegressionOnly(model_->FitOp(), currMethType_)) {
-            Tell(ResText(kTryAnotherText), mivo::vbExclamation);
+            Tell(WithReason(ResText(kTryAnotherText), TryAnotherReason(currMethType_)),
+                 mivo::vbExclamation);
             methDefined_ = false;
             return false;
         }
@@ -278,6 +341,40 @@ bool clsMethManager::GetStartingEstimates() {
         return false;
     }
     return true;
+}
+
+std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e) const {
+    static const char* const kSteps[] = {"choosing the model",
+                                         "reading the data for the model",
+                                         "asking for the input parameters",
+                                         "finding the starting estimates",
+                                         "drawing the contour plot",
+                                         "estimating the parameters"};
+    const std::string model = currMethType_ >= 1 && currMethType_ <= kNumModelTypes
+                                  ? mivo::Trim(gModelNames(currMethType_))
+                                  : std::string("the model");
+    std::string text = "The fit of " + model + " failed while " +
+                       kSteps[static_cast<size_t>(step)] + ": " + CauseOf(e);
+    // Before the input parameters are in use, they cannot be the cause.
+    if (step < FitStep::StartingEstimates) return text;
+    std::string values;
+    switch (currMethType_) {
+        case mtNoRecruitment:
+        case mtRecruitIndex:
+        case mtConstantRecruitment:
+            values = "natural mortality " + mivo::SingleText(naturalMortality_);
+            break;
+        case mtPellaTomlinson:
+            values = "shape parameter z " + mivo::SingleText(z_) + ", initial proportion " +
+                     mivo::SingleText(initialProportion_);
+            break;
+        default:
+            values = "initial proportion " + mivo::SingleText(initialProportion_);
+            break;
+    }
+    return text + "\r\rThe input parameters (" + values +
+           ") are likely far from what the data can support. Change them and fit again (Fit, "
+           "New Fit).";
 }
 
 void clsMethManager::ShowFitResults() {

@@ -89,7 +89,8 @@ void clsNelMead::SetParameter(int32_t param, double dblLo, double dblHi, double 
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         if (e.Number() == ERR_PARAM_OUT_OF_BOUNDS && FirstShowing(e.Number()))
-            err_.ShowMessage(e.Description(), mivo::vbExclamation, "clsNelMead");
+            err_.ShowMessage(e.Description(), mivo::vbExclamation,
+                             std::string(mivo::kProgramTitle));
         err_.HandleError(e, "clsNelMead_SetParameter", false, true);
     }
 }

@@ -5,19 +5,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "BusyScope.h"
+#include "ContourView.h"
 #include "MainGraphs.h"
 #include "ModelTypes.h"
 #include "NumberFormat.h"
@@ -31,6 +35,7 @@
 #include "frmContourRange.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
+#include "frmModelGraph.h"
 #include "frmParams.h"
 #include "frmPickItem.h"
 #include "frmStartVals.h"
@@ -247,6 +252,50 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
     services.messageAnswers.clear();
     ExpectReportOf(w);
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
+}
+
+TEST_F(FitRoad, WithNoPrinterTheGraphTheContourPlotAndTheReportGoIntoPdfsAndTheUserIsToldWhere) {
+    frmMIVO3& w = OpenAlbacore();
+    Drive({PickSchaefer(), InputParams("chkViewMin"), [](QWidget* d) {
+               auto* c = qobject_cast<frmContourRange*>(d);
+               ASSERT_NE(c, nullptr) << d->objectName().toStdString();
+               c->Box(ContourRangeForm::Points)->setText("12");
+               Click(c, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+
+    QTemporaryDir dir;
+    ProgramPrinter qt(dir.path().toStdString());
+    const auto toldOf = [&](const std::string& what, const std::string& file) {
+        const std::string pdf = dir.filePath(QString::fromStdString(file)).toStdString();
+        EXPECT_GT(QFile(QString::fromStdString(pdf)).size(), 0) << file;
+        ASSERT_FALSE(services.messages.empty());
+        EXPECT_EQ(services.messages.back().text,
+                  "No printer is installed, so " + what + " was saved as a PDF file:\r" + pdf);
+        EXPECT_EQ(services.messages.back().title, mivo::kProgramTitle);
+    };
+
+    // A model graph, from its toolbar.
+    const std::string catches = gGraphTitles(2);
+    auto* graph = dynamic_cast<frmModelGraph*>(w.Graphs().Windows().Find(catches));
+    ASSERT_NE(graph, nullptr);
+    graph->tlbUtils().findChild<QAction*>(QStringLiteral("PrintGraph"))->trigger();
+    toldOf("the graph \"" + catches + "\"", catches + ".pdf");
+
+    // The contour plot the fit was watched on prints the same way.
+    ContourView* contour = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<ContourView*>(top); v && v->isVisible()) contour = v;
+    ASSERT_NE(contour, nullptr);
+    contour->Toolbar().findChild<QAction*>(QStringLiteral("PrintGraph"))->trigger();
+    toldOf("the contour plot", "Negative Likelihood Function.pdf");
+    EXPECT_TRUE(contour->Toolbar().isVisible());
+
+    // The parameter report names itself.
+    Click(fit_.ParamsWindow(), "cmdPrint");
+    toldOf("the parameter report",
+           fs::path(w.objData().DSFName()).stem().string() + " parameters.pdf");
 }
 
 }  // namespace
