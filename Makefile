@@ -2,7 +2,7 @@
 # Debian packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench asan screenshots clean format format-check
+.PHONY: deps build program run test bench asan screenshots clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -11,7 +11,13 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
+# The program alone (its help file is put beside it when CMake configures):
+# the first window needs none of the tests.
+program: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target MIVO31
+
+run: program
 	@bash scripts/run-program.sh build/dev/app/ui/MIVO31
 
 # Window tests run on Qt's offscreen platform, also while their tests are listed.

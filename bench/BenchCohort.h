@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 
 #include "clsMIVOData.h"
@@ -64,6 +65,27 @@ inline void FillSchaeferData(clsMIVOData& d, int n = kPeriods) {
         d.TotCatchWt(t, C);
         d.CatchWt(t, C * std::exp(0.05 * z(engine) - 0.00125));
         d.Effort(t, E);
+    }
+    d.DoColumnConversions();
+}
+
+// South Atlantic albacore, 1967-1989 (examples/albacore.txt): catch in
+// thousand tonnes and longline CPUE entered as the fitted catch under an
+// effort of 1, as a user enters an abundance index.
+inline void FillAlbacoreData(clsMIVOData& d) {
+    static constexpr float kCatch[] = {15.9f, 25.7f, 28.5f, 23.7f, 25.0f, 33.3f, 28.2f, 19.7f,
+                                       17.5f, 19.3f, 21.6f, 23.1f, 22.5f, 22.5f, 23.6f, 29.1f,
+                                       14.4f, 13.2f, 28.4f, 34.6f, 37.5f, 25.9f, 25.3f};
+    static constexpr float kCPUE[] = {61.89f, 78.98f, 55.59f, 44.61f, 56.89f, 38.27f,
+                                      33.84f, 36.13f, 41.95f, 36.63f, 36.33f, 38.82f,
+                                      34.32f, 37.64f, 34.01f, 32.16f, 26.88f, 36.61f,
+                                      30.07f, 30.75f, 23.36f, 22.36f, 21.91f};
+    constexpr int n = static_cast<int>(std::size(kCatch));
+    StartBenchData(d, {Tot_Catch_wt, Catch_Wt, Effort_}, n);
+    for (int32_t t = 1; t <= n; ++t) {
+        d.TotCatchWt(t, kCatch[t - 1]);
+        d.CatchWt(t, kCPUE[t - 1]);
+        d.Effort(t, 1.0f);
     }
     d.DoColumnConversions();
 }

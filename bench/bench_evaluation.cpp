@@ -2,7 +2,7 @@
 // series at 23 and 199 periods: the recursion as a plain loop over doubles
 // with no checks (the limit), the model's trajectory beside it, one
 // objective evaluation under each error model, and bootstraps of 1000
-// refits under the log and gamma models.
+// refits under the log and gamma models on one thread, four and every core.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -109,9 +109,11 @@ void BM_Evaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_Evaluation)->Apply(ErrorModelsAndLengths);
 
-// 1000 refits from the fit.
+// 1000 refits from the fit on the given number of threads (0: one per
+// core), timed on the wall clock.
 void BM_Bootstrap1000(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsModelBase::BootstrapThreads(static_cast<int32_t>(state.range(2)));
     clsMIVOData d;
     FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
     std::unique_ptr<clsProduction> m;
@@ -129,14 +131,13 @@ void BM_Bootstrap1000(benchmark::State& state) {
         m->CalcBootStraps();
         if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
     }
+    clsModelBase::BootstrapThreads(0);
 }
 BENCHMARK(BM_Bootstrap1000)
-    ->ArgNames({"FitOp", "Periods"})
-    ->Args({2, 23})
-    ->Args({2, 199})
-    ->Args({3, 23})
-    ->Args({3, 199})
+    ->ArgNames({"FitOp", "Periods", "Threads"})
+    ->ArgsProduct({{2, 3}, {23, 199}, {1, 4, 0}})
     ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

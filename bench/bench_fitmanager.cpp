@@ -1,6 +1,8 @@
-// The window's bootstrap command through the fit manager: a Schaefer log fit
-// over 199 periods made by the new-fit road, then 1000 replicates and the
-// parameter report with its intervals, timed from the command to the report.
+// The fit manager's roads as the window runs them: one whole Schaefer fit on
+// the albacore series by the new-fit road (the model made, prepared, fitted
+// and its results shown), and the bootstrap command on a Schaefer log fit
+// over 199 periods, 1000 replicates and the parameter report with its
+// intervals, timed from the command to the report.
 #include <benchmark/benchmark.h>
 
 #include "BenchFitRoad.h"
@@ -13,6 +15,37 @@
 namespace {
 
 constexpr int32_t kReplicates = 1000;
+
+// One new fit per iteration, from the model's construction to the results
+// shown; the scripted services answer the model list and the fit dialog.
+void BM_SchaeferFitRoad(benchmark::State& state) {
+    mivo::ScriptedServices services;
+    clsMIVOData d;
+    FillAlbacoreData(d);
+    clsMethManager m;
+    m.Create(d);
+    mivo::InputParams params;
+    params.errorModel = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        services.pickAnswers.push_back(gModelNames(mtSchaefer));
+        services.inputParamsAnswers.push_back(params);
+        m.FitNewModel(false);
+        if (!m.MethDefined()) {
+            state.SkipWithError("fit failed");
+            break;
+        }
+        // What the road shows piles up in the scripted services otherwise.
+        services.graphs.clear();
+        services.reports.clear();
+        services.statusTexts.clear();
+    }
+}
+BENCHMARK(BM_SchaeferFitRoad)
+    ->ArgName("FitOp")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BootstrapCommandToReport(benchmark::State& state) {
     mivo::ScriptedServices services;  // answers the road's questions, shows nothing

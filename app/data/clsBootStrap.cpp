@@ -61,8 +61,9 @@ void clsBootStrap::SortBS(int32_t p) {
 }
 
 void clsBootStrap::NewRun() {
-    bs_ = EmptyTable();
-    sorted_ = EmptyTable();
+    // In place: a store reused by run after run keeps its tables.
+    bs_.Fill(std::nullopt);
+    sorted_.Fill(std::nullopt);
 }
 
 void clsBootStrap::Save(int32_t& lseek) {

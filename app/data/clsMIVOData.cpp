@@ -52,6 +52,16 @@ bool IsPeriod(int64_t t) {
 
 }  // namespace
 
+std::string KeptDescription(std::string_view text) {
+    // Characters, not bytes: the text is UTF-8 here.
+    size_t end = 0;
+    for (int32_t n = 0; end < text.size() && n < DSDescLength; ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(text.substr(0, end));
+}
+
 clsMIVOData::clsMIVOData() {
     InitDataStatics();
     InitGlobals();

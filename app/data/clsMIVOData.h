@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Array1.h"
@@ -25,6 +26,8 @@ inline constexpr int32_t MIVO3HeaderLength = 71;
 // The data set's own record follows the header and 48 reserved bytes.
 inline constexpr int32_t DataSetRecordPosition = 120;
 inline constexpr int16_t DSDescLength = 40;
+// A description as a data set keeps it: its first DSDescLength characters.
+std::string KeptDescription(std::string_view text);
 inline constexpr int16_t ColFormatLength = 20;
 
 class clsMIVOData : public IObjectIO {

@@ -1,5 +1,6 @@
 // Column-oriented text files: the import, whose columns the user maps in the
 // import wizard, and the tab-separated export. Both are Windows-1252 text.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,30 @@ constexpr int kMaxRetries = 3;
 bool IsSingle(const std::string& token) {
     const std::optional<double> v = mivo::ParseNumber(token);
     return v && std::fabs(*v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::string DescriptionCutNote(const std::string& kept) {
+    return "The first line is longer than the " + std::to_string(DSDescLength) +
+           " characters a data set keeps as its description: it is cut to \"" + kept + "\".";
+}
+
+std::string MoreLinesNote() {
+    const std::string periods = std::to_string(MaxPeriods);
+    return "The file goes on after line " + std::to_string(MaxPeriods + kFirstDataLine - 1) +
+           ": only its first " + periods +
+           " data lines are shown and imported, as a data set holds at most " + periods +
+           " periods.";
+}
+
+// Whether a line with anything on it follows; blank lines at the end of a
+// file are no data.
+bool GoesOn(TextLines& lines) {
+    while (const std::optional<std::string> text = lines.Next()) {
+        std::vector<std::string> tokens;
+        ParseLine(*text, tokens);
+        if (!tokens.empty()) return true;
+    }
+    return false;
 }
 
 std::string Counted(size_t n, const char* noun) {
@@ -118,34 +143,40 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
     mivo::BinaryFile f;
     OpenForImport(f, sPath);
     try {
-        const int64_t length = f.Length();
-        if (length > std::numeric_limits<int32_t>::max())
-            mivo::Raise(mivo::rt::OutOfMemory, kClass);
-        const std::vector<std::string> lines =
-            SplitLines(mivo::Cp1252ToUtf8(f.GetBytes(static_cast<int32_t>(length))));
-        f.Close();
-        size_t next = 0;
-        auto readLine = [&]() -> const std::string& {
-            if (next >= lines.size()) mivo::Raise(mivo::rt::InputPastEndOfFile, kClass);
-            return lines[next++];
-        };
+        int64_t left = f.Length();
+        TextLines lines([&f, &left](size_t n) {
+            const auto count =
+                static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(n)));
+            left -= count;
+            return count > 0 ? f.GetBytes(count) : std::string();
+        });
+        mivo::TextImportRequest request;
 
-        if (lines.empty()) mivo::Raise(ERR_BAD_DATA, kClass, kEmptyFileText);
-        d_.dsDesc = mivo::Trim(readLine());
+        const std::optional<std::string> title = lines.Next();
+        if (!title) mivo::Raise(ERR_BAD_DATA, kClass, kEmptyFileText);
+        const std::string desc = mivo::Trim(*title);
+        d_.dsDesc = mivo::Trim(KeptDescription(desc));
+        if (d_.dsDesc.size() < desc.size()) request.notes.push_back(DescriptionCutNote(d_.dsDesc));
         d_.dsFName = sPath;
         d_.isDirty = true;
 
-        if (lines.size() < 2) mivo::Raise(ERR_BAD_DATA, kClass, kNoHeadingText);
-        std::vector<std::string> headings;
-        ParseLine(readLine(), headings);
+        const std::optional<std::string> headingLine = lines.Next();
+        if (!headingLine) mivo::Raise(ERR_BAD_DATA, kClass, kNoHeadingText);
+        std::vector<std::string>& headings = request.headings;
+        ParseLine(*headingLine, headings);
         const size_t n = headings.size();
         if (n == 0) mivo::Raise(ERR_BAD_DATA, kClass, kNoColumnsText);
-        if (lines.size() < 3) mivo::Raise(ERR_BAD_DATA, kClass, kNoDataLinesText);
-        std::vector<std::vector<std::string>> columns(n);
-        while (next < lines.size()) {
-            const size_t line = next + 1;
+        std::vector<std::vector<std::string>>& columns = request.columns;
+        columns.resize(n);
+        // Only what a data set can hold is read: the lines after it are
+        // neither checked nor kept.
+        size_t rows = 0;
+        for (; rows < static_cast<size_t>(MaxPeriods); ++rows) {
+            const std::optional<std::string> text = lines.Next();
+            if (!text) break;
+            const size_t line = rows + kFirstDataLine;
             std::vector<std::string> tokens;
-            ParseLine(mivo::Trim(readLine()), tokens);
+            ParseLine(mivo::Trim(*text), tokens);
             if (tokens.size() != n)
                 mivo::Raise(ERR_BAD_COLUMN_COUNT, kClass,
                             std::string(kBadColumnCountText) + " Line " + std::to_string(line) +
@@ -158,9 +189,13 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
                                     ": \"" + token + "\" is not a number.");
             for (size_t i = 0; i < n; ++i) columns[i].push_back(std::move(tokens[i]));
         }
+        if (rows == 0) mivo::Raise(ERR_BAD_DATA, kClass, kNoDataLinesText);
+        if (rows == static_cast<size_t>(MaxPeriods) && GoesOn(lines))
+            request.notes.push_back(MoreLinesNote());
+        f.Close();
 
         const std::optional<mivo::TextImportAnswer> answer =
-            mivo::Services::TextImport().Run(mivo::TextImportRequest{headings, columns});
+            mivo::Services::TextImport().Run(request);
         if (!answer)
             mivo::Raise(ERR_USER_CANCELLED, std::string(kClass) + "_IMportASCIIFile",
                         "User Cancelled.");

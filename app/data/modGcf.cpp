@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Checked.h"
+#include "MainThreadCalls.h"
 #include "PELK_Error.h"
 #include "modGammLn.h"
 
@@ -53,8 +54,11 @@ void GCF(double a, double x, double& gammcf, double& gln) {
         // The title is the error's source; name this routine where the
         // fault carried none, so the box and the log say where it was.
         if (err.Source().empty()) err = mivo::AppError(err.Number(), "GCF", err.Description());
-        const bool show = !gErrorShown;
-        gErrorShown = true;
-        Reporter().HandleError(err, std::nullopt, show, true);
+        // Whether this is the run's first box is the main thread's to decide.
+        mivo::OnMainThread([err]() mutable {
+            const bool show = !gErrorShown;
+            gErrorShown = true;
+            Reporter().HandleError(err, std::nullopt, show, true);
+        });
     }
 }

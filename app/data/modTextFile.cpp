@@ -1,8 +1,13 @@
 #include "modTextFile.h"
 
+#include <utility>
+
+#include "CodePage.h"
 #include "Convert.h"
 
 namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsSeparator(char c) {
     return c == ' ' || c == '\t';
@@ -26,18 +31,47 @@ void ParseLine(std::string_view line, std::vector<std::string>& tokens) {
     }
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+TextLines::TextLines(Source source, size_t pieceBytes)
+    : source_(std::move(source)), piece_(pieceBytes < 1 ? 1 : pieceBytes) {}
+
+void TextLines::ReadPiece() {
+    buf_.erase(0, pos_);
+    scan_ -= pos_;
+    pos_ = 0;
+    const std::string piece = source_(piece_);
+    read_ += piece.size();
+    buf_ += piece;
+    if (piece.size() < piece_) ended_ = true;
+}
+
+std::optional<std::string> TextLines::Next() {
+    if (!started_) {
+        started_ = true;
+        while (!ended_ && buf_.size() < kUtf8Bom.size()) ReadPiece();
+        if (buf_.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
+            utf8_ = true;
+            pos_ = scan_ = kUtf8Bom.size();
+        }
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
+    for (;;) {
+        const size_t i = buf_.find_first_of("\r\n", scan_);
+        // A CR that ends what has been read may be the first half of CR LF.
+        if (i != std::string::npos && !(buf_[i] == '\r' && i + 1 == buf_.size() && !ended_)) {
+            std::string line = buf_.substr(pos_, i - pos_);
+            pos_ = i + 1;
+            if (buf_[i] == '\r' && pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+            scan_ = pos_;
+            return utf8_ ? line : mivo::Cp1252ToUtf8(line);
+        }
+        if (ended_) {
+            if (pos_ >= buf_.size()) return std::nullopt;
+            std::string line = buf_.substr(pos_);
+            pos_ = scan_ = buf_.size();
+            return utf8_ ? line : mivo::Cp1252ToUtf8(line);
+        }
+        scan_ = i != std::string::npos ? i : buf_.size();
+        ReadPiece();
+    }
 }
 
 std::string PrintedNumber(int32_t n) {

@@ -1,7 +1,10 @@
 #pragma once
 // The pieces of a column-oriented text file that the text import and
 // export share: lines, tokens and numbers as the export writes them.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +14,37 @@
 // ignored. Every other character, a comma too, belongs to its token.
 void ParseLine(std::string_view line, std::vector<std::string>& tokens);
 
-// The lines of a text. A line ends at CR LF, LF or a CR alone; a break at
-// the very end starts no further line, so "a\r\n" is one line and "" none.
-std::vector<std::string> SplitLines(std::string_view text);
+// The lines of a text file, read a piece at a time, so that a long file
+// costs only the lines taken from it. A line ends at CR LF, LF or a CR
+// alone; a break at the very end starts no further line, so "a\r\n" is one
+// line and "" none. The text is Windows-1252 unless it begins with the UTF-8
+// byte-order mark, which is dropped; lines come out in UTF-8.
+class TextLines {
+  public:
+    // Up to n further bytes of the text; fewer only at its end.
+    using Source = std::function<std::string(size_t n)>;
+    static constexpr size_t kPieceBytes = 64 * 1024;
+
+    explicit TextLines(Source source, size_t pieceBytes = kPieceBytes);
+
+    // The next line, or nullopt after the last.
+    std::optional<std::string> Next();
+    // Bytes taken from the source so far.
+    size_t BytesRead() const { return read_; }
+
+  private:
+    void ReadPiece();
+
+    Source source_;
+    size_t piece_;
+    std::string buf_;  // bytes read and not yet handed out, from pos_
+    size_t pos_ = 0;
+    size_t scan_ = 0;  // where the search for the next break resumes
+    size_t read_ = 0;
+    bool ended_ = false;
+    bool started_ = false;
+    bool utf8_ = false;
+};
 
 // Numbers in the platform's print convention: a space before a number that
 // is not negative and one after every number. Integers in plain decimal,

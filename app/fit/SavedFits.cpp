@@ -25,6 +25,11 @@ constexpr int32_t kSaveFailed = 509;      // "Unable to Save Fit"
 constexpr int32_t kReplaceFit = 1937;     // "OK to delete current fit?"
 constexpr int32_t kConfirmDelete = 1938;  // "Are you sure you want to permanently delete fit?"
 
+// A date before 2 January 1970 is no logging date: the zero of the date
+// type is a date never set, and a computer clock that does not know the
+// date reads 1 January 1970 (31 December 1969 west of Greenwich).
+constexpr double kFirstLoggingDate = 25570.0;  // 2 January 1970
+
 std::string NameOr(const mivo::Array1<std::string>& names, int32_t code) {
     if (code < names.LBound() || code > names.UBound()) return "?";
     return names(code);
@@ -52,13 +57,17 @@ bool Guarded(const PELK_Error& err, int32_t failedText, const char* source,
 
 }  // namespace
 
+std::string LoggedDateText(double theDate) {
+    if (!(theDate >= kFirstLoggingDate)) return {};
+    return mivo::FormatShortDate(mivo::FromOleDate(theDate));
+}
+
 std::vector<SavedFitRow> SavedFits::Rows() const {
     std::vector<SavedFitRow> rows;
     for (int32_t i = 1; i <= data_.NumLoggedFits(); ++i) {
         const clsFit& f = data_.LoggedFit(i);
         rows.push_back({mivo::Trim(f.FitName()), NameOr(gModelNames, f.MethType()),
-                        NameOr(gErrorModelNames, f.FitOp()),
-                        mivo::FormatShortDate(mivo::FromOleDate(f.TheDate())),
+                        NameOr(gErrorModelNames, f.FitOp()), LoggedDateText(f.TheDate()),
                         mivo::FormatShortTime(mivo::FromOleDate(f.TheTime()))});
     }
     return rows;

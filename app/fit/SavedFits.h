@@ -17,6 +17,10 @@ struct SavedFitRow {
     bool operator==(const SavedFitRow&) const = default;
 };
 
+// The logging date of a fit as the list shows it, from its date value (days
+// since 30 December 1899); empty for a fit without a date.
+std::string LoggedDateText(double theDate);
+
 class SavedFits {
   public:
     static constexpr int32_t kHelpContext = 102;
@@ -25,7 +29,7 @@ class SavedFits {
 
     // One row per logged fit, in log order: the name without surrounding
     // blanks, the model and error-model names ("?" for a code out of
-    // range), the date and time of logging.
+    // range), the date (none for a fit without one) and time of logging.
     std::vector<SavedFitRow> Rows() const;
     // "Currently there are n saved fits."
     std::string Label() const;

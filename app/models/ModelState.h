@@ -3,10 +3,36 @@
 // clsModelBase holds one of each behind its accessors Per(), Reg() and
 // Gam(). Symbols as in clsModelBase.h.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "Array1.h"
 #include "ErrorCriteria.h"
+
+// A helper object the model owns alone. A worker copy of the model (a
+// bootstrap refit on another thread) gets a copy of it (Copied) or none
+// (Empty: windows, the bootstrap store, the placeholder data set).
+enum class OnWorkerCopy { Empty, Copied };
+template <class T, OnWorkerCopy Policy>
+class OwnedPart : public std::unique_ptr<T> {
+  public:
+    OwnedPart() = default;
+    OwnedPart(std::unique_ptr<T>&& p) : std::unique_ptr<T>(std::move(p)) {}
+    OwnedPart(const OwnedPart& o) : std::unique_ptr<T>(CopyOf(o)) {}
+    OwnedPart& operator=(const OwnedPart&) = delete;
+    OwnedPart& operator=(std::unique_ptr<T>&& p) {
+        std::unique_ptr<T>::operator=(std::move(p));
+        return *this;
+    }
+
+  private:
+    static std::unique_ptr<T> CopyOf(const OwnedPart& o) {
+        if constexpr (Policy == OnWorkerCopy::Copied) {
+            if (o) return std::make_unique<T>(*o);
+        }
+        return nullptr;
+    }
+};
 
 // The per-period vectors, 1..kPeriods (one element more than the periods a
 // fit can use, for the stock after the last period).
@@ -39,11 +65,36 @@ struct RegressionWork {
 
 // The gamma error model's state: the working pair (ν, λ) that the shape
 // search moves, the pair of the fit, and the bootstrap's pseudo-catch matrix.
-struct GammaState {
-    double Shape = 0.0, Rate = 0.0;
-    double ShapeFinal = 0.0, RateFinal = 0.0;
-    // The last shape search could not bracket its root.
-    bool Failed = false;
+class GammaState {
+  public:
+    // The working pair and whether the last shape search failed to bracket
+    // its root: what an evaluation moves and a snapshot puts back.
+    struct Working {
+        double shape = 0.0, rate = 0.0;
+        bool failed = false;
+    };
+
+    double Shape() const { return w_.shape; }
+    double Rate() const { return w_.rate; }
+    bool Failed() const { return w_.failed; }
+    double ShapeFinal() const { return shapeFinal_; }
+    double RateFinal() const { return rateFinal_; }
+    Working Pair() const { return w_; }
+
+    void SetPair(double shape, double rate) {
+        w_.shape = shape;
+        w_.rate = rate;
+    }
+    void MarkFailed(bool failed = true) { w_.failed = failed; }
+    void Restore(const Working& w) { w_ = w; }
+    // The working pair becomes the fit's, which later evaluations (bootstrap
+    // refits) leave alone; ResumeFinal starts the working pair from it.
+    void KeepAsFinal() {
+        shapeFinal_ = w_.shape;
+        rateFinal_ = w_.rate;
+    }
+    void ResumeFinal() { SetPair(shapeFinal_, rateFinal_); }
+
     // The score's slope over the bracket of the last shape search; 0 for none.
     double ScoreSlope = 0.0;
     // The ν-free parts of the shape score while a shape search runs (not
@@ -54,4 +105,23 @@ struct GammaState {
     // Pseudo-catch matrix (1..n, 1..n) and the cell being searched.
     mivo::Array2<float> CatchMatrix;
     int16_t Row = 0, Col = 0;
+
+  private:
+    Working w_;
+    double shapeFinal_ = 0.0, rateFinal_ = 0.0;
+};
+
+// What an evaluation or a bootstrap refit overwrites and the fit reads
+// after it: taken before, put back after (clsModelBase::TakeSnapshot).
+struct FitSnapshot {
+    GammaState::Working gamma;
+    std::optional<double> q;
+    bool validEvalSeen = false, plotEvaluations = false;
+    // The fitted catches and the regression work vectors: only in the
+    // snapshot of a bootstrap run, since a single evaluation leaves them.
+    struct Series {
+        mivo::Array1<float> catches;
+        mivo::Array1<std::optional<double>> Wt, X1, X2, X3, Y;
+    };
+    std::optional<Series> series;
 };

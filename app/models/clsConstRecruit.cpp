@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Checked.h"
+#include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
 #include "clsNelMead.h"
@@ -15,6 +16,10 @@ constexpr int32_t kKPromptText = 1603;  // "Carrying Capacity (K) "
 }  // namespace
 
 clsConstRecruit::clsConstRecruit() : clsModelBase("clsConstRecruit", "Constant Recruitment") {}
+
+std::unique_ptr<clsModelBase> clsConstRecruit::NewWorkerCopy() const {
+    return std::unique_ptr<clsModelBase>(new clsConstRecruit(*this));
+}
 
 void clsConstRecruit::InitDefaults() {
     clsModelBase::InitDefaults();
@@ -197,7 +202,7 @@ double clsConstRecruit::MinGammaFunction(double p1, double) {
         // less than that rounding over the last digits the simplex must
         // resolve, and the run would end unconverged.
         const double v = GammaMinimisation();
-        if (Gam().Failed) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed()) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -245,10 +250,10 @@ void clsConstRecruit::CalcGammaFinalEstimates() {
     // The shape and rate must belong to the returned K.
     FinalEstRec.K = nm->Parameter(1);
     MinGammaFunction(FinalEstRec.K, 0.0);
-    if (Gam().Failed) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
-    FinalEstRec.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
+    if (Gam().Failed()) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
     Q_ = FinalEstRec.q;
-    FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate);
+    FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate());
     WorkEsts = FinalEstRec;
     CalcPopTraj();
     GammaResiduals(true, Reg().X2);

@@ -50,6 +50,9 @@ class clsConstRecruit : public clsModelBase {
     void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
+    clsConstRecruit(const clsConstRecruit&) = default;
+    std::unique_ptr<clsModelBase> NewWorkerCopy() const override;
+
     void InitDefaults() override;
     // The model record's encodings and estimate set (clsConstRecruit_Record.cpp).
     ModelRecordForm RecordForm() const override;

@@ -60,9 +60,10 @@ bool clsConstRecruit::BootstrapRefit(BootKind kind, int16_t b) {
             if (!RefitByMinimiser(1, {K0, 0.0}, {K0 * kSimplexSpread, 0.0}, true, p)) return false;
             const double K = p[0];
             WorkEsts.K = K;
-            const double q = kind == BootKind::Log
-                                 ? LnFitComputeQ()
-                                 : mivo::CheckedSingle(mivo::CheckedDiv(Gam().Shape, Gam().Rate));
+            const double q =
+                kind == BootKind::Log
+                    ? LnFitComputeQ()
+                    : mivo::CheckedSingle(mivo::CheckedDiv(Gam().Shape(), Gam().Rate()));
             StoreBS(kRowK, b, K);
             StoreBS(kRowq, b, q);
             StoreBS(kRowReplacementYield, b, ReplacementYield(K));

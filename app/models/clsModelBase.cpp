@@ -43,7 +43,6 @@ clsModelBase::clsModelBase(std::string sourceName, std::string methTitle)
     : sourceName_(std::move(sourceName)), methTitle_(std::move(methTitle)) {
     placeholder_ = std::make_unique<clsMIVOData>();
     objDataSet = placeholder_.get();
-    objBootStrap = std::make_unique<clsBootStrap>();
     for (mivo::Array1<float>* v :
          {&Per().CatchVector, &Per().ObsTCatchRef, &Per().ObsCatchRef, &Per().CatchRef,
           &Per().DiscCatch, &Per().Nt, &Per().Nmid, &Per().ThetaVec, &Per().FittedVec,
@@ -64,11 +63,22 @@ clsModelBase::~clsModelBase() {
 // --- accessors ---
 
 float clsModelBase::BootStrap(int32_t p, int32_t i) {
-    return objBootStrap->BS(p, mivo::CInt(i)).value_or(0.0f);
+    return Store().BS(p, mivo::CInt(i)).value_or(0.0f);
 }
 
 float clsModelBase::SortedBootStrap(int32_t p, int32_t i) {
-    return objBootStrap->SortedBS(p, mivo::CInt(i)).value_or(0.0f);
+    return Store().SortedBS(p, mivo::CInt(i)).value_or(0.0f);
+}
+
+const clsBootStrap& clsModelBase::Store() const {
+    // A model that never ran or read a bootstrap reads as an empty store.
+    static const clsBootStrap empty;
+    return objBootStrap ? *objBootStrap : empty;
+}
+
+clsBootStrap& clsModelBase::StoreToFill() {
+    if (!objBootStrap) objBootStrap = std::make_unique<clsBootStrap>();
+    return *objBootStrap;
 }
 
 bool clsModelBase::UsingNos() {
@@ -121,7 +131,7 @@ void clsModelBase::InitDefaults() {
     DIYTCatch_ = false;
     SetStartingEsts_ = false;
     BSParam_.Fill(0);
-    objBootStrap = std::make_unique<clsBootStrap>();
+    objBootStrap.reset();
 }
 
 void clsModelBase::Create(clsMIVOData& data) {
@@ -315,7 +325,7 @@ double clsModelBase::GammaMinimisation() {
         // maximum is λ = ν·ΣX/ΣC, and ν is the root of the profile score.
         const std::vector<int16_t>& T = ToggledPeriods();
         const double sumC = SumOfFittedCatches(T);
-        Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
+        Gam().SetPair(Gam().Shape(), mivo::criteria::GammaRate(Gam().Shape(), SumX_, sumC));
         // The score's ν-free parts once for the whole search; they belong to
         // this trajectory only.
         struct MomentsInUse {
@@ -328,7 +338,7 @@ double clsModelBase::GammaMinimisation() {
         // minimiser's next trial rarely moves far: its first step is small,
         // so the bracket the root search gets is narrow. Its reach is that
         // of kShapeBracketSteps full steps.
-        const double B = Gam().Shape;
+        const double B = Gam().Shape();
         const double reach = std::pow(kShapeStep, kShapeBracketSteps);
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         // The first step goes half as far again as the score's slope in the
@@ -377,7 +387,7 @@ double clsModelBase::GammaMinimisation() {
             }
         }
         if (!bracketed) {
-            Gam().Failed = true;
+            Gam().MarkFailed();
             return kPenaltyNoGammaShape;
         }
 
@@ -389,13 +399,13 @@ double clsModelBase::GammaMinimisation() {
         // root search need not work them out again.
         solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
-        Gam().Shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
-        Gam().Rate = mivo::criteria::GammaRate(Gam().Shape, SumX_, sumC);
+        const double shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
+        Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
         const float* C = Per().CatchVector.data();
-        const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape, Gam().Rate, C,
+        const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
                                                                Gam().LnCatches.Of(C, T),
                                                                Per().XVec.data(), T, SumX_, sumC);
-        Gam().Failed = false;
+        Gam().MarkFailed(false);
         return v;
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
@@ -418,10 +428,9 @@ double clsModelBase::SumOfSquaresAt(double q) {
 void clsModelBase::SetGammaStart(double initQ, bool shapeFromQ) {
     // From the residual sum of squares at the starting estimates.
     if (InitSSQ_ > 0.0 && initQ > 0.0) {
-        Gam().Rate = mivo::CheckedDiv(initQ * SumX_, InitSSQ_);
-        Gam().Shape =
-            shapeFromQ ? initQ * Gam().Rate : mivo::CheckedDiv(SumCV_ * Gam().Rate, SumX_);
-        if (Gam().Shape > 0.0) return;
+        const double rate = mivo::CheckedDiv(initQ * SumX_, InitSSQ_);
+        Gam().SetPair(shapeFromQ ? initQ * rate : mivo::CheckedDiv(SumCV_ * rate, SumX_), rate);
+        if (Gam().Shape() > 0.0) return;
     }
     SetGammaMomentStart();
 }
@@ -438,9 +447,9 @@ void clsModelBase::SetGammaMomentStart() {
         D += mivo::CheckedDiv(dev * dev, Per().XVec(t));
     }
     const double n = static_cast<double>(T.size());
-    Gam().Shape = D > 0.0 ? mivo::CheckedDiv(n * q * q, D)
-                          : mivo::CheckedDiv(kPerfectFitShapeScale * n, SumX_);
-    Gam().Rate = mivo::CheckedDiv(Gam().Shape * SumX_, SumCV_);
+    const double shape = D > 0.0 ? mivo::CheckedDiv(n * q * q, D)
+                                 : mivo::CheckedDiv(kPerfectFitShapeScale * n, SumX_);
+    Gam().SetPair(shape, mivo::CheckedDiv(shape * SumX_, SumCV_));
 }
 
 // --- callbacks ---
@@ -497,8 +506,7 @@ bool clsModelBase::CalcFinalEstimates() {
 
 void clsModelBase::GammaFinalEstimatesKept() {
     CalcGammaFinalEstimates();
-    Gam().ShapeFinal = Gam().Shape;
-    Gam().RateFinal = Gam().Rate;
+    Gam().KeepAsFinal();
 }
 
 std::unique_ptr<clsNelMead> clsModelBase::NewMinimiser(int32_t nParams) {

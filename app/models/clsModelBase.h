@@ -62,8 +62,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     static constexpr int16_t kMinContEvals = 2, kMaxContEvals = 200;
 
     ~clsModelBase() override;
-    clsModelBase(const clsModelBase&) = delete;
     clsModelBase& operator=(const clsModelBase&) = delete;
+
+    // The refits of a bootstrap run on this many threads: 0 (the default)
+    // is one per core the machine reports. Every count gives the same
+    // replicates.
+    static void BootstrapThreads(int32_t n);
+    static int32_t BootstrapThreads();
 
     // --- IMethod: accessors ---
     float BootStrap(int32_t p, int32_t i) override;
@@ -161,9 +166,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     float Fn(float x) override;
 
     // --- state read by tests and the fit manager's report ---
-    double GammaShape() const { return Gam().Shape; }
-    double GammaRate() const { return Gam().Rate; }
-    bool GammaFailed() const { return Gam().Failed; }
+    double GammaShape() const { return Gam().Shape(); }
+    double GammaRate() const { return Gam().Rate(); }
+    bool GammaFailed() const { return Gam().Failed(); }
     bool PopCrashed() const { return PopCrashed_; }
     bool ValidEvalSeen() const { return ValidEvalSeen_; }
     int32_t StartStatus() const { return StartStatus_; }
@@ -201,6 +206,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     static constexpr double kSimplexSpread = 4.0 / 3.0;
 
     clsModelBase(std::string sourceName, std::string methTitle);
+    // A worker copy: the whole working state, no windows, no bootstrap
+    // store; the data set is shared and only read.
+    clsModelBase(const clsModelBase&) = default;
+    // The class's worker copy, on which a bootstrap worker refits.
+    virtual std::unique_ptr<clsModelBase> NewWorkerCopy() const = 0;
 
     // Resets the options and flags to the class's defaults; each class
     // calls this first, then sets its own.
@@ -259,9 +269,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     void SortBootstraps();
     // The replicate loop; False when the attempts ran out (the user was told).
     bool BootstrapReplicates(BootKind kind);
-    // Makes the pseudo data of one replicate: Reg().BootY for the regression
-    // refits, else the pseudo-catches in CatchVector.
-    void MakePseudoData(BootKind kind);
+    // The partner periods of one replicate, drawn from the random stream in
+    // the order MakePseudoData uses them.
+    std::vector<int16_t> DrawPartners(BootKind kind);
+    // Makes the pseudo data of one replicate from its partners: Reg().BootY
+    // for the regression refits, else the pseudo-catches in CatchVector.
+    void MakePseudoData(BootKind kind, const std::vector<int16_t>& partners);
     // The no-constant regression of Reg().BootY on the PtsX columns weighted by
     // Reg().PtsWt; the BootstrapRegressors() parameters go into P(1..).
     void RegressPseudoData(mivo::Array1<double>& P);
@@ -503,14 +516,24 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     [[noreturn]] void RaiseAgain(const std::string& proc, bool show = false);
     std::string Title(const std::string& proc) const { return sourceName_ + proc; }
 
+    // What evaluations and refits overwrite and the fit reads after them;
+    // withSeries adds the fitted catches and the regression vectors.
+    FitSnapshot TakeSnapshot(bool withSeries) const;
+    void RestoreSnapshot(const FitSnapshot& s);
+
     // --- state ---
     std::string sourceName_;
     std::string methTitle_;
     clsMIVOData* objDataSet = nullptr;
-    std::unique_ptr<clsMIVOData> placeholder_;  // until Create binds the caller's set
-    std::unique_ptr<clsMultReg> objMultReg;
-    std::unique_ptr<clsBootStrap> objBootStrap;
-    std::unique_ptr<mivo::IContourWindow> objContour;
+    OwnedPart<clsMIVOData, OnWorkerCopy::Empty>
+        placeholder_;  // until Create binds the caller's set
+    OwnedPart<clsMultReg, OnWorkerCopy::Copied> objMultReg;
+    // The bootstrap store, made by the first run or read that fills it: a
+    // fit that is never bootstrapped costs no store.
+    OwnedPart<clsBootStrap, OnWorkerCopy::Empty> objBootStrap;
+    const clsBootStrap& Store() const;
+    clsBootStrap& StoreToFill();
+    OwnedPart<mivo::IContourWindow, OnWorkerCopy::Empty> objContour;
     PELK_Error objError;
 
     // The per-period vectors, the regression work and the gamma state.
@@ -555,6 +578,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
 
   private:
     class BootstrapRun;
+    class ReplicateWorkers;
+    // Where StoreBS writes while a worker copy refits: the row and value of
+    // each store, in order, for the main thread to put into the store.
+    std::vector<std::pair<int32_t, double>>* replicateCells_ = nullptr;
     ModelRecord MakeRecord();
     void TakeRecord(const ModelRecord& r);
     // Error 5 unless the data set's LogOrReload is set.

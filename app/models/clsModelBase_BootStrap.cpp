@@ -10,13 +10,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
-#include <tuple>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "Checked.h"
 #include "ConvergeType.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
+#include "MainThreadCalls.h"
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsModelBase.h"
@@ -52,20 +58,14 @@ constexpr float kMaxCellProbability = 1.0f - 1.0f / 16777216.0f;
 
 // --- the run ---
 
-// What refits overwrite: the fitted catches (and with them the catch sums),
-// the gamma pair, q, the regression work vectors and the working estimates.
-// A run holds this from its start and puts the fit back on every exit,
-// so that a second run, the graphs, a saved fit and projections start from
-// the fit. Restoring begins once the run has moved the working estimates.
+// What refits overwrite (the fit's snapshot with its series) and the working
+// estimates. A run holds this from its start and puts the fit back on every
+// exit, so that a second run, the graphs, a saved fit and projections start
+// from the fit. Restoring begins once the run has moved the working
+// estimates.
 class clsModelBase::BootstrapRun {
   public:
-    explicit BootstrapRun(clsModelBase& m)
-        : m_(m),
-          catches_(m.Per().CatchVector),
-          shape_(m.Gam().Shape),
-          rate_(m.Gam().Rate),
-          q_(m.Q_),
-          reg_(m.Reg().Wt, m.Reg().X1, m.Reg().X2, m.Reg().X3, m.Reg().Y) {}
+    explicit BootstrapRun(clsModelBase& m) : m_(m), fit_(m.TakeSnapshot(true)) {}
     BootstrapRun(const BootstrapRun&) = delete;
     BootstrapRun& operator=(const BootstrapRun&) = delete;
     // An exit that did not restore (an error thrown past the run) restores
@@ -82,11 +82,7 @@ class clsModelBase::BootstrapRun {
     // again) and recomputes its trajectory, raising what that raises.
     void Restore() {
         if (!started_ || restored_) return;
-        m_.Per().CatchVector = catches_;
-        m_.Gam().Shape = shape_;
-        m_.Gam().Rate = rate_;
-        m_.Q_ = q_;
-        std::tie(m_.Reg().Wt, m_.Reg().X1, m_.Reg().X2, m_.Reg().X3, m_.Reg().Y) = reg_;
+        m_.RestoreSnapshot(fit_);
         m_.CalcDiscCatches();
         m_.CopyFinalToWorkEsts();
         m_.CalcPopTraj();
@@ -95,13 +91,35 @@ class clsModelBase::BootstrapRun {
 
   private:
     clsModelBase& m_;
-    const mivo::Array1<float> catches_;
-    const double shape_, rate_;
-    const std::optional<double> q_;
-    using Reg = mivo::Array1<std::optional<double>>;
-    const std::tuple<Reg, Reg, Reg, Reg, Reg> reg_;
+    const FitSnapshot fit_;
     bool started_ = false, restored_ = false;
 };
+
+FitSnapshot clsModelBase::TakeSnapshot(bool withSeries) const {
+    FitSnapshot s;
+    s.gamma = Gam().Pair();
+    s.q = Q_;
+    s.validEvalSeen = ValidEvalSeen_;
+    s.plotEvaluations = PlotEvaluations_;
+    if (withSeries)
+        s.series =
+            FitSnapshot::Series{Per().CatchVector, Reg().Wt, Reg().X1, Reg().X2, Reg().X3, Reg().Y};
+    return s;
+}
+
+void clsModelBase::RestoreSnapshot(const FitSnapshot& s) {
+    Gam().Restore(s.gamma);
+    Q_ = s.q;
+    ValidEvalSeen_ = s.validEvalSeen;
+    PlotEvaluations_ = s.plotEvaluations;
+    if (!s.series) return;
+    Per().CatchVector = s.series->catches;
+    Reg().Wt = s.series->Wt;
+    Reg().X1 = s.series->X1;
+    Reg().X2 = s.series->X2;
+    Reg().X3 = s.series->X3;
+    Reg().Y = s.series->Y;
+}
 
 void clsModelBase::CalcBootStraps() {
     ResetFailureDisplays();
@@ -118,7 +136,7 @@ void clsModelBase::CalcBootStraps() {
         run.Started();
         bool complete = true;
         if (errorModel_.Defined()) {
-            objBootStrap->NewRun();
+            StoreToFill().NewRun();
             if (errorModel_.Gamma()) CalcGammaCatchMatrix();
             complete = BootstrapReplicates(errorModel_.BootKind());
         }
@@ -144,6 +162,142 @@ void clsModelBase::CalcBootStraps() {
     }
 }
 
+namespace {
+int32_t gBootstrapThreads = 0;
+}  // namespace
+
+void clsModelBase::BootstrapThreads(int32_t n) {
+    gBootstrapThreads = std::max(n, 0);
+}
+
+int32_t clsModelBase::BootstrapThreads() {
+    if (gBootstrapThreads > 0) return gBootstrapThreads;
+    return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+}
+
+// The refits of a run. Attempts are numbered in the order the one-thread
+// loop makes them; each one's partners are drawn by the main thread, in
+// that order, before any worker sees it. A worker refits an attempt on its
+// own copy of the model, starting from the state the run started with, and
+// keeps what it would have shown or logged and what it would have stored;
+// the main thread takes the attempts back in order, replays the shows and
+// logs, stores the values into the replicate the attempt belongs to (the
+// next one, or the same one again after a rejected refit) and reports
+// progress. An attempt's pseudo data depend on its draws alone, so the
+// attempts, and the replicates, are those of the one-thread loop.
+class clsModelBase::ReplicateWorkers {
+  public:
+    struct Attempt {
+        std::vector<int16_t> partners;
+        bool done = false, accepted = false;
+        std::vector<std::pair<int32_t, double>> cells;
+        mivo::DeferredCalls calls;
+        std::exception_ptr error;
+    };
+
+    ReplicateWorkers(clsModelBase& m, BootKind kind, int32_t threads)
+        : kind_(kind), start_(m.TakeSnapshot(true)), startSlope_(m.Gam().ScoreSlope) {
+        // The copies are made here, on the main thread, after the run's
+        // preparation. They draw no path: a window is the main thread's.
+        for (int32_t k = 0; k < threads; ++k) {
+            copies_.push_back(m.NewWorkerCopy());
+            copies_.back()->PlotEvaluations_ = false;
+        }
+        FitSnapshot quiet = start_;
+        quiet.plotEvaluations = false;
+        start_ = std::move(quiet);
+        if (threads > 1)
+            for (int32_t k = 0; k < threads; ++k)
+                threads_.emplace_back([this, k] { Work(*copies_[static_cast<size_t>(k)]); });
+    }
+    ReplicateWorkers(const ReplicateWorkers&) = delete;
+    ReplicateWorkers& operator=(const ReplicateWorkers&) = delete;
+    // Stops the dispatch; refits under way finish and are dropped.
+    ~ReplicateWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    int64_t Drawn() const { return static_cast<int64_t>(attempts_.size()); }
+    // Queues the next attempt with its partners.
+    void Add(std::vector<int16_t> partners) {
+        auto a = std::make_unique<Attempt>();
+        a->partners = std::move(partners);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            attempts_.push_back(std::move(a));
+        }
+        wake_.notify_one();
+    }
+    // Attempt i (0-based) once refitted; on one thread it is refitted here.
+    Attempt& Take(size_t i) {
+        if (threads_.empty()) {
+            Attempt& a = *attempts_[i];
+            Refit(*copies_.front(), a);
+            a.done = true;
+            return a;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return attempts_[i]->done; });
+        return *attempts_[i];
+    }
+    // Frees an attempt the main thread has taken.
+    void Release(size_t i) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        attempts_[i].reset();
+    }
+
+  private:
+    void Work(clsModelBase& w) {
+        for (;;) {
+            Attempt* a = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || next_ < attempts_.size(); });
+                if (stopping_) return;
+                a = attempts_[next_++].get();
+            }
+            Refit(w, *a);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                a->done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    // One attempt on a worker copy, from the run's starting state.
+    void Refit(clsModelBase& w, Attempt& a) {
+        mivo::DeferScope defer(a.calls);
+        w.replicateCells_ = &a.cells;
+        try {
+            w.RestoreSnapshot(start_);
+            w.Gam().ScoreSlope = startSlope_;
+            w.CopyFinalToWorkEsts();
+            w.MakePseudoData(kind_, a.partners);
+            a.accepted = w.BootstrapRefit(kind_, 1);
+        } catch (...) {
+            a.error = std::current_exception();
+        }
+        w.replicateCells_ = nullptr;
+    }
+
+    const BootKind kind_;
+    FitSnapshot start_;
+    const double startSlope_;
+    std::vector<std::unique_ptr<clsModelBase>> copies_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::unique_ptr<Attempt>> attempts_;
+    size_t next_ = 0;
+    bool stopping_ = false;
+};
+
 bool clsModelBase::BootstrapReplicates(BootKind kind) {
     const std::string proc = kind == BootKind::LeastSquares ? "_CalcLSQBootStraps"
                              : kind == BootKind::Log        ? "_CalcLnBootStraps"
@@ -160,8 +314,22 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         BeforeBootstrapReplicates(kind);
 
         const int64_t maxAttempts = kAttemptsPerReplicate * NumBootStraps_;
+        const int32_t threads =
+            std::clamp(BootstrapThreads(), 1, std::max(NumBootStraps_, static_cast<int32_t>(1)));
+        ReplicateWorkers workers(*this, kind, threads);
+        // Attempts drawn ahead of the one taken: enough to keep every worker
+        // busy. No more are drawn than the loop can still use (one per
+        // replicate not yet made, plus one per rejected attempt), so the
+        // stream is drawn as far as the one-thread loop draws it.
+        const int64_t ahead = 4 * static_cast<int64_t>(threads);
         int64_t attempts = 0;
         int32_t failures = 0;
+        auto topUp = [&](int32_t made) {
+            const int64_t needed = std::min<int64_t>(
+                maxAttempts, attempts + (static_cast<int64_t>(NumBootStraps_) - made));
+            while (workers.Drawn() < std::min(needed, attempts + ahead))
+                workers.Add(DrawPartners(kind));
+        };
         for (int32_t b = 1; b <= NumBootStraps_; ++b) {
             if (attempts == maxAttempts) {
                 progress.reset();
@@ -174,9 +342,15 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
                     mivo::vbExclamation, mivo::kProgramTitle, "", 0);
                 return false;
             }
+            topUp(b - 1);
+            ReplicateWorkers::Attempt& a = workers.Take(static_cast<size_t>(attempts));
             ++attempts;
-            MakePseudoData(kind);
-            if (!BootstrapRefit(kind, mivo::CInt(b))) {
+            a.calls.Replay();
+            if (a.error) std::rethrow_exception(a.error);
+            for (const auto& [p, v] : a.cells) StoreToFill().BS(p, mivo::CInt(b), v);
+            const bool accepted = a.accepted;
+            workers.Release(static_cast<size_t>(attempts - 1));
+            if (!accepted) {
                 --b;
                 ++failures;
             }
@@ -195,9 +369,34 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
     }
 }
 
-void clsModelBase::MakePseudoData(BootKind kind) {
+std::vector<int16_t> clsModelBase::DrawPartners(BootKind kind) {
+    const clsMIVOData& d = *objDataSet;
+    const int32_t n = d.NAPoints();
+    std::vector<int16_t> partners;
+    partners.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int32_t t = 1; t <= n; ++t) {
+        bool draws = true;
+        switch (kind) {
+            case BootKind::LeastSquares:
+                draws = d.ToggledIn(t) && (BootstrapRegressors() == 0 || d.Included(t));
+                break;
+            case BootKind::Log:
+                draws = !LogPseudoToggledOnly() || d.ToggledIn(t);
+                break;
+            case BootKind::Gamma:
+                break;
+        }
+        if (draws) partners.push_back(GetValidPtNo());
+    }
+    return partners;
+}
+
+void clsModelBase::MakePseudoData(BootKind kind, const std::vector<int16_t>& partners) {
     clsMIVOData& d = *objDataSet;
     const int32_t n = d.NAPoints();
+    size_t next = 0;
+    // The partners in the order DrawPartners drew them.
+    auto partner = [&] { return partners.at(next++); };
     switch (kind) {
         case BootKind::LeastSquares:
             if (BootstrapRegressors() > 0) {
@@ -208,7 +407,7 @@ void clsModelBase::MakePseudoData(BootKind kind) {
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.Included(t) || !d.ToggledIn(t)) continue;
                     ++k;
-                    const int16_t j = GetValidPtNo();
+                    const int16_t j = partner();
                     Reg().BootY(k) =
                         Per().FittedVec(t) + Per().ResidVec(j) / mivo::CheckedSqrt(Reg().PtsWt(k));
                 }
@@ -216,7 +415,7 @@ void clsModelBase::MakePseudoData(BootKind kind) {
                 // Reg().Wt holds the weights of the least-squares objective.
                 for (int32_t t = 1; t <= n; ++t) {
                     if (!d.ToggledIn(t)) continue;
-                    const int16_t j = GetValidPtNo();
+                    const int16_t j = partner();
                     Per().CatchVector(t) = mivo::CheckedSingle(
                         Per().FittedVec(t) +
                         Per().ResidVec(j) / mivo::CheckedSqrt(Reg().Wt(t).value()));
@@ -226,7 +425,7 @@ void clsModelBase::MakePseudoData(BootKind kind) {
         case BootKind::Log:
             for (int32_t t = 1; t <= n; ++t) {
                 if (LogPseudoToggledOnly() && !d.ToggledIn(t)) continue;
-                const int16_t j = GetValidPtNo();
+                const int16_t j = partner();
                 // A period without effort has no fitted value: it keeps its catch.
                 if (d.Included(t))
                     Per().CatchVector(t) = mivo::CheckedSingle(mivo::CheckedExp(
@@ -235,7 +434,7 @@ void clsModelBase::MakePseudoData(BootKind kind) {
             break;
         case BootKind::Gamma:
             for (int32_t t = 1; t <= n; ++t) {
-                const int16_t j = GetValidPtNo();
+                const int16_t j = partner();
                 Per().CatchVector(t) = Gam().CatchMatrix(j, t);
             }
             break;
@@ -293,7 +492,7 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
     // probe leaves the state the callers read.
     if (StockRunsAway(p, nm->MinFuncVal())) return false;
     if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
-    return !errorModel_.Gamma() || !Gam().Failed;
+    return !errorModel_.Gamma() || !Gam().Failed();
 }
 
 bool clsModelBase::StorableEstimate(double v) {
@@ -301,11 +500,18 @@ bool clsModelBase::StorableEstimate(double v) {
 }
 
 void clsModelBase::StoreBS(int32_t p, int16_t b, double v) {
-    objBootStrap->BS(p, b, v);
+    if (!replicateCells_) {
+        StoreToFill().BS(p, b, v);
+        return;
+    }
+    // A worker's value goes to the main thread, which stores it; one the
+    // store would refuse fails here, where the refit stores it.
+    mivo::CSng(v);
+    replicateCells_->emplace_back(p, v);
 }
 
 double clsModelBase::StoredBS(int32_t p, int16_t b) const {
-    return objBootStrap->BS(p, b).value_or(0.0f);
+    return Store().BS(p, b).value_or(0.0f);
 }
 
 void clsModelBase::CountRejectedReplicates() {
@@ -336,7 +542,7 @@ void clsModelBase::SortBootstraps() {
         int16_t k = 0;
         for (int32_t p = 1; p <= NumParamRows; ++p) {
             if (!BSParam_(p)) continue;
-            objBootStrap->SortBS(p);
+            StoreToFill().SortBS(p);
             ++k;
             if (progress->CancelPressed())
                 mivo::Raise(ERR_USER_CANCELLED, Title(proc), "User Cancelled.");
@@ -355,9 +561,9 @@ void clsModelBase::SortBootstraps() {
 double clsModelBase::GammaCatchFunc(double x) {
     // P(a) - F_b(x): positive near 0, falling towards P(a) - 1 as x grows.
     const float P = std::min(Per().ResidVec(Gam().Col), kMaxCellProbability);
-    const double shape = Per().XVec(Gam().Row) * Gam().Shape;
+    const double shape = Per().XVec(Gam().Row) * Gam().Shape();
     const float xs = mivo::CheckedSingle(x);
-    return P - GammP(shape, static_cast<double>(xs) * Gam().Rate);
+    return P - GammP(shape, static_cast<double>(xs) * Gam().Rate());
 }
 
 void clsModelBase::CalcGammaCatchMatrix() {
@@ -384,8 +590,8 @@ void clsModelBase::CalcGammaCatchMatrix() {
                     SolverMode_ = smGammaCatchQuantile;
                     solver.Create();
                     const float start =
-                        mivo::CheckedSingle(Gam().Shape * kStartShareOfMean *
-                                            mivo::CheckedDiv(Per().XVec(Gam().Row), Gam().Rate));
+                        mivo::CheckedSingle(Gam().Shape() * kStartShareOfMean *
+                                            mivo::CheckedDiv(Per().XVec(Gam().Row), Gam().Rate()));
                     solver.BracketRoot(*this, start, kBracketStep, UnknownDirection);
                     const float lo = solver.LowerBound(), hi = solver.UpperBound();
                     Gam().CatchMatrix(Gam().Col, Gam().Row) = solver.root(*this, lo, hi);

@@ -21,7 +21,7 @@ constexpr double kUnitBinWidth = 1.0;
 
 float clsModelBase::SortedReplicate(int32_t p, int16_t k) const {
     // A position the run never filled has no value to count.
-    const std::optional<float> v = objBootStrap->SortedBS(p, k);
+    const std::optional<float> v = Store().SortedBS(p, k);
     if (!v) mivo::Raise(mivo::rt::SubscriptOutOfRange, "");
     return *v;
 }

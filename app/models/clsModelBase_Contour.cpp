@@ -176,9 +176,9 @@ void clsModelBase::ShowContourWindow(const ContourBox& box, const ContourSurface
 
 void clsModelBase::ContourGammaWarmStart(double initQ) {
     if (SumE2_ > 0.0f && SumX_ > 0.0) {
-        Gam().Rate = mivo::CheckedDiv(initQ * SumX_, static_cast<double>(SumE2_));
-        Gam().Shape = mivo::CheckedDiv(SumCV_ * Gam().Rate, SumX_);
-        if (Gam().Shape > 0.0) return;
+        const double rate = mivo::CheckedDiv(initQ * SumX_, static_cast<double>(SumE2_));
+        Gam().SetPair(mivo::CheckedDiv(SumCV_ * rate, SumX_), rate);
+        if (Gam().Shape() > 0.0) return;
     }
     SetGammaStart(initQ);
 }

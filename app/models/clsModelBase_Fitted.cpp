@@ -135,9 +135,9 @@ void clsModelBase::GammaResiduals(bool midStockForToggledOut,
         labels(t) = d.MinTimeP() + t - 1;
         const double E = d.Effort(t);
         const double C = Per().CatchVector(t);
-        const float alpha = mivo::CheckedSingle(E * Gam().Shape * Per().Nmid(t));
+        const float alpha = mivo::CheckedSingle(E * Gam().Shape() * Per().Nmid(t));
         if (d.ToggledIn(t)) {
-            Per().ResidVec(t) = mivo::CheckedSingle(GammP(alpha, C * Gam().Rate));
+            Per().ResidVec(t) = mivo::CheckedSingle(GammP(alpha, C * Gam().Rate()));
         } else {
             const double S = midStockForToggledOut ? Per().Nmid(t) : Per().Nt(t);
             Per().ResidVec(t) = C > E * q * S ? 1.0f : 0.0f;

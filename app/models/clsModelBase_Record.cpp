@@ -83,8 +83,8 @@ ModelRecord clsModelBase::MakeRecord() {
     // A gamma fit keeps the pair it ended with; bootstrap refits move the
     // working pair afterwards.
     const bool gamma = errorModel_.Gamma();
-    r.GammaRate = gamma ? Gam().RateFinal : Gam().Rate;
-    r.GammaShape = gamma ? Gam().ShapeFinal : Gam().Shape;
+    r.GammaRate = gamma ? Gam().RateFinal() : Gam().Rate();
+    r.GammaShape = gamma ? Gam().ShapeFinal() : Gam().Shape();
     r.FitOp = FitOp_;
     r.Q = Q_;
     r.Spare1 = Spare1;
@@ -121,8 +121,7 @@ void clsModelBase::TakeRecord(const ModelRecord& r) {
     RSqr_ = r.RSqr;
     Z(r.Z);
     IsBSDone_ = r.IsBSDone;
-    Gam().Rate = r.GammaRate;
-    Gam().Shape = r.GammaShape;
+    Gam().SetPair(r.GammaShape, r.GammaRate);
     clsModelBase::FitOp(r.FitOp);
     Q_ = r.Q;
     Spare1 = r.Spare1;
@@ -210,7 +209,7 @@ void clsModelBase::SaveAsMIVO3(clsFit& fit) {
         int32_t pos = fit.Start();
         Save(pos);
         objDataSet->Save(pos);
-        objBootStrap->Save(pos);
+        StoreToFill().Save(pos);
         fit.TheEnd(pos);
         fit.FitOp(FitOp_);
     } catch (...) {
@@ -224,9 +223,8 @@ void clsModelBase::OpenAsMIVO3(clsFit& fit) {
         int32_t pos = fit.Start();
         Read(pos);
         objDataSet->Read(pos);
-        objBootStrap->Read(pos);
-        Gam().ShapeFinal = Gam().Shape;
-        Gam().RateFinal = Gam().Rate;
+        StoreToFill().Read(pos);
+        Gam().KeepAsFinal();
     } catch (...) {
         RaiseRecordFailure("_IMethod_OpenAsMIVO3");
     }

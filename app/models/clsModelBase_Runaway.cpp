@@ -15,30 +15,20 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
         for (int32_t k = 1; k <= check.Parameters(); ++k) p(k) = larger[k - 1];
 
         // The probe moves what the fit goes on to read: put it back after.
-        const double shape = Gam().Shape, rate = Gam().Rate;
-        const bool gammaFailed = Gam().Failed, validSeen = ValidEvalSeen_;
-        const bool plotting = PlotEvaluations_;
-        const std::optional<double> q = Q_;
-        auto restore = [&] {
-            Gam().Shape = shape;
-            Gam().Rate = rate;
-            Gam().Failed = gammaFailed;
-            ValidEvalSeen_ = validSeen;
-            PlotEvaluations_ = plotting;
-            Q_ = q;
-        };
+        const FitSnapshot before = TakeSnapshot(false);
+        auto restore = [&] { RestoreSnapshot(before); };
         // The probe is no step of the minimiser's path. The gamma shape per
         // unit of expected catch shrinks as the stock grows, the rate stays:
         // the shape search starts where the larger stock puts its root.
         PlotEvaluations_ = false;
-        Gam().Shape = shape / RunawayCheck::kStockFactor;
+        Gam().SetPair(before.gamma.shape / RunawayCheck::kStockFactor, before.gamma.rate);
         double atLarger = 0.0;
         try {
             atLarger = MinFunc(p, check.Parameters());
             // A shape far from the estimate's (an almost exact fit there)
             // may not bracket the larger stock's root: once more from the
             // moments of the larger stock's own trajectory.
-            if (FitOp_ == emGamma && Gam().Failed && !PopCrashed_) {
+            if (FitOp_ == emGamma && Gam().Failed() && !PopCrashed_) {
                 SetGammaMomentStart();
                 atLarger = MinFunc(p, check.Parameters());
             }
@@ -50,7 +40,7 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
         // either start, where it found one at the estimate, meets a
         // likelihood that still rises beyond the largest shape it tries:
         // the catches fit the larger stock more closely still.
-        const bool shapeBeyondReach = FitOp_ == emGamma && Gam().Failed;
+        const bool shapeBeyondReach = FitOp_ == emGamma && Gam().Failed();
         restore();
         runsAway =
             shapeBeyondReach || RunawayCheck::RunsAway(fitted, atLarger, LeastSquaresScale());

@@ -7,7 +7,9 @@
 
 #include "Checked.h"
 #include "ErrorCriteria.h"
+#include "clsBootStrap.h"
 #include "clsMIVOData.h"
+#include "clsMultReg.h"
 #include "clsNelMead.h"
 #include "clsRegression.h"
 #include "modGammLn.h"
@@ -32,6 +34,10 @@ clsProduction::clsProduction() : clsModelBase("clsProduction", "PRODUCTION MODEL
 }
 
 clsProduction::~clsProduction() = default;
+
+std::unique_ptr<clsModelBase> clsProduction::NewWorkerCopy() const {
+    return std::unique_ptr<clsModelBase>(new clsProduction(*this));
+}
 
 void clsProduction::InitDefaults() {
     clsModelBase::InitDefaults();
@@ -63,8 +69,11 @@ double clsProduction::Production(double K, double r, double B) const {
             return r * B * (mivo::CheckedLog(K) - mivo::CheckedLog(B));
         case mtSchaefer:
             return (1.0 - mivo::CheckedDiv(B, K)) * r * B;
-        case mtPellaTomlinson:
-            return r * B * (1.0 - Power(mivo::CheckedDiv(B, K), Z_));
+        case mtPellaTomlinson: {
+            // (B/K)^1 is B/K itself: the common shape needs no power.
+            const double x = mivo::CheckedDiv(B, K);
+            return r * B * (1.0 - (Z_ == 1.0f ? x : Power(x, Z_)));
+        }
         default:
             return 0.0;
     }
@@ -445,7 +454,7 @@ double clsProduction::MinGammaFunction(double p1, double p2) {
         // Not rounded to Single: on real series the simplex otherwise meets
         // the function test with its vertices still apart and the fit fails.
         const double v = GammaMinimisation();
-        if (Gam().Failed) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed()) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -516,7 +525,7 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         if (kind == ErrorKind::LeastSquares) MinLSQFunction(K, r);
         if (kind == ErrorKind::Gamma) {
             MinGammaFunction(K, r);
-            if (Gam().Failed) {
+            if (Gam().Failed()) {
                 failText = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
                 continue;
             }
@@ -526,9 +535,9 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         bestEst.K = K;
         bestEst.r = r;
         if (kind == ErrorKind::Gamma) {
-            bestShape = mivo::CheckedSingle(Gam().Shape);
-            bestRate = mivo::CheckedSingle(Gam().Rate);
-            bestEst.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
+            bestShape = mivo::CheckedSingle(Gam().Shape());
+            bestRate = mivo::CheckedSingle(Gam().Rate());
+            bestEst.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
         } else {
             bestEst.q = Q_.value_or(0.0);
         }
@@ -540,11 +549,10 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
     FinalEstRec = bestEst;
     Q_ = bestEst.q;
     if (kind == ErrorKind::Gamma) {
-        Gam().Shape = bestShape;
-        Gam().Rate = bestRate;
-        FinalEstRec.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
+        Gam().SetPair(bestShape, bestRate);
+        FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
         Q_ = FinalEstRec.q;
-        FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate);
+        FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate());
     }
     MarkPath(kFinalMarker, FinalEstRec.K, FinalEstRec.r, true, true);
     WorkEsts = FinalEstRec;
@@ -591,8 +599,7 @@ void clsProduction::CalcGammaFinalEstimates() {
     CalcDiscCatches();
     SetGammaStart(InitEsts.q);
     RunStarts(ErrorKind::Gamma, "_CalcGammaFinalEstimates");
-    Gam().ShapeFinal = Gam().Shape;
-    Gam().RateFinal = Gam().Rate;
+    Gam().KeepAsFinal();
     ReDimFitArrays();
 
     clsMIVOData& d = *objDataSet;
@@ -602,9 +609,9 @@ void clsProduction::CalcGammaFinalEstimates() {
         if (!d.Included(t)) continue;
         Reg().X1(t) = d.MinTimeP() + t - 1;
         const double C = Per().CatchVector(t);
-        const double alpha = Gam().Shape * Per().XVec(t);
+        const double alpha = Gam().Shape() * Per().XVec(t);
         if (d.ToggledIn(t))
-            Per().ResidVec(t) = mivo::CheckedSingle(GammP(alpha, C * Gam().Rate));
+            Per().ResidVec(t) = mivo::CheckedSingle(GammP(alpha, C * Gam().Rate()));
         else
             Per().ResidVec(t) = C > d.Effort(t) * q * Per().Nt(t) ? 1.0f : 0.0f;
     }

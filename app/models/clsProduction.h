@@ -62,6 +62,9 @@ class clsProduction : public clsModelBase {
     void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
+    clsProduction(const clsProduction&) = default;
+    std::unique_ptr<clsModelBase> NewWorkerCopy() const override;
+
     // Growth rates of the three starts of the final estimation.
     static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
 
@@ -123,7 +126,7 @@ class clsProduction : public clsModelBase {
     float Z_ = 0.0f;
     int16_t ContEvals = 0;
     int32_t EvalCount = 0;
-    std::unique_ptr<clsRegression> objRegression;
+    OwnedPart<clsRegression, OnWorkerCopy::Copied> objRegression;
 
   private:
     // The starting estimates proper; CalcInitEstimates adds the handler.

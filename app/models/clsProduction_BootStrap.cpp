@@ -38,8 +38,7 @@ void clsProduction::StoreProductionReplicate(int16_t b, double K, double q, doub
 
 bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     if (kind == BootKind::Gamma) {
-        Gam().Rate = Gam().RateFinal;
-        Gam().Shape = Gam().ShapeFinal;
+        Gam().ResumeFinal();
     }
     const double K0 = FinalEstRec.K, r0 = FinalEstRec.r;
     const double rSecond =
@@ -59,7 +58,7 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
             q = LnFitComputeQ();
             break;
         case BootKind::Gamma:
-            q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
+            q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
             break;
     }
     if (q < 0.0) {

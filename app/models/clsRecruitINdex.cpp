@@ -4,6 +4,7 @@
 
 #include "Checked.h"
 #include "Convert.h"
+#include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
 #include "clsNelMead.h"
@@ -22,6 +23,10 @@ double V(const std::optional<double>& v) {
 }  // namespace
 
 clsRecruitINdex::clsRecruitINdex() : clsModelBase("clsRecruitIndex", "RECRUITMENT INDEX MODEL") {}
+
+std::unique_ptr<clsModelBase> clsRecruitINdex::NewWorkerCopy() const {
+    return std::unique_ptr<clsModelBase>(new clsRecruitINdex(*this));
+}
 
 void clsRecruitINdex::InitDefaults() {
     clsModelBase::InitDefaults();
@@ -287,7 +292,7 @@ double clsRecruitINdex::MinGammaFunction(double N1, double Lambda) {
     if (!TrialSurvives(N1, Lambda)) return kPenaltyInfeasible;
     // On failure the value stays the search's own 1E+10.
     const double v = GammaMinimisation();
-    if (!Gam().Failed) ValidEvalSeen_ = true;
+    if (!Gam().Failed()) ValidEvalSeen_ = true;
     return v;
 }
 
@@ -347,23 +352,22 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
     // Start from the moments of the start's own trajectory then.
     if (!PopCrashed_) {
         GammaMinimisation();
-        if (Gam().Failed) SetGammaMomentStart();
+        if (Gam().Failed()) SetGammaMomentStart();
     }
     const auto [N1, Lambda] = MinimiseN1Lambda(0.0, kMaxStock, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned point.
     MinGammaFunction(N1, Lambda);
-    if (Gam().Failed)
+    if (Gam().Failed())
         RaiseMinimisationFailed(MinimiserReport(true, true), "_CalcGammaFinalEstimates");
     FinalEstRec.N1 = N1;
     FinalEstRec.Lambda = Lambda;
-    FinalEstRec.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
+    FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
     Q_ = FinalEstRec.q;
-    FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate);
+    FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate());
     WorkEsts = FinalEstRec;
     CalcPopTraj();
-    Gam().ShapeFinal = Gam().Shape;
-    Gam().RateFinal = Gam().Rate;
+    Gam().KeepAsFinal();
     GammaResiduals(true, Reg().X2);
 }
 

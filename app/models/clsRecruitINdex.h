@@ -53,6 +53,9 @@ class clsRecruitINdex : public clsModelBase {
     void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
+    clsRecruitINdex(const clsRecruitINdex&) = default;
+    std::unique_ptr<clsModelBase> NewWorkerCopy() const override;
+
     void InitDefaults() override;
     // The model record's encodings and estimate set (clsRecruitINdex_Record.cpp).
     ModelRecordForm RecordForm() const override;

@@ -43,8 +43,7 @@ bool clsRecruitINdex::BootstrapRefit(BootKind kind, int16_t b) {
         case BootKind::Gamma: {
             if (kind == BootKind::Gamma) {
                 WorkEsts = FinalEstRec;
-                Gam().Rate = Gam().RateFinal;
-                Gam().Shape = Gam().ShapeFinal;
+                Gam().ResumeFinal();
             }
             const double N10 = FinalEstRec.N1.value_or(0.0);
             const double L0 = FinalEstRec.Lambda.value_or(0.0);
@@ -61,7 +60,7 @@ bool clsRecruitINdex::BootstrapRefit(BootKind kind, int16_t b) {
                 q = LnFitComputeQ();
                 WorkEsts.q = q;
             } else {
-                q = mivo::CheckedSingle(mivo::CheckedDiv(Gam().Shape, Gam().Rate));
+                q = mivo::CheckedSingle(mivo::CheckedDiv(Gam().Shape(), Gam().Rate()));
             }
             if (q < 0.0) return false;
             StoreBS(kRowN, b, N1);

@@ -39,7 +39,7 @@ bool clsRecruitINdex::PlotInitContours() {
         const double z = Criterion(N1, Lambda);
         if (Errors().Log()) return z;
         // A shape that could not be found is no value of the surface.
-        return (z < kPenaltyInfeasible && Gam().Failed) ? kPenaltyInfeasible : z;
+        return (z < kPenaltyInfeasible && Gam().Failed()) ? kPenaltyInfeasible : z;
     };
     const ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
     ContourSurface s;

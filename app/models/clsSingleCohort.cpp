@@ -4,6 +4,7 @@
 
 #include "Checked.h"
 #include "Convert.h"
+#include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
 #include "clsNelMead.h"
@@ -16,6 +17,10 @@ constexpr int32_t kN1PromptText = 1602;  // "Initial Population (N1) "
 }  // namespace
 
 clsSingleCohort::clsSingleCohort() : clsModelBase("clsSingleCohort", "NO RECRUITMENT MODEL") {}
+
+std::unique_ptr<clsModelBase> clsSingleCohort::NewWorkerCopy() const {
+    return std::unique_ptr<clsModelBase>(new clsSingleCohort(*this));
+}
 
 void clsSingleCohort::InitDefaults() {
     clsModelBase::InitDefaults();
@@ -199,7 +204,7 @@ float clsSingleCohort::MinGammaFunc(float N1) {
         if (const auto penalty = OneStockTrialPenalty(N1, true, [&](double v) { WorkEsts.N1 = v; }))
             return *penalty;
         const float v = GammaMinimisation();
-        if (Gam().Failed) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed()) return static_cast<float>(kPenaltyInfeasible);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -246,12 +251,12 @@ void clsSingleCohort::CalcGammaFinalEstimates() {
     // trial the minimiser happened to make.
     const double N1 = nm->Parameter(1);
     MinGammaFunction(N1, 0.0);
-    if (Gam().Failed || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    if (Gam().Failed() || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
 
     WorkEsts.N1 = N1;
-    WorkEsts.q = mivo::CheckedDiv(Gam().Shape, Gam().Rate);
+    WorkEsts.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
     Q_ = WorkEsts.q;
-    WorkEsts.Var = mivo::CheckedDiv(1.0, Gam().Rate);
+    WorkEsts.Var = mivo::CheckedDiv(1.0, Gam().Rate());
     FinalEstRec = WorkEsts;
     CalcPopTraj();
 

@@ -45,6 +45,9 @@ class clsSingleCohort : public clsModelBase {
     void SetWorkEstimates(const EstimateSet& e) { WorkEsts = e; }
 
   protected:
+    clsSingleCohort(const clsSingleCohort&) = default;
+    std::unique_ptr<clsModelBase> NewWorkerCopy() const override;
+
     void InitDefaults() override;
     // The model record's encodings and estimate set (clsSingleCohort_Record.cpp).
     ModelRecordForm RecordForm() const override;

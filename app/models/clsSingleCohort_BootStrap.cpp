@@ -52,7 +52,7 @@ bool clsSingleCohort::BootstrapRefit(BootKind kind, int16_t b) {
             StoreBS(kRowN, b, p[0]);
             StoreBS(kRowq, b,
                     kind == BootKind::Log ? LnFitComputeQ()
-                                          : mivo::CheckedDiv(Gam().Shape, Gam().Rate));
+                                          : mivo::CheckedDiv(Gam().Shape(), Gam().Rate()));
             return true;
         }
     }

@@ -108,8 +108,9 @@ void MainMenus::Build() {
         },
         nullptr, Call(w, &frmMIVO3::EnableControls));
 
-    // The graph windows' list is filled as graphs are added.
-    AddMenu("mnuWindow", 45, {});
+    // The graph windows' list follows the collection; it is brought up to
+    // date at the latest when the menu opens.
+    AddMenu("mnuWindow", 45, {}, nullptr, [this] { FillWindowList(); });
 
     AddMenu(
         "mnuOptions", 46,
@@ -162,21 +163,42 @@ void MainMenus::Update(const MenuState& s) {
     for (QAction* a : actions_) a->setEnabled(MenuEnabled(a->objectName().toStdString(), s));
 }
 
-void MainMenus::WindowList(const std::vector<std::string>& titles,
-                           const std::function<void(const std::string&)>& chosen) {
+void MainMenus::OnWindowChosen(std::function<void(const std::string&)> chosen) {
+    windowChosen_ = std::move(chosen);
+}
+
+void MainMenus::WindowList(const std::vector<std::string>& titles) {
+    windowTitles_ = titles;
+    FillWindowList();
+}
+
+void MainMenus::FillWindowList() {
     QMenu* menu = Menu("mnuWindow");
-    if (!menu) return;
-    menu->clear();
-    for (const std::string& title : titles) {
-        QAction* a = menu->addAction(QString::fromStdString(title));
+    if (!menu || menu->isVisible() || windowItemsRunning_ > 0) return;
+    QList<QAction*> items = menu->actions();
+    // Items are kept and retitled; the ones left over go once control is
+    // back in the event loop, never while a signal of theirs may be running.
+    for (size_t i = 0; i < windowTitles_.size(); ++i) {
+        const QString title = QString::fromStdString(windowTitles_[i]);
+        if (i < static_cast<size_t>(items.size())) {
+            items[static_cast<qsizetype>(i)]->setText(title);
+            continue;
+        }
+        QAction* a = menu->addAction(title);
         a->setObjectName(QStringLiteral("mnuWindowList"));
-        QObject::connect(a, &QAction::triggered, menu, [this, chosen, title] {
+        QObject::connect(a, &QAction::triggered, menu, [this, a] {
+            ++windowItemsRunning_;
             try {
-                chosen(title);
+                if (windowChosen_) windowChosen_(a->text().toStdString());
             } catch (...) {
                 report_("mnuWindowList_Click");
             }
+            --windowItemsRunning_;
         });
+    }
+    for (qsizetype i = static_cast<qsizetype>(windowTitles_.size()); i < items.size(); ++i) {
+        menu->removeAction(items[i]);
+        items[i]->deleteLater();
     }
 }
 

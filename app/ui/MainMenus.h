@@ -45,15 +45,25 @@ class MainMenus {
     // Sets every menu and item for the program's state.
     void Update(const MenuState& s);
 
-    // The Graph menu lists these titles; choosing one calls chosen with it.
-    void WindowList(const std::vector<std::string>& titles,
-                    const std::function<void(const std::string&)>& chosen);
+    // Choosing an item of the Graph menu's list calls chosen with its text.
+    void OnWindowChosen(std::function<void(const std::string&)> chosen);
+    // The Graph menu lists these titles. The list changes only while the
+    // menu is closed and none of its items runs (otherwise at its next
+    // showing), and an item's action is never freed while it could still be
+    // firing: freeing it there crashed inside Qt or opened another graph.
+    void WindowList(const std::vector<std::string>& titles);
 
     QAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;
 
   private:
     QAction* AddItem(QMenu* menu, const Item& item);
+    // Brings the Graph menu's items to windowTitles_, when it is safe.
+    void FillWindowList();
+
+    std::vector<std::string> windowTitles_;
+    std::function<void(const std::string&)> windowChosen_;
+    int32_t windowItemsRunning_ = 0;
 
     frmMIVO3& window_;
     std::function<void(const char*)> report_;

@@ -67,21 +67,23 @@ bool CanProjectWithCI(const MenuState& s) {
 }
 
 // Commands that would release or replace the data set, the fit or the model
-// wait for a long operation to end; the others only need their state.
+// wait for a long operation to end, and so do those that read or write the
+// set as a whole (a projection leaves its temporary periods in the set until
+// it ends); the others only need their state.
 constexpr Rule kRules[] = {
     {"mnuFile", "", NotEditing},
     {"mnuNew", "mnuFile", Free},
     {"mnuOpen", "mnuFile", Free},
-    {"mnuSave", "mnuFile", Open},
-    {"mnuSaveAs", "mnuFile", Open},
-    {"mnuPrint", "mnuFile", Open},
-    {"mnuTextExport", "mnuFile", Open},
+    {"mnuSave", "mnuFile", OpenAndFree},
+    {"mnuSaveAs", "mnuFile", OpenAndFree},
+    {"mnuPrint", "mnuFile", OpenAndFree},
+    {"mnuTextExport", "mnuFile", OpenAndFree},
     {"mnuClose", "mnuFile", OpenAndFree},
     {"mnuExit", "mnuFile", Free},
 
     {"mnuEdit", "", Open},
     {"mnuEditMode", "mnuEdit", OpenAndFree},
-    {"mnuFileDescription", "mnuEdit", Open},
+    {"mnuFileDescription", "mnuEdit", OpenAndFree},
     {"mnuDeleteRow", "mnuEdit", Editing},
     {"mnuInsertRow", "mnuEdit", Editing},
     {"mnuDeleteColumn", "mnuEdit", Editing},
@@ -90,8 +92,8 @@ constexpr Rule kRules[] = {
     {"mnuCut", "mnuEdit", CanCut},
     {"mnuCopy", "mnuEdit", CanCopy},
     {"mnuPaste", "mnuEdit", CanPaste},
-    {"mnuFormat", "mnuEdit", Open},
-    {"mnuNumber", "mnuEdit", Open},
+    {"mnuFormat", "mnuEdit", OpenAndFree},
+    {"mnuNumber", "mnuEdit", OpenAndFree},
 
     {"mnuData", "", OpenNotEditing},
     {"mnuDataPlots", "mnuData", Open},

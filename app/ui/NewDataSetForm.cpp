@@ -28,13 +28,7 @@ NewDataSetForm::NewDataSetForm() : periodText_{"1", "10"} {
 }
 
 void NewDataSetForm::Description(std::string_view text) {
-    // Characters, not bytes: the text is UTF-8 here.
-    size_t end = 0;
-    for (int32_t n = 0; end < text.size() && n < DSDescLength; ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    description_ = std::string(text.substr(0, end));
+    description_ = KeptDescription(text);
 }
 
 std::optional<int32_t> NewDataSetForm::Period(std::string_view text) {

@@ -10,7 +10,9 @@
 #include "frmStartVals.h"
 
 QtFitServices::QtFitServices() = default;
-QtFitServices::~QtFitServices() = default;
+QtFitServices::~QtFitServices() {
+    delete savedFits_.data();
+}
 
 void QtFitServices::AddTo(mivo::ServiceTable& t) {
     t.pickList = this;
@@ -55,7 +57,12 @@ std::optional<mivo::ContourRangeAnswer> QtFitServices::ContourRange(
 }
 
 void QtFitServices::ShowParameters(const mivo::ParamReport& r) {
-    if (!params_) params_ = std::make_unique<frmParams>();
+    if (!params_) {
+        params_ = std::make_unique<frmParams>();
+        // The report comes up beside the main window, which keeps the
+        // keyboard: the commands that show it hand the focus back to it.
+        params_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     params_->Reset(r);
     params_->show();
     params_->raise();
@@ -72,7 +79,7 @@ bool QtFitServices::ParametersVisible() {
 void QtFitServices::ShowSavedFits() {
     frmMIVO3* w = frmMIVO3::Instance();
     if (!w) return;
-    if (!savedFits_) savedFits_ = std::make_unique<frmFitManager>();
+    if (!savedFits_) savedFits_ = new frmFitManager(w);
     savedFits_->Create(w->objMeth(), w->objData());
     savedFits_->show();
     savedFits_->raise();
@@ -83,7 +90,12 @@ void QtFitServices::HideSavedFits() {
     // and let go, it keeps no reference to either.
     if (!savedFits_) return;
     savedFits_->hide();
-    savedFits_.release()->deleteLater();
+    savedFits_->deleteLater();
+    savedFits_ = nullptr;
+}
+
+frmFitManager* QtFitServices::SavedFitsWindow() const {
+    return savedFits_.data();
 }
 
 bool QtFitServices::SavedFitsVisible() {

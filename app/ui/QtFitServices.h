@@ -3,6 +3,7 @@
 // starting-value and contour-range dialogs, the parameter report, and the
 // main window's services to the fit manager. The program installs one at
 // start-up (AddTo); the window tests install the same.
+#include <QPointer>
 #include <memory>
 
 #include "Seams.h"
@@ -45,9 +46,11 @@ class QtFitServices final : public mivo::IPickList,
     // The report window, once shown.
     frmParams* ParamsWindow() const { return params_.get(); }
     // The saved-fits window, once shown.
-    frmFitManager* SavedFitsWindow() const { return savedFits_.get(); }
+    frmFitManager* SavedFitsWindow() const;
 
   private:
     std::unique_ptr<frmParams> params_;
-    std::unique_ptr<frmFitManager> savedFits_;
+    // A child window of the main window, so that it stays with it and Load
+    // Fit can hand the focus back to it; it goes with the main window.
+    QPointer<frmFitManager> savedFits_;
 };

@@ -8,6 +8,7 @@ std::optional<mivo::TextImportAnswer> QtTextImportWizard::Run(const mivo::TextIm
     frmASCIIWizard wizard(parent_ ? parent_ : QApplication::activeWindow());
     wizard.collFlexHeadings(r.headings);
     wizard.collFlexData(r.columns);
+    wizard.Notes(r.notes);
     wizard.exec();
     if (!wizard.OK()) return std::nullopt;
     mivo::TextImportAnswer answer;

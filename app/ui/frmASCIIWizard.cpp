@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "AppError.h"
-#include "Convert.h"
 #include "QtGrid.h"
 #include "Seams.h"
 #include "modDataStatics.h"
@@ -51,15 +49,6 @@ QString LongName(int32_t k) {
     return Res(kFirstLongName + k - 1);
 }
 
-// A value of the file as a period: half to even, nothing outside 16 bits.
-std::optional<int16_t> Period(const std::string& text) {
-    try {
-        return mivo::CInt(mivo::CDbl(text));
-    } catch (const mivo::AppError&) {
-        return std::nullopt;
-    }
-}
-
 QPushButton* Button(QWidget* parent) {
     auto* b = new QPushButton(parent);
     // Enter must not finish or cancel the wizard by accident.
@@ -75,6 +64,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
       LblSel(new QLabel(fmeSel)),
       lblASCII(new QLabel(this)),
       grdASCII(new mivo::QtGrid(this)),
+      lblNotes(new QLabel(this)),
       lblMIVO(new QLabel(this)),
       cboDBCols(new QComboBox(this)),
       cmdHelp(Button(this)),
@@ -87,6 +77,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
     LblSel->setObjectName(QStringLiteral("LblSel"));
     lblASCII->setObjectName(QStringLiteral("lblASCII"));
     grdASCII->setObjectName(QStringLiteral("grdASCII"));
+    lblNotes->setObjectName(QStringLiteral("lblNotes"));
     lblMIVO->setObjectName(QStringLiteral("lblMIVO"));
     cboDBCols->setObjectName(QStringLiteral("cboDBCols"));
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -98,6 +89,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
     resize(kWidthPx, kHeightPx);
 
     LblSel->setWordWrap(true);
+    lblNotes->setWordWrap(true);
     auto* frame = new QVBoxLayout(fmeSel);
     frame->addWidget(LblSel);
     lblASCII->setBuddy(grdASCII);
@@ -120,6 +112,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
     layout->addWidget(fmeSel);
     layout->addWidget(lblASCII);
     layout->addWidget(grdASCII, 1);
+    layout->addWidget(lblNotes);
     layout->addLayout(list);
     layout->addLayout(buttons);
 
@@ -166,6 +159,11 @@ void frmASCIIWizard::collFlexHeadings(const std::vector<std::string>& headings) 
 void frmASCIIWizard::collFlexData(const std::vector<std::vector<std::string>>& data) {
     data_ = data;
     FillGrid();
+}
+
+void frmASCIIWizard::Notes(const std::vector<std::string>& notes) {
+    notes_ = notes;
+    UpdateTiming();
 }
 
 // The window as it loads: the file in the grid, nothing assigned, step 1.
@@ -218,9 +216,19 @@ void frmASCIIWizard::ShowStep() {
                    Res(kOfText) + QLatin1Char(' ') + QString::number(kSteps));
     SelectFirstVisibleColumn();
     // The column shown marked is the one Next takes.
-    int16_t first = 0, last = 0;
-    cmdNext->setEnabled(!second && PeriodsOf(grdASCII->Col(), first, last));
+    UpdateTiming();
     UpdateFinish();
+}
+
+void frmASCIIWizard::UpdateTiming() {
+    const std::optional<TimingColumnCheck> timing =
+        step_ == 1 ? TimingOf(grdASCII->Col()) : std::nullopt;
+    cmdNext->setEnabled(timing && timing->Accepted());
+    QStringList lines;
+    for (const std::string& note : notes_) lines << QString::fromStdString(note);
+    if (timing && !timing->Accepted()) lines << QString::fromStdString(timing->refusal);
+    lblNotes->setText(lines.join(QLatin1Char('\n')));
+    lblNotes->setVisible(!lines.isEmpty());
 }
 
 // Finish imports something or is not offered.
@@ -240,6 +248,7 @@ void frmASCIIWizard::UpdateMarks() {
         const int32_t k = c + 1 <= userColRef_.UBound() ? enuUserColRef(c + 1) : 0;
         if (k != 0) text += QStringLiteral(" [") + LongName(k) + QLatin1Char(']');
         grdASCII->TextMatrix(0, c, text);
+        grdASCII->ColWidthToText(c);
     }
     filling_ = wasFilling;
 }
@@ -262,8 +271,7 @@ void frmASCIIWizard::grdASCII_RowColChange() {
     // cell enables Next or shows another column's list.
     if (filling_) return;
     if (step_ == 1) {
-        int16_t first = 0, last = 0;
-        cmdNext->setEnabled(PeriodsOf(grdASCII->Col(), first, last));
+        UpdateTiming();
     } else {
         FillColumnList();
         cmdNext->setEnabled(false);
@@ -274,15 +282,11 @@ void frmASCIIWizard::grdASCII_LeaveCell() {
     if (step_ == 2 && !filling_) StoreColumnChoice();
 }
 
-bool frmASCIIWizard::PeriodsOf(int32_t gridCol, int16_t& first, int16_t& last) const {
-    if (gridCol < 0 || static_cast<size_t>(gridCol) >= data_.size()) return false;
-    const std::vector<std::string>& values = data_[static_cast<size_t>(gridCol)];
-    if (values.empty()) return false;
-    const std::optional<int16_t> a = Period(values.front()), b = Period(values.back());
-    if (!a || !b) return false;
-    first = *a;
-    last = *b;
-    return true;
+std::optional<TimingColumnCheck> frmASCIIWizard::TimingOf(int32_t gridCol) const {
+    const auto c = static_cast<size_t>(gridCol);
+    if (gridCol < 0 || c >= headings_.size()) return std::nullopt;
+    static const std::vector<std::string> kNoValues;
+    return CheckTimingColumn(headings_[c], c < data_.size() ? data_[c] : kNoValues);
 }
 
 bool frmASCIIWizard::Assignable(int32_t gridCol) const {
@@ -346,15 +350,15 @@ void frmASCIIWizard::StoreColumnChoice() {
 void frmASCIIWizard::cmdNext_Click() {
     if (step_ != 1) return;
     const int32_t c = grdASCII->Col();
-    int16_t first = 0, last = 0;
     // A column that gives no periods is refused with nothing changed.
-    if (!PeriodsOf(c, first, last)) {
-        cmdNext->setEnabled(false);
+    const std::optional<TimingColumnCheck> timing = TimingOf(c);
+    if (!timing || !timing->Accepted()) {
+        UpdateTiming();
         return;
     }
     timingColumn_ = c;
-    minTimeP_ = first;
-    maxTimeP_ = last;
+    minTimeP_ = timing->first;
+    maxTimeP_ = timing->last;
     grdASCII->ColWidth(c, 0);
     step_ = 2;
     ShowStep();

@@ -4,14 +4,18 @@
 // column one of the data columns 1 to 9 or none. The importer sets the
 // headings and the values, shows the window modally and reads OK, the first
 // and last period and the data column of every text column. The wizard
-// shows no messages: it steers by what it enables and what it offers. A
-// column's heading shows the data column it goes to, and Finish needs one.
+// shows no message boxes: it steers by what it enables and what it offers,
+// and says under the grid why a column cannot give the periods and what
+// the import left out of the file. A column's heading shows the data
+// column it goes to, and Finish needs one.
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Array1.h"
+#include "TimingColumnCheck.h"
 
 class QComboBox;
 class QGroupBox;
@@ -38,6 +42,10 @@ class frmASCIIWizard final : public QDialog {
     void collFlexHeadings(const std::vector<std::string>& headings);
     const std::vector<std::vector<std::string>>& collFlexData() const { return data_; }
     void collFlexData(const std::vector<std::vector<std::string>>& data);
+    // What the import tells about the file (lines left out, a description
+    // cut), shown under the grid with the reason a column cannot give the
+    // periods.
+    void Notes(const std::vector<std::string>& notes);
 
     bool OK() const { return ok_; }
     int16_t intMinTimeP() const { return minTimeP_; }
@@ -56,6 +64,7 @@ class frmASCIIWizard final : public QDialog {
     QLabel* LblSel;
     QLabel* lblASCII;
     mivo::QtGrid* grdASCII;
+    QLabel* lblNotes;
     QLabel* lblMIVO;
     QComboBox* cboDBCols;
     QPushButton* cmdHelp;
@@ -89,12 +98,15 @@ class frmASCIIWizard final : public QDialog {
     void grdASCII_LeaveCell();
     // The timing column and columns hidden with it take no data column.
     bool Assignable(int32_t gridCol) const;
-    // The first and last value of a grid column as periods, or false when
-    // the column has no values or one falls outside the 16-bit range.
-    bool PeriodsOf(int32_t gridCol, int16_t& first, int16_t& last) const;
+    // The periods a grid column gives, or why it gives none; nullopt when
+    // there is no such column.
+    std::optional<TimingColumnCheck> TimingOf(int32_t gridCol) const;
+    // Next and the notes follow the column marked in step 1.
+    void UpdateTiming();
 
     std::vector<std::string> headings_;
     std::vector<std::vector<std::string>> data_;
+    std::vector<std::string> notes_;
     mivo::Array1<int32_t> userColRef_;
     mivo::Array1<uint8_t> colSel_{kNumMIVOCols};
     int16_t minTimeP_ = 0, maxTimeP_ = 0;

@@ -10,7 +10,9 @@
 
 namespace {
 const char* const kAppTitle = mivo::kProgramTitle;
-}
+// The About box's text runs this many average characters to a line.
+constexpr int kTextWidthChars = 60;
+}  // namespace
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -43,6 +45,13 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
         new QLabel(QStringLiteral("Questions and reports: see the program's help file."), this);
     contact->setObjectName(QStringLiteral("Label1"));
     for (QLabel* l : {title, version, description, disclaimer, contact}) layout->addWidget(l);
+    // Wrapped texts get the height their lines need in the machine's font:
+    // a window's layout does not grow a window for wrapped lines by itself.
+    const int textWidth = description->fontMetrics().averageCharWidth() * kTextWidthChars;
+    for (QLabel* l : {description, disclaimer}) {
+        l->setFixedWidth(textWidth);
+        l->setMinimumHeight(l->heightForWidth(textWidth));
+    }
 
     auto* buttons = new QHBoxLayout;
     auto* citation = new QPushButton(QStringLiteral("&Citation"), this);
@@ -58,7 +67,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     connect(citation, &QPushButton::clicked, this, &frmAbout::cmdCitation_Click);
     // OK is both the default and the cancel button: Escape rejects the dialog.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    setFixedWidth(420);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString frmAbout::VersionText() {

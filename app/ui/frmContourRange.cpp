@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "SelectOnFocus.h"
 #include "modMIVOGlobals.h"
 
 frmContourRange::frmContourRange(const mivo::ContourRangeRequest& r, QWidget* parent)
@@ -21,7 +22,7 @@ frmContourRange::frmContourRange(const mivo::ContourRangeRequest& r, QWidget* pa
     const char* names[] = {"txtP1Lo", "txtP1HI", "txtP2Lo", "txtP2Hi", "txtPoints"};
     for (int32_t b = 0; b < 5; ++b) {
         const auto box = static_cast<ContourRangeForm::Box>(b);
-        auto* edit = new QLineEdit(QString::fromStdString(form_.Text(box)), frame);
+        auto* edit = new mivo::SelectOnFocusEdit(QString::fromStdString(form_.Text(box)), frame);
         edit->setObjectName(QString::fromLatin1(names[b]));
         boxes_[static_cast<size_t>(b)] = edit;
         WatchBox(edit, [this, box, edit]() -> std::optional<std::string> {

@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "QtGrid.h"
 #include "Seams.h"
+#include "Twips.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"
 
@@ -70,6 +73,10 @@ frmFitManager::frmFitManager(QWidget* parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmFitManager::cmdDelete_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmFitManager::cmdAdd_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::hide);
+    // OK is the window's cancel button too: Escape hides it, wherever the
+    // keyboard is in it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
     connect(cmdHelp, &QPushButton::clicked, this,
             [] { mivo::Services::Help().ShowHelp(gHelpFile, SavedFits::kHelpContext); });
     connect(grdFits, &mivo::QtGrid::DblClick, this, [this] {
@@ -99,6 +106,15 @@ void frmFitManager::Restore() {
         for (const std::string* text : {&row.name, &row.model, &row.fit, &row.date, &row.time})
             grdFits->TextMatrix(r, c++, QString::fromStdString(*text));
     }
+    // Model names are long: the columns widen to them, and the window to
+    // the columns.
+    int columnsPx = 0;
+    for (int32_t c = 0; c < kNumCols; ++c) {
+        grdFits->ColWidthToText(c);
+        columnsPx += mivo::TwipsToPixels(grdFits->ColWidth(c));
+    }
+    grdFits->setMinimumWidth(columnsPx + 2 * grdFits->frameWidth() +
+                             grdFits->verticalScrollBar()->sizeHint().width());
     if (!rows.empty() && grdFits->Row() < 1) grdFits->Row(1);
     lblMsg->setText(QString::fromStdString(fits_->Label()));
     cmdAdd->setEnabled(fits_->AddEnabled());

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "SelectOnFocus.h"
 #include "modMIVOGlobals.h"
 
 frmInputParams::frmInputParams(const mivo::InputParamsRequest& r, QWidget* parent)
@@ -31,7 +32,7 @@ frmInputParams::frmInputParams(const mivo::InputParamsRequest& r, QWidget* paren
                  {InputParamsForm::Mort, 305, "txtMort", 1, 2}};
     for (const auto& b : boxes) {
         auto* label = new QLabel(Res(b.label), this);
-        auto* edit = new QLineEdit(this);
+        auto* edit = new mivo::SelectOnFocusEdit(this);
         edit->setObjectName(QString::fromLatin1(b.name));
         label->setBuddy(edit);
         label->setEnabled(form_.BoxEnabled(b.box));

@@ -122,6 +122,7 @@ void frmMIVO3::LoadWindow() {
     menus_ = std::make_unique<MainMenus>(*this,
                                          [this](const char* procedure) { ReportError(procedure); });
     menus_->Build();
+    menus_->OnWindowChosen([this](const std::string& title) { graphs_->ShowChosen(title); });
     Action("mnuEditMode")->setCheckable(true);
     // The clipboard commands follow the focus and the clipboard at once, so
     // no shortcut acts on a state the menu no longer shows.
@@ -248,9 +249,7 @@ void frmMIVO3::EnableControls() {
 
 void frmMIVO3::UpdateMenus() {
     menus_->Update(CurrentMenuState());
-    if (graphs_ && graphs_->Count() > 0)
-        menus_->WindowList(graphs_->MenuTitles(),
-                           [this](const std::string& title) { graphs_->ShowChosen(title); });
+    if (graphs_ && graphs_->Count() > 0) menus_->WindowList(graphs_->MenuTitles());
 }
 
 void frmMIVO3::mnuFile_Click() {
@@ -347,6 +346,7 @@ void frmMIVO3::mnuNew_Click() {
         // The user types the data at once.
         if (!editMode_) SwitchEditMode();
         SetFileOpen(true);
+        FocusGrid();
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         if (e.Number() != ERR_USER_CANCELLED)
@@ -380,6 +380,7 @@ void frmMIVO3::mnuOpen_Click() {
             view_->grdData().Visible(true);
             // An imported set is saved in the program's own format at once.
             if (!IsDataSetFileName(objData().DSFName())) SaveAs();
+            FocusGrid();
         } else {
             StatusText(gReadyText);
             SetFileOpen(false);
@@ -451,6 +452,7 @@ bool frmMIVO3::SaveAs() {
 }
 
 void frmMIVO3::mnuTextExport_Click() {
+    if (Refused()) return;
     mivo::BusyScope busy;
     clsMIVOData& data = objData();
     FileDialogRequest r;
@@ -470,11 +472,13 @@ void frmMIVO3::mnuTextExport_Click() {
 }
 
 void frmMIVO3::mnuPrint_Click() {
+    if (Refused()) return;
     mivo::BusyScope busy;
     objData().PrintData();  // reports its own failures
 }
 
 void frmMIVO3::mnuFileDescription_Click() {
+    if (Refused()) return;
     mivo::BusyScope busy;
     clsMIVOData& data = objData();
     const std::optional<std::string> answer =
@@ -485,6 +489,11 @@ void frmMIVO3::mnuFileDescription_Click() {
 }
 
 // ---- the data grid ---------------------------------------------------------------
+
+void frmMIVO3::FocusGrid() {
+    // The keyboard works in the set at once: Edit Mode, then typing.
+    view_->grdData().setFocus(Qt::OtherFocusReason);
+}
 
 void frmMIVO3::SetUpDataGrid() {
     clsMIVOData& d = objData();

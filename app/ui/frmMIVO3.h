@@ -70,8 +70,13 @@ class frmMIVO3 : public QMainWindow {
     // The File commands, and the Edit menu's File Description.
     void mnuNew_Click();
     void mnuOpen_Click();
-    void mnuSave_Click() { Save(); }
-    void mnuSaveAs_Click() { SaveAs(); }
+    // Each is refused while a long run holds the busy scope.
+    void mnuSave_Click() {
+        if (!Refused()) Save();
+    }
+    void mnuSaveAs_Click() {
+        if (!Refused()) SaveAs();
+    }
     void mnuPrint_Click();
     void mnuTextExport_Click();
     void mnuClose_Click() { CloseDataSet(); }
@@ -175,6 +180,8 @@ class frmMIVO3 : public QMainWindow {
     // be let go.
     bool MayLetGoOfDataSet();
 
+    // A data set just shown takes the keyboard in its grid.
+    void FocusGrid();
     // Stores an open cell edit; False when its value was refused (the edit
     // stays open).
     bool FinishEdit();

@@ -182,11 +182,13 @@ void frmMIVO3::mnuPaste_Click() {
 }
 
 void frmMIVO3::mnuFormat_Click() {
+    if (Refused()) return;
     if (!FinishEdit()) return;
     gridEditor_->Editor().FormatCol();
 }
 
 void frmMIVO3::mnuNumber_Click() {
+    if (Refused()) return;
     if (!FinishEdit()) return;
     gridEditor_->Editor().FormatNumber();
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Seams.h"
@@ -72,6 +73,18 @@ frmNumberFormat::frmNumberFormat(int16_t decPlaces, int32_t tFormat, float sampl
 
     connect(lstFormat, &QListWidget::currentRowChanged, this, &frmNumberFormat::Rebuild);
     connect(lstDecPlaces, &QListWidget::currentRowChanged, this, &frmNumberFormat::Rebuild);
+    // Scrolling by the user (wheel, arrows, page, drag, but not the scroll
+    // that follows a new selection) selects the first entry then visible,
+    // once the list has moved.
+    connect(lstDecPlaces->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QListWidgetItem* top = lstDecPlaces->itemAt(1, 1))
+                    lstDecPlaces->setCurrentItem(top);
+            },
+            Qt::QueuedConnection);
+    });
     connect(cmdOK, &QPushButton::clicked, this, &frmNumberFormat::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmNumberFormat::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this,

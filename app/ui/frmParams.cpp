@@ -11,6 +11,7 @@
 #include "BusyScope.h"
 #include "IntervalCommands.h"
 #include "Twips.h"
+#include "WindowPlacer.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
 #include "modMIVOGlobals.h"
@@ -116,8 +117,11 @@ void frmParams::Fill(Section& s, const std::vector<mivo::ReportRow>& rows) {
 
 void frmParams::Reset(const mivo::ParamReport& r) {
     sections_[2].box->setVisible(r.showCIs);
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         resize(width(), mivo::TwipsToPixels(r.height - kCaptionTwips));
+        // Grown for the intervals while shown: kept on the screen.
+        if (isVisible()) mivo::WindowPlacer::Place(*this);
+    }
     methName_->setText(Q(r.methName));
     fitOpName_->setText(Q(r.fitOpName));
     rSqr_->setText(Q(r.rSqr));

@@ -13,6 +13,7 @@
 #include "QtTextImportWizard.h"
 #include "QtTextPrinter.h"
 #include "Seams.h"
+#include "WindowPlacer.h"
 #include "clsContourFactory.h"
 #include "clsProgress.h"
 #include "clsSetRange.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    mivo::WindowPlacer placer;
 
     mivo::QtMessageBox messageBox;
     mivo::QtInputBox inputBox;

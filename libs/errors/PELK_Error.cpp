@@ -1,6 +1,7 @@
 #include "PELK_Error.h"
 
 #include "ErrorLogging.h"
+#include "MainThreadCalls.h"
 #include "Seams.h"
 
 namespace {
@@ -91,7 +92,11 @@ bool PELK_Error::HandleRuntimeError(const mivo::AppError& e, const std::string& 
 bool PELK_Error::HandleError(mivo::AppError& rtErr, const std::optional<std::string>& title,
                              bool display, bool logError) const {
     const std::string t = title.value_or(rtErr.Source());
-    const bool r = HandleRuntimeError(rtErr, t, display, logError);
+    const bool r = IsRealError(rtErr);
+    // The box and the log belong to the main thread.
+    mivo::OnMainThread([reporter = *this, e = rtErr, t, display, logError] {
+        reporter.HandleRuntimeError(e, t, display, logError);
+    });
     rtErr.Clear();
     return r;
 }

@@ -19,6 +19,7 @@
 #include <set>
 
 #include "Checked.h"
+#include "MainThreadCalls.h"
 #include "Seams.h"
 
 using mivo::CheckedAdd;
@@ -87,11 +88,13 @@ void clsNelMead::SetParameter(int32_t param, double dblLo, double dblHi, double 
         startLo_(param) = dblLo;
         startHi_(param) = dblHi;
     } catch (...) {
-        mivo::AppError e = mivo::CurrentError();
-        if (e.Number() == ERR_PARAM_OUT_OF_BOUNDS && FirstShowing(e.Number()))
-            err_.ShowMessage(e.Description(), mivo::vbExclamation,
-                             std::string(mivo::kProgramTitle));
-        err_.HandleError(e, "clsNelMead_SetParameter", false, true);
+        // Which box is the first of the run is the main thread's to decide.
+        mivo::OnMainThread([err = err_, e = mivo::CurrentError()]() mutable {
+            if (e.Number() == ERR_PARAM_OUT_OF_BOUNDS && FirstShowing(e.Number()))
+                err.ShowMessage(e.Description(), mivo::vbExclamation,
+                                std::string(mivo::kProgramTitle));
+            err.HandleError(e, "clsNelMead_SetParameter", false, true);
+        });
     }
 }
 

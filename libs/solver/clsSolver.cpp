@@ -13,6 +13,7 @@
 #include <set>
 
 #include "Checked.h"
+#include "MainThreadCalls.h"
 
 namespace {
 
@@ -193,9 +194,12 @@ std::optional<float> clsSolver::ZBRENT(float x1, float x2) {
         }
         mivo::RaiseApp(2305, "ZBRENT", "ZBRENT - Exceeding Maximum Iterations");
     } catch (...) {
-        mivo::AppError err = mivo::CurrentError();
+        const mivo::AppError err = mivo::CurrentError();
         const int32_t number = err.Number();
-        err_.HandleError(err, std::nullopt, FirstShowing(number), true);
+        // Which box is the first of the run is the main thread's to decide.
+        mivo::OnMainThread([reporter = err_, e = err]() mutable {
+            reporter.HandleError(e, std::nullopt, FirstShowing(e.Number()), true);
+        });
         // Out of iterations: the last iterate, evaluated but not tested.
         if (number == ERR_MAX_ITERATIONS) return b;
         return std::nullopt;

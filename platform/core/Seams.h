@@ -205,6 +205,9 @@ class ITextPrinter {
 struct TextImportRequest {
     std::vector<std::string> headings;
     std::vector<std::vector<std::string>> columns;  // one per file column, tokens in row order
+    // What the import tells about the file beside its columns (lines left
+    // out, a description cut), one sentence each.
+    std::vector<std::string> notes;
 };
 struct TextImportAnswer {
     int16_t minTimeP = 0, maxTimeP = 0;

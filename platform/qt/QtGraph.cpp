@@ -1,10 +1,11 @@
 #include "QtGraph.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <limits>
 
 #include "AppError.h"
+#include "BarLabels.h"
 #include "QtGraphEditor.h"
 
 namespace mivo {
@@ -26,6 +28,8 @@ constexpr qreal kMarkerPx = 9.0;
 constexpr qreal kRingPx = 18.0;
 constexpr qreal kLinePointPx = 5.0;
 constexpr qreal kHitReachPx = 6.0;  // how far beyond a marker's edge a click still hits it
+// Room between two bar labels, beside the axis's own padding.
+constexpr qreal kBarLabelGapPx = 16.0;
 constexpr double kErrorCapShare =
     0.008;  // half the width of an error bar's caps, as a share of the x range
 
@@ -102,6 +106,8 @@ QtGraph::QtGraph(QWidget* parent) : QChartView(new QChart, parent) {
     chart()->setAnimationOptions(QChart::NoAnimation);  // a draw shows at once
     runEditor_ = [](QtGraphEditor& dialog) { return dialog.exec() == QDialog::Accepted; };
     NumSets(1);
+    // Bar labels are chosen for the room the plot has, at every size.
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { LabelBars(); });
 }
 
 QtGraph::~QtGraph() = default;
@@ -298,6 +304,30 @@ void QtGraph::XAxisIntervals(int32_t n) {
 
 // ---- drawing ----
 
+void QtGraph::LabelBars() {
+    if (!barAxis_ || labels_.empty()) return;
+    const QFontMetricsF metrics(barAxis_->labelsFont());
+    qreal widest = 0.0;
+    for (const QString& l : labels_) widest = std::max(widest, metrics.horizontalAdvance(l));
+    const auto bars = static_cast<int32_t>(labels_.size());
+    const int32_t step =
+        BarLabelStep(bars, chart()->plotArea().width() / bars, widest + kBarLabelGapPx);
+    // Relabelling moves the plot area, which asks again: the same step ends it.
+    if (step == barLabelStep_) return;
+    barLabelStep_ = step;
+    for (const QString& l : barAxis_->categoriesLabels()) barAxis_->remove(l);
+    for (int32_t i = 0; i < bars; i += step) {
+        const QString& label = labels_[static_cast<size_t>(i)];
+        // The axis holds each text once; a repeated label is left out.
+        if (label.isEmpty() || barAxis_->categoriesLabels().contains(label)) continue;
+        barAxis_->append(label, i);
+    }
+}
+
+QStringList QtGraph::BarLabels() const {
+    return barAxis_ ? barAxis_->categoriesLabels() : QStringList();
+}
+
 QAbstractSeries* QtGraph::SetSeries(int32_t set) const {
     if (set < 1 || static_cast<size_t>(set) > drawn_.size()) return nullptr;
     return drawn_[static_cast<size_t>(set - 1)].series;
@@ -316,6 +346,8 @@ void QtGraph::ClearChart() {
         delete axis;
     }
     drawn_.clear();
+    barAxis_ = nullptr;
+    barLabelStep_ = 0;
     overlaySeries_ = nullptr;
     limitSeries_.clear();
     errorSeries_.clear();
@@ -336,8 +368,6 @@ void QtGraph::DrawGraph() {
 
     if (style_ == Style::Bars) {
         auto* bars = new QBarSeries;
-        QStringList categories;
-        for (size_t i = 0; i < x_.size(); ++i) categories << labels_[i];
         for (size_t s = 0; s < sets_.size(); ++s) {
             auto* set = new QBarSet(LegendEntry(static_cast<int32_t>(s + 1)));
             const int32_t setNo = static_cast<int32_t>(s + 1);
@@ -357,12 +387,18 @@ void QtGraph::DrawGraph() {
             drawn_.push_back(d);
         }
         c->addSeries(bars);
-        auto* xAxis = new QBarCategoryAxis;
-        xAxis->append(categories);
+        // Bar i stands at x = i - 1; its label is written under it when
+        // there is room (LabelBars).
+        auto* xAxis = new QCategoryAxis;
+        xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        xAxis->setRange(-0.5, static_cast<double>(x_.size()) - 0.5);
+        xAxis->setStartValue(-0.5);
         xAxis->setTitleText(bottomTitle_);
         xAxis->setGridLineVisible(false);
         c->addAxis(xAxis, Qt::AlignBottom);
         bars->attachAxis(xAxis);
+        barAxis_ = xAxis;
+        LabelBars();
         if (!x_.empty()) {
             drawnXMin_ = XOf(0);
             drawnXMax_ = XOf(x_.size() - 1);

@@ -17,6 +17,7 @@
 // colour or marker code outside its table is error 5.
 #include <QChartView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@
 
 class QXYSeries;
 class QAbstractSeries;
+class QCategoryAxis;
 
 namespace mivo {
 
@@ -179,6 +181,8 @@ class QtGraph : public QChartView {
     QXYSeries* OverlaySeries() const { return overlaySeries_; }
     std::vector<QXYSeries*> LimitSeries() const { return limitSeries_; }
     std::vector<QXYSeries*> ErrorBarSeries() const { return errorSeries_; }
+    // The labels written under the bars, first bar first: those that fit.
+    QStringList BarLabels() const;
 
   signals:
     void Hit(int16_t set, int16_t point);
@@ -215,6 +219,8 @@ class QtGraph : public QChartView {
     int16_t DefaultColour(int32_t set) const;
     int16_t DefaultMarker(int32_t set) const;
     void ClearChart();
+    // Writes under the bars as many of their labels as fit, evenly spaced.
+    void LabelBars();
     // The nearest shown point within reach of a view position, as (set, point).
     std::optional<std::pair<int16_t, int16_t>> PointAt(QPointF viewPos) const;
 
@@ -238,6 +244,8 @@ class QtGraph : public QChartView {
     std::vector<Drawn> drawn_;  // per set, index set - 1
     QXYSeries* overlaySeries_ = nullptr;
     std::vector<QXYSeries*> limitSeries_, errorSeries_;
+    QCategoryAxis* barAxis_ = nullptr;
+    int32_t barLabelStep_ = 0;  // every how many bars a label stands; 0 before any
 };
 
 }  // namespace mivo

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -621,6 +622,22 @@ void QtGrid::ColWidth(int32_t col, int32_t twips) {
     }
     if (fixedChanged) updateGeometries();
     UpdatePanes();
+}
+
+void QtGrid::ColWidthToText(int32_t col) {
+    CheckCol(col);
+    const int shown = colPx_[static_cast<size_t>(col)];
+    if (shown == 0) return;
+    // Room either side of the text, as the cells draw it.
+    constexpr int kTextMarginPx = 8;
+    int widest = shown;
+    for (int32_t r = 0; r < Rows(); ++r) {
+        const QString text = TextMatrix(r, col);
+        if (text.isEmpty()) continue;
+        const int px = QFontMetrics(CellFont(r, col)).horizontalAdvance(text) + kTextMarginPx;
+        widest = std::max(widest, px);
+    }
+    if (widest > shown) ColWidth(col, PixelsToTwips(widest));
 }
 
 int32_t QtGrid::RowHeight(int32_t row) const {

@@ -102,6 +102,9 @@ class QtGrid : public QTableWidget {
     void FixedAlignment(int32_t col, int16_t align);
     int32_t ColWidth(int32_t col) const;
     void ColWidth(int32_t col, int32_t twips);
+    // Widens a shown column until every text in it fits; a hidden column
+    // (width 0) stays hidden and no column is made narrower.
+    void ColWidthToText(int32_t col);
     int32_t RowHeight(int32_t row) const;
     void RowHeight(int32_t row, int32_t twips);
 

@@ -2,6 +2,7 @@
 // the import through a scripted wizard, and the tab-separated export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,9 +50,26 @@ TEST(ParseLine, AppendsAfterTokensAlreadyCollected) {
     EXPECT_EQ(got, (Tokens{"Time", "Effort_", "Catch_Wt"}));
 }
 
-TEST(SplitLines, CrLfLfAndLoneCrAllEndALine) {
+// Every line of a text, read in pieces of the given size.
+Tokens AllLines(const std::string& text, size_t piece) {
+    size_t at = 0;
+    TextLines lines(
+        [&](size_t n) {
+            const std::string bytes = text.substr(at, n);
+            at += bytes.size();
+            return bytes;
+        },
+        piece);
+    Tokens got;
+    while (std::optional<std::string> line = lines.Next()) got.push_back(*line);
+    return got;
+}
+
+// Pieces of one to three bytes cut the text at every place: a CR LF split
+// between two pieces is still one break, and so is the byte-order mark.
+TEST(TextLines, CrLfLfAndLoneCrEndALineInPiecesOfAnySize) {
     struct Case {
-        const char* text;
+        std::string text;
         Tokens expected;
     };
     const Case cases[] = {
@@ -63,9 +81,39 @@ TEST(SplitLines, CrLfLfAndLoneCrAllEndALine) {
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"\r\n", {""}},
         {"", {}},
+        // Windows-1252 unless the UTF-8 byte-order mark comes first, which is
+        // dropped; lines come out in UTF-8 either way.
+        {"C\xF4te\r\n", {"C\xC3\xB4te"}},
+        {"\xEF\xBB\xBF"
+         "C\xC3\xB4te\r\n1 2",
+         {"C\xC3\xB4te", "1 2"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\r\nx", {"", "x"}},
+        {"\xEF\xBB", {"\xC3\xAF\xC2\xBB"}},  // no whole mark: two Windows-1252 characters
+        {"a\r\n\xEF\xBB\xBF", {"a", "\xC3\xAF\xC2\xBB\xC2\xBF"}},  // a mark only counts first
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitLines(c.text), c.expected) << "text #" << (&c - cases);
+        for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, TextLines::kPieceBytes})
+            EXPECT_EQ(AllLines(c.text, piece), c.expected)
+                << "text #" << (&c - cases) << ", pieces of " << piece;
+}
+
+// The lines taken cost what they hold and one piece more, however long the
+// text goes on.
+TEST(TextLines, ReadsNoFurtherThanTheLinesTaken) {
+    const std::string line = "1990 12.5 7\r\n";
+    const size_t total = 1000000;
+    size_t requested = 0;
+    TextLines lines([&](size_t n) {
+        const size_t count = std::min(n, line.size() * total - requested);
+        std::string bytes;
+        for (size_t i = requested; i < requested + count; ++i) bytes += line[i % line.size()];
+        requested += count;
+        return bytes;
+    });
+    for (int i = 0; i < 202; ++i) ASSERT_EQ(lines.Next(), "1990 12.5 7");
+    EXPECT_LE(lines.BytesRead(), 202 * line.size() + TextLines::kPieceBytes);
+    EXPECT_EQ(lines.BytesRead(), requested);
 }
 
 class TextFileTest : public datatest::ImportTest {
@@ -120,6 +168,89 @@ TEST_F(TextFileTest, ImportHandsTheColumnsToTheWizardAndStoresItsMapping) {
     EXPECT_FALSE(data.ToggledIn(4));
     EXPECT_EQ(data.NNtPoints(), 3);
     EXPECT_TRUE(data.IsDirty());
+}
+
+// What the import hands the wizard beside the columns: the description
+// without a byte-order mark and cut where a data set cuts it, said so, and
+// no more data lines than a data set holds, said so when the file goes on.
+TEST_F(TextFileTest, TheWizardGetsWhatASetCanHoldAndWhatWasLeftOut) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string fortyOne = "Namibian hake, catch and CPUE, 1965-1987";  // 40 characters
+    const std::string cutNote =
+        "The first line is longer than the 40 characters a data set keeps as its description: it "
+        "is cut to \"";
+    const std::string moreNote =
+        "The file goes on after line 202: only its first 200 data lines are shown and imported, "
+        "as a data set holds at most 200 periods.";
+    // n data lines from 1801 on; the lines after the first 200 may hold
+    // anything, as they are not read.
+    auto years = [](int n, const std::string& after = "") {
+        std::string text;
+        for (int t = 0; t < n; ++t)
+            text += std::to_string(1801 + t) + " " + std::to_string(t) + "\r\n";
+        return text + after;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string desc;
+        size_t rows;
+        Tokens notes;
+    };
+    const Case cases[] = {
+        {"byte-order mark", bom + "Hake\r\nYear Catch\r\n" + years(3), "Hake", 3, {}},
+        {"UTF-8 after the mark",
+         bom + "C\xC3\xB4te\r\nYear Catch\r\n" + years(3),
+         "C\xC3\xB4te",
+         3,
+         {}},
+        {"40 characters", fortyOne + "\r\nYear Catch\r\n" + years(3), fortyOne, 3, {}},
+        {"41 characters",
+         fortyOne + "!\r\nYear Catch\r\n" + years(3),
+         fortyOne,
+         3,
+         {cutNote + fortyOne + "\"."}},
+        {"cut before a space",
+         "  " + std::string(39, 'x') + " and more  \r\nYear Catch\r\n" + years(3),
+         std::string(39, 'x'),
+         3,
+         {cutNote + std::string(39, 'x') + "\"."}},
+        {"non-ASCII counted as characters",
+         std::string(39, 'x') + "\xE9\xE9\r\nYear Catch\r\n" + years(3),
+         std::string(39, 'x') + "\xC3\xA9",
+         3,
+         {cutNote + std::string(39, 'x') + "\xC3\xA9\"."}},
+        {"200 lines", "S\r\nYear Catch\r\n" + years(200), "S", 200, {}},
+        {"200 lines and blank ones",
+         "S\r\nYear Catch\r\n" + years(200, "\r\n \t\r\n\r\n"),
+         "S",
+         200,
+         {}},
+        {"201 lines", "S\r\nYear Catch\r\n" + years(201), "S", 200, {moreNote}},
+        {"unread lines",
+         "S\r\nYear Catch\r\n" + years(200, "\r\nn/a\r\n1 2 3 4\r\n"),
+         "S",
+         200,
+         {moreNote}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        services.textImportRequests.clear();
+        services.textImportAnswers.push_back(
+            WizardAnswer(1801, static_cast<int16_t>(1800 + c.rows), {0, Tot_Catch_wt}));
+        clsMIVOData set;
+        set.ImportASCIIFile(Write("notes.txt", c.text));
+        EXPECT_TRUE(services.messages.empty());
+        ASSERT_EQ(services.textImportRequests.size(), 1u);
+        const mivo::TextImportRequest& r = services.textImportRequests[0];
+        EXPECT_EQ(r.headings, (Tokens{"Year", "Catch"}));
+        EXPECT_EQ(r.columns[0].size(), c.rows);
+        EXPECT_EQ(r.notes, c.notes);
+        EXPECT_EQ(set.DSDesc(), c.desc);
+        EXPECT_EQ(set.TimeInts(), static_cast<int32_t>(c.rows));
+        EXPECT_EQ(set.TotCatchWt(static_cast<int32_t>(c.rows)), static_cast<float>(c.rows - 1));
+    }
 }
 
 // Each bad file or answer gives its message (or none for Cancel),

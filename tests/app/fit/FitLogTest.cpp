@@ -7,6 +7,7 @@
 // rows and commands; bootstrap runs, levels and limits; the printout.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -321,6 +322,50 @@ TEST_F(FitLogTest, LoadingAsksBeforeReplacingTheFitAndUnsavedData) {
     EXPECT_TRUE(gFitReloaded);
     EXPECT_NE(data_.DB(Catch_Nums, 3), 1234.0f) << "the fit's copy of the data";
     gFitReloaded = false;
+}
+
+// Days since 30 December 1899 (Python: (date(y, m, d) - date(1899, 12,
+// 30)).days): 1 January 1970 is day 25569, 15 March 2024 day 45366.
+TEST(SavedFitDate, AFitWithoutALoggingDateShowsNone) {
+    struct Case {
+        double date;
+        const char* text;
+    } cases[] = {
+        {0.0, ""},       // the zero of the date type: never set
+        {0.5, ""},       // a time of day alone
+        {-700.0, ""},    // before the zero
+        {25568.0, ""},   // 31 December 1969: the clock's zero west of Greenwich
+        {25569.0, ""},   // 1 January 1970: the clock's zero
+        {25569.99, ""},  // late on that day
+        {25570.0, "02/01/1970"},
+        {45366.0, "15/03/2024"},
+        {45366.75, "15/03/2024"},  // the time of day does not show
+    };
+    for (const Case& c : cases) EXPECT_EQ(LoggedDateText(c.date), c.text) << c.date;
+}
+
+// A fit logged while the clock reads its zero shows no date; one logged at
+// a known time shows that day.
+TEST_F(FitLogTest, SavedFitsShowNoDateForAFitLoggedWithoutOne) {
+    using std::chrono::hours;
+    const auto clock = services_.now;
+    SavedFits window(meth_, data_);
+    // Noon on 15 March 2024 (UTC): 19797 days after 1 January 1970.
+    for (const auto& [name, now] :
+         {std::pair{"undated", std::chrono::system_clock::time_point{}},
+          std::pair{"dated", std::chrono::system_clock::time_point{hours(19797 * 24 + 12)}}}) {
+        services_.now = now;
+        auto fit = std::make_unique<clsFit>();
+        fit->Create(name);  // as logging does
+        data_.AddLoggedFit(std::move(fit));
+    }
+    services_.now = clock;
+    const std::vector<SavedFitRow> rows = window.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].name, "undated");
+    EXPECT_EQ(rows[1].date, "");
+    EXPECT_EQ(rows[2].name, "dated");
+    EXPECT_EQ(rows[2].date, "15/03/2024");
 }
 
 TEST_F(FitLogTest, SavedFitsRowsLabelAndButtons) {

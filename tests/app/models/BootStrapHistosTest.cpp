@@ -43,7 +43,7 @@ class StoreProbe : public Model {
     void Fill(int32_t p, std::vector<double> values, uint32_t seed = 7u) {
         std::shuffle(values.begin(), values.end(), std::mt19937(seed));
         for (size_t j = 0; j < values.size(); ++j)
-            this->objBootStrap->BS(p, static_cast<int16_t>(j + 1), values[j]);
+            this->StoreToFill().BS(p, static_cast<int16_t>(j + 1), values[j]);
     }
 };
 

@@ -14,12 +14,21 @@
 #include "ErrorNumbers.h"
 #include "ModelTestSupport.h"
 #include "ProductionTestSupport.h"
+#include "clsBootStrap.h"
 #include "clsConstRecruit.h"
+#include "clsMultReg.h"
 #include "clsProduction.h"
 #include "clsRecruitINdex.h"
+#include "clsRegression.h"
 #include "modMIVOGlobals.h"
 
 namespace {
+
+// Bootstrap refits on one thread while alive.
+struct OneThread {
+    OneThread() { clsModelBase::BootstrapThreads(1); }
+    ~OneThread() { clsModelBase::BootstrapThreads(0); }
+};
 
 using modeltest::FillDataSet;
 
@@ -38,8 +47,13 @@ class Probe : public Model {
   public:
     void SetFitted(int16_t t, float v) { this->Per().FittedVec(t) = v; }
     void SetResid(int16_t t, float v) { this->Per().ResidVec(t) = v; }
-    // Attempts that fail before the model's own refit runs, in order.
+    // Attempts that fail before the model's own refit runs, in order; the
+    // plan goes with the worker copy that refits, so it holds for a run on
+    // one thread.
     std::deque<bool> failPlan;
+    std::unique_ptr<clsModelBase> NewWorkerCopy() const override {
+        return std::make_unique<Probe>(*this);
+    }
     bool BootstrapRefit(typename Model::BootKind kind, int16_t b) override {
         if (!failPlan.empty()) {
             const bool fail = failPlan.front();
@@ -409,6 +423,7 @@ TEST_F(BootStrapModelsTest, RecruitmentIndexWarnsWhenMoreThanATenthOfAttemptsFai
                                  {20, {}, nullptr}};
     RecruitIndexData(true);
     auto m = Fit<clsRecruitINdex>(mtRecruitIndex, emLeastSquares, 0.05f);
+    const OneThread oneThread;
     for (const WarningCase& wc : cases) {
         SCOPED_TRACE(wc.replicates);
         services_.messages.clear();
@@ -462,3 +477,96 @@ TEST_F(ReloadedFit, RecruitmentIndexRebuildsItsRegressionColumns) {
 }
 
 }  // namespace
+
+// --- the same replicates on any number of threads ---
+
+struct ThreadCase {
+    const char* name;
+    int32_t meth;
+    int32_t fitOp;
+};
+
+class BootstrapThreads : public BootStrapModelsTest,
+                         public ::testing::WithParamInterface<ThreadCase> {
+  protected:
+    static constexpr int32_t kThreadReplicates = 40;
+
+    // Every cell of the store after a run on n threads from the same seed.
+    template <class Model>
+    std::vector<float> Run(Probe<Model>& m, int32_t n) {
+        clsModelBase::BootstrapThreads(n);
+        services_.now = {};  // the run seeds the stream from the clock
+        m.CalcBootStraps();
+        clsModelBase::BootstrapThreads(0);
+        EXPECT_TRUE(m.IsBSDone()) << n << " threads";
+        std::vector<float> cells;
+        for (int32_t p = 1; p <= 8; ++p)
+            for (int32_t b = 1; b <= kThreadReplicates; ++b) cells.push_back(m.BootStrap(p, b));
+        return cells;
+    }
+
+    template <class Model>
+    void ExpectSameOnOneAndFourThreads(float M) {
+        const ThreadCase c = GetParam();
+        auto m = Fit<Model>(c.meth, c.fitOp, M);
+        ASSERT_TRUE(m->CalcFinalEstimates());
+        m->CalcCPUEVectors();
+        gNumBootStraps = kThreadReplicates;
+        const std::vector<float> one = Run(*m, 1);
+        const std::vector<float> four = Run(*m, 4);
+        // Bit for bit: the comparison is of the floats themselves.
+        EXPECT_EQ(one, four);
+        // A run that stored nothing would pass the comparison too.
+        EXPECT_NE(one, std::vector<float>(one.size(), 0.0f));
+    }
+};
+
+TEST_P(BootstrapThreads, GiveTheReplicatesOfOneThread) {
+    const ThreadCase c = GetParam();
+    switch (c.meth) {
+        case mtNoRecruitment: {
+            const modeltest::Design des = modeltest::ShortDesign(0.05);
+            E_ = des.cohort.E;
+            FillDataSet(data_, des.C, des.Y, E_, &des.var);
+            ExpectSameOnOneAndFourThreads<clsSingleCohort>(0.05f);
+            break;
+        }
+        case mtConstantRecruitment:
+            ConstRecruitData(true);
+            ExpectSameOnOneAndFourThreads<clsConstRecruit>(0.2f);
+            break;
+        case mtRecruitIndex:
+            RecruitIndexData(true);
+            ExpectSameOnOneAndFourThreads<clsRecruitINdex>(0.05f);
+            break;
+        default:
+            SchaeferData(true);
+            ExpectSameOnOneAndFourThreads<clsProduction>(0.0f);
+            break;
+    }
+}
+
+std::vector<ThreadCase> EveryModelAndErrorModel() {
+    static const std::pair<const char*, int32_t> models[] = {
+        {"NoRecruitment", mtNoRecruitment}, {"ConstantRecruitment", mtConstantRecruitment},
+        {"RecruitIndex", mtRecruitIndex},   {"Fox", mtFox},
+        {"Schaefer", mtSchaefer},           {"PellaTomlinson", mtPellaTomlinson}};
+    static const std::pair<const char*, int32_t> errors[] = {
+        {"LeastSquares", emLeastSquares},
+        {"WeightedLeastSquares", emWeightedLeastSquares},
+        {"Log", emLogTransform},
+        {"Gamma", emGamma}};
+    static std::vector<std::string> names;
+    std::vector<ThreadCase> cases;
+    names.reserve(std::size(models) * std::size(errors));
+    for (const auto& [model, meth] : models)
+        for (const auto& [error, fitOp] : errors) {
+            names.push_back(std::string(model) + error);
+            cases.push_back({names.back().c_str(), meth, fitOp});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, BootstrapThreads,
+                         ::testing::ValuesIn(EveryModelAndErrorModel()),
+                         [](const auto& info) { return std::string(info.param.name); });

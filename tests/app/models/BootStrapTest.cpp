@@ -44,10 +44,7 @@ class Probe : public clsSingleCohort {
   public:
     using clsSingleCohort::CalcGammaCatchMatrix;
     using clsSingleCohort::GetValidPtNo;
-    void SetGamma(double shape, double rate) {
-        Gam().Shape = shape;
-        Gam().Rate = rate;
-    }
+    void SetGamma(double shape, double rate) { Gam().SetPair(shape, rate); }
     void SetResid(int16_t t, float v) { Per().ResidVec(t) = v; }
     void SetFitted(int16_t t, float v) { Per().FittedVec(t) = v; }
 };

@@ -53,11 +53,11 @@ class SurfaceProbe : public Model {
     double Eval(double p1, double p2) {
         if (this->PlotEvaluations_) this->PlotEvaluation(p1, p2);
         if (calls.empty()) {
-            firstShape = this->Gam().Shape;
-            firstRate = this->Gam().Rate;
+            firstShape = this->Gam().Shape();
+            firstRate = this->Gam().Rate();
         }
         calls.emplace_back(p1, p2);
-        this->Gam().Failed = gammaFails;
+        this->Gam().MarkFailed(gammaFails);
         return surface(p1, p2);
     }
     double MinLSQFunction(double a, double b) override { return Eval(a, b); }

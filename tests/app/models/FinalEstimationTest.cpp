@@ -44,7 +44,7 @@ Design LongDesign(double sigma) {
 // Sets what the tests of the failure paths and the gamma start change.
 class CohortProbe : public clsSingleCohort {
   public:
-    void SetShape(double v) { Gam().Shape = v; }
+    void SetShape(double v) { Gam().SetPair(v, Gam().Rate()); }
     void SetMinPop(float v) { MinPop_ = v; }
     void ForgetSumOfSquares() { InitSSQ_ = 0.0; }
 };

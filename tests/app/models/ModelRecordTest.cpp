@@ -54,8 +54,7 @@ void SetCommonFields(Probe<Model>& m) {
     m.RSqr_ = 0.875f;
     m.IsBSDone_ = true;
     m.FitOp(2);
-    m.Gam().Rate = 1.5;
-    m.Gam().Shape = 3.25;
+    m.Gam().SetPair(3.25, 1.5);
     m.Q_ = 0.0125;
     m.Spare1 = 7;
     m.Fixed1_ = true;

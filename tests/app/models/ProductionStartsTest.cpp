@@ -57,9 +57,8 @@ class ProductionProbe : public clsProduction {
         // The q and gamma pair that an objective leaves belong to its trial;
         // q also tells which start made it.
         Q_ = K / 1e6 + static_cast<double>(start) * 1e-12;
-        Gam().Shape = K / 7.0;
-        Gam().Rate = 3.0 * r;
-        Gam().Failed = false;
+        Gam().SetPair(K / 7.0, 3.0 * r);
+        Gam().MarkFailed(false);
         return b.bottom + std::pow(std::log(K / b.K), 2) + std::pow(r - b.r, 2);
     }
     double MinLSQFunction(double K, double r) override { return Bowl(K, r); }

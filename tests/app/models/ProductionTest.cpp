@@ -39,7 +39,7 @@ class ProductionProbe : public clsProduction {
     void SetFinalEstimates(const EstimateSet& e) { FinalEstRec = e; }
     double ContourK(int i) const { return i == 0 ? ContP1Lo : ContP1Hi; }
     double ContourR(int i) const { return i == 0 ? ContP2Lo : ContP2Hi; }
-    void StartShape(double v) { Gam().Shape = v; }
+    void StartShape(double v) { Gam().SetPair(v, Gam().Rate()); }
     void PathStart(double K, double r) {
         PathX[0] = K;
         PathY[0] = r;

@@ -3,6 +3,7 @@
 // an example file with the real wizard answering the data layer.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,9 +17,11 @@
 #include "QtGrid.h"
 #include "QtTextImportWizard.h"
 #include "ScriptedServices.h"
+#include "TimingColumnCheck.h"
 #include "UiTestSupport.h"
 #include "clsMIVOData.h"
 #include "frmASCIIWizard.h"
+#include "frmMIVO3.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
@@ -139,42 +142,73 @@ TEST_F(ASCIIWizard, LoadsAtStep1AndHidesTheChosenTimingColumnAfterNext) {
 }
 
 // The periods come from the first and last values alone, rounded half to
-// even; a column whose first or last value leaves the 16-bit range is no
-// timing column: Next stays disabled and refuses with nothing changed.
-TEST_F(ASCIIWizard, PeriodsAreTheFirstAndLastValuesRoundedHalfToEven) {
+// even; a column whose first or last value is no period says why.
+TEST(TimingColumn, PeriodsAreTheFirstAndLastValuesRoundedHalfToEven) {
+    const std::string no = "The column \"Year\" cannot give the periods: ";
+    const std::string outside = " lies outside the periods a data set can number, -32768 to 32767.";
     struct Case {
-        const char* first;
-        const char* middle;
-        const char* last;
-        bool accepted;
-        int16_t min, max;
+        Column values;
+        int16_t first, last;
+        std::string refusal;
     } cases[] = {
-        {"1990", "7", "2005", true, 1990, 2005},  // what lies between does not count
-        {"1990.5", "0", "1991.5", true, 1990, 1992},
-        {"2.5", "0", "-0.5", true, 2, 0},  // order is not checked here
-        {"-32768.5", "0", "32767.4", true, -32768, 32767},
-        {"1990", "0", "32767.5", false, 0, 0},
-        {"-32769", "0", "1990", false, 0, 0},
-        {"1e5", "0", "1990", false, 0, 0},
+        {{"1990", "7", "2005"}, 1990, 2005, ""},  // what lies between does not count
+        {{"1990.5", "0", "1991.5"}, 1990, 1992, ""},
+        {{"2.5", "0", "-0.5"}, 2, 0, ""},  // order is not checked here
+        {{"-32768.5", "0", "32767.4"}, -32768, 32767, ""},
+        {{"1990"}, 1990, 1990, ""},
+        {{"1990", "0", "32767.5"}, 0, 0, no + "its last value, 32767.5," + outside},
+        {{"1990", "0", "40000"}, 0, 0, no + "its last value, 40000," + outside},
+        {{"-32769", "0", "1990"}, 0, 0, no + "its first value, -32769," + outside},
+        {{"1e5", "0", "1e6"}, 0, 0, no + "its first value, 1e5," + outside},
+        {{"n/a", "0", "1990"}, 0, 0, no + "its first value, n/a, is not a number."},
+        {{}, 0, 0, no + "it holds no values."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.first + std::string(" .. ") + c.last);
-        Fill(w, {{"Year", c.first, c.middle, c.last}, {"Catch", "1", "2", "3"}});
-        Click(w, 2, 0);
-        EXPECT_EQ(w.cmdNext->isEnabled(), c.accepted);
-        w.cmdNext_Click();
-        if (c.accepted) {
-            EXPECT_EQ(w.Step(), 2);
-            EXPECT_EQ(w.intMinTimeP(), c.min);
-            EXPECT_EQ(w.intMaxTimeP(), c.max);
-        } else {
-            EXPECT_EQ(w.Step(), 1);
-            EXPECT_EQ(w.TimingColumn(), -1);
-            EXPECT_NE(w.grdASCII->ColWidth(0), 0) << "the column stays in view";
-            EXPECT_EQ(w.intMinTimeP(), 0);
-            EXPECT_EQ(w.intMaxTimeP(), 0);
-        }
+        SCOPED_TRACE(c.values.empty() ? "no values" : c.values.front());
+        const TimingColumnCheck check = CheckTimingColumn("Year", c.values);
+        EXPECT_EQ(check.refusal, c.refusal);
+        EXPECT_EQ(check.Accepted(), c.refusal.empty());
+        EXPECT_EQ(check.first, c.first);
+        EXPECT_EQ(check.last, c.last);
     }
+}
+
+// In step 1 the marked column's periods decide Next; a column that gives
+// none leaves Next disabled and says why under the grid, and Next refuses it
+// with nothing changed. The import's notes stay in view throughout.
+TEST_F(ASCIIWizard, NextFollowsTheMarkedColumnAndSaysWhyItCannot) {
+    Fill(w,
+         {{"Year", "1990", "1991", "1992"}, {"Big", "1", "2", "40000"}, {"Catch", "1", "2", "3"}});
+    const std::string note = "The file goes on after line 202.";
+    w.Notes({note});
+    EXPECT_TRUE(w.cmdNext->isEnabled()) << "the first column is marked";
+    EXPECT_EQ(w.lblNotes->text().toStdString(), note);
+
+    Click(w, 2, 1);
+    EXPECT_FALSE(w.cmdNext->isEnabled());
+    EXPECT_TRUE(w.lblNotes->isVisible());
+    EXPECT_EQ(w.lblNotes->text().toStdString(),
+              note + "\n" + CheckTimingColumn("Big", {"1", "40000"}).refusal);
+    w.cmdNext_Click();
+    EXPECT_EQ(w.Step(), 1);
+    EXPECT_EQ(w.TimingColumn(), -1);
+    EXPECT_NE(w.grdASCII->ColWidth(1), 0) << "the column stays in view";
+    EXPECT_EQ(w.intMinTimeP(), 0);
+    EXPECT_EQ(w.intMaxTimeP(), 0);
+
+    Click(w, 1, 0);
+    EXPECT_TRUE(w.cmdNext->isEnabled());
+    EXPECT_EQ(w.lblNotes->text().toStdString(), note);
+    w.cmdNext_Click();
+    EXPECT_EQ(w.Step(), 2);
+    EXPECT_EQ(w.intMinTimeP(), 1990);
+    EXPECT_EQ(w.intMaxTimeP(), 1992);
+    EXPECT_EQ(w.lblNotes->text().toStdString(), note);
+
+    // Without notes and with a column that gives periods, nothing is shown.
+    Fill(w, kSurvey);
+    w.Notes({});
+    EXPECT_FALSE(w.lblNotes->isVisible());
 }
 
 // Effort and catch (4 to 6) and the abundance index with its variance
@@ -329,9 +363,13 @@ TEST_F(ASCIIWizard, HelpShowsItsTopic) {
 // ---- through the seam, while the wizard runs modally ----
 
 // Runs `act` on the wizard once it is up and modal.
-void WhileShown(const std::function<void(frmASCIIWizard&)>& act) {
-    QTimer::singleShot(0, [act] {
+void WhileShown(const std::function<void(frmASCIIWizard&)>& act, int triesLeft = 50) {
+    QTimer::singleShot(triesLeft == 50 ? 0 : 20, [act, triesLeft] {
         auto* w = qobject_cast<frmASCIIWizard*>(QApplication::activeModalWidget());
+        if (w == nullptr && triesLeft > 0) {  // not up yet
+            WhileShown(act, triesLeft - 1);
+            return;
+        }
         if (w == nullptr) {
             ADD_FAILURE() << "no modal wizard";
             for (QWidget* top : QApplication::topLevelWidgets())
@@ -402,6 +440,87 @@ TEST(ASCIIWizardSeam, TheDataLayerImportsWhatTheUserMapped) {
     }
     for (int32_t k : {Tot_Catch_Nums, Mean_Wt, Var_Abund_Index, Recruit_Index})
         EXPECT_FALSE(data.ColPresent(k)) << k;
+}
+
+}  // namespace
+
+namespace {
+
+// File > Open of a text file on the program's main window, answered by the
+// program's own wizard.
+class ImportRoad : public uitest::MainWindowTest {
+  protected:
+    ImportRoad() {
+        mivo::ServiceTable table = mivo::Services::Current();
+        table.textImport = &wizard_;
+        before_ = mivo::Services::Install(table);
+    }
+    ~ImportRoad() override { mivo::Services::Install(before_); }
+
+  private:
+    QtTextImportWizard wizard_;
+    mivo::ServiceTable before_;
+};
+
+// A file with a byte-order mark, a first line longer than a description
+// and 230 data lines: the wizard shows the first 200 and says that the file
+// goes on and where the description is cut; a column whose last shown value
+// is no period says why Next stays off.
+TEST_F(ImportRoad, ALongFileShowsWhatASetHoldsAndSaysWhatIsLeftOut) {
+    const std::string title = "Walvis Bay hake, catch per trawl day 1801-2030";
+    std::string text = "\xEF\xBB\xBF" + title + "\r\nYear Big Catch\r\n";
+    for (int t = 1; t <= 230; ++t)
+        text += std::to_string(1800 + t) + " " + (t == 200 ? "40000" : std::to_string(t)) + " " +
+                std::to_string(t * 1.5) + "\r\n";
+    const fs::path file = data / "walvis.txt";
+    uitest::WriteAll(file, text);
+    const std::string kept = title.substr(0, 40);
+
+    QStringList notes;
+    QString bigNote;
+    bool bigNext = true;
+    int rows = 0;
+    WhileShown([&](frmASCIIWizard& w) {
+        notes = w.lblNotes->text().split(QLatin1Char('\n'));
+        rows = w.grdASCII->Rows() - 1;
+        Click(w, 3, 1);
+        bigNext = w.cmdNext->isEnabled();
+        bigNote = w.lblNotes->text();
+        Click(w, 3, 0);
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        Click(w, 1, 2);
+        Choose(w, Tot_Catch_wt);
+        QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+    });
+    frmMIVO3& win = Window();
+    dialogs.answers.push_back(file.string());
+    win.Action("mnuOpen")->trigger();  // the Save As that follows is cancelled
+
+    EXPECT_EQ(rows, 200);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[0].toStdString(),
+              "The first line is longer than the 40 characters a data set keeps as its "
+              "description: it is cut to \"" +
+                  kept + "\".");
+    EXPECT_EQ(notes[1].toStdString(),
+              "The file goes on after line 202: only its first 200 data lines are shown and "
+              "imported, as a data set holds at most 200 periods.");
+    EXPECT_FALSE(bigNext);
+    EXPECT_TRUE(bigNote.endsWith(
+        QStringLiteral("The column \"Big\" cannot give the periods: its last value, 40000, lies "
+                       "outside the periods a data set can number, -32768 to 32767.")))
+        << bigNote.toStdString();
+
+    ASSERT_TRUE(win.FileOpen());
+    EXPECT_TRUE(services.messages.empty());
+    const clsMIVOData& d = win.objData();
+    EXPECT_EQ(d.DSDesc(), kept) << "no byte-order mark, cut at 40 characters";
+    EXPECT_EQ(d.MinTimeP(), 1801);
+    EXPECT_EQ(d.MaxTimeP(), 2000);
+    EXPECT_EQ(d.TimeInts(), 200);
+    EXPECT_EQ(d.DB(Tot_Catch_wt, 200), 300.0f);
+    EXPECT_FALSE(d.ColPresent(Tot_Catch_Nums));
+    EXPECT_EQ(win.windowTitle().toStdString().find("\xC3\xAF"), std::string::npos);
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ TEST_F(MainWindowLifecycle, ALongComputationHoldsTheDataSet) {
         EXPECT_FALSE(w.Action("mnuOpen")->isEnabled());
         EXPECT_FALSE(w.Action("mnuClose")->isEnabled());
         EXPECT_FALSE(w.Action("mnuExit")->isEnabled());
-        EXPECT_TRUE(w.Action("mnuSave")->isEnabled());
+        // Nor is the set written while the run may have it half changed.
+        EXPECT_FALSE(w.Action("mnuSave")->isEnabled());
 
         w.mnuNew_Click();
         w.mnuOpen_Click();
@@ -198,6 +199,7 @@ TEST_F(MainWindowLifecycle, ALongComputationHoldsTheDataSet) {
     }
     EXPECT_TRUE(w.Action("mnuOpen")->isEnabled());
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
+    EXPECT_TRUE(w.Action("mnuSave")->isEnabled());
     mivo::Services::Install(previous);
 }
 

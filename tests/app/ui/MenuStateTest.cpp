@@ -29,8 +29,6 @@ MenuState Fitted(int32_t type) {
 TEST(MenuState, EnablesTheMenusAndItemsOfEachState) {
     MenuState editing = WithData();
     editing.editMode = true;
-    MenuState busy = Fitted(5);
-    busy.busy = true;
     MenuState abandoned = WithData();  // a New Fit ran but no model type is known
     abandoned.newParamsOK = true;
 
@@ -84,20 +82,67 @@ TEST(MenuState, EnablesTheMenusAndItemsOfEachState) {
           {"mnuOptions", false},
           {"mnuEdit", true},
           {"mnuFileDescription", true}}},
-        {"busy",
-         busy,
-         {{"mnuNewModel", false},
-          {"mnuNewParams", false},
-          {"mnuClose", false},
-          {"mnuNew", false},
-          {"mnuOpen", false},
-          {"mnuEditMode", false},
-          {"mnuParameters", true},
-          {"mnuSave", true}}},
     };
     for (const Case& c : cases)
         for (const auto& [name, enabled] : c.enabled)
             EXPECT_EQ(MenuEnabled(name, c.s), enabled) << c.state << ": " << name;
+}
+
+// While a bootstrap, a projection with bands or a fit that draws its path
+// holds the busy scope, whatever reads or writes the set as a whole waits:
+// a projection's temporary periods are in the set until it ends. Viewing,
+// the graphs, help and the clipboard's Copy stay.
+TEST(MenuState, WhileTheBusyScopeIsHeldNothingReadsOrWritesTheWholeSet) {
+    MenuState bands = Fitted(5);  // a projection with bands over bootstraps
+    bands.isBSDone = true;
+    bands.numGraphs = 3;
+    bands.focus = MenuState::Focus::Grid;
+    bands.busy = true;
+    MenuState contour = WithData();  // a fit drawing its path on a contour plot
+    contour.newParamsOK = true;
+    contour.currMethType = 5;
+    contour.busy = true;
+
+    const std::map<std::string, bool> whileBusy = {
+        {"mnuFile", true},
+        {"mnuNew", false},
+        {"mnuOpen", false},
+        {"mnuSave", false},
+        {"mnuSaveAs", false},
+        {"mnuPrint", false},
+        {"mnuTextExport", false},
+        {"mnuClose", false},
+        {"mnuExit", false},
+        {"mnuEdit", true},
+        {"mnuEditMode", false},
+        {"mnuFileDescription", false},
+        {"mnuFormat", false},
+        {"mnuNumber", false},
+        {"mnuNewModel", false},
+        {"mnuNewParams", false},
+        {"mnuGenerateConfInts", false},
+        {"mnuDisplayConfInts", false},
+        {"mnuViewProj", false},
+        {"mnuProject", false},
+        {"mnuProjWithCI", false},
+        {"mnuSettings", false},
+        {"mnuFitManager", true},
+        {"mnuHelpContents", true},
+        {"mnuAbout", true},
+    };
+    for (const auto& [name, enabled] : whileBusy) {
+        EXPECT_EQ(MenuEnabled(name, bands), enabled) << "bands: " << name;
+        EXPECT_EQ(MenuEnabled(name, contour), enabled) << "contour: " << name;
+    }
+    // What only shows stays as its state says.
+    EXPECT_TRUE(MenuEnabled("mnuParameters", bands));
+    EXPECT_TRUE(MenuEnabled("mnuWindow", bands));
+    EXPECT_TRUE(MenuEnabled("mnuCopy", bands));
+    // The same states free: the whole-set commands come back.
+    bands.busy = false;
+    for (const char* item : {"mnuSave", "mnuSaveAs", "mnuPrint", "mnuTextExport",
+                             "mnuFileDescription", "mnuFormat", "mnuNumber", "mnuProjWithCI"})
+        EXPECT_TRUE(MenuEnabled(item, bands)) << item;
 }
 
 TEST(MenuState, ItemsOfADisabledMenuAreDisabledSoTheirShortcutsDoNothing) {

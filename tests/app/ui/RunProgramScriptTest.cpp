@@ -1,13 +1,16 @@
-// `make run` starts the program through scripts/run-program.sh; without a
-// display the program runs under a virtual X server, which the terminal
-// must say, since its windows then show nowhere.
+// `make run` builds the program alone and starts it through
+// scripts/run-program.sh; without a display the program runs under a
+// virtual X server, which the terminal must say, since its windows then
+// show nowhere.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -15,20 +18,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kScript = fs::path(MIVO_EXAMPLES_DIR).parent_path() / "scripts" / "run-program.sh";
+const fs::path kSource = fs::path(MIVO_EXAMPLES_DIR).parent_path();
+const fs::path kScript = kSource / "scripts" / "run-program.sh";
 
-// Runs the script on `program` with the given environment settings and a
-// stand-in xvfb-run first on the PATH; its output and standard error.
-std::string RunScript(const fs::path& bin, const std::string& env, const std::string& program) {
-    const std::string command = "env " + env + " PATH=" + bin.string() + ":/usr/bin:/bin bash " +
-                                kScript.string() + " " + program + " 2>&1";
+// The output of a shell command and its standard error.
+std::string Output(const std::string& command) {
     std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
+    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
         char buf[512];
         while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
         ::pclose(p);
     }
     return out;
+}
+
+// The build commands a make goal would run (make -n runs nothing).
+std::vector<std::string> BuildCommands(const std::string& goal) {
+    std::istringstream lines(
+        Output("make -n -C " + kSource.string() + " --no-print-directory " + goal));
+    std::vector<std::string> builds;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("cmake --build") != std::string::npos) builds.push_back(line);
+    return builds;
+}
+
+// Runs the script on `program` with the given environment settings and a
+// stand-in xvfb-run first on the PATH; its output and standard error.
+std::string RunScript(const fs::path& bin, const std::string& env, const std::string& program) {
+    return Output("env " + env + " PATH=" + bin.string() + ":/usr/bin:/bin bash " +
+                  kScript.string() + " " + program);
+}
+
+// The first window needs the program, not the tests: `make run` builds its
+// target alone, and `make test` everything.
+TEST(MakeGoals, RunBuildsTheProgramAloneAndTestBuildsEverything) {
+    const std::vector<std::string> run = BuildCommands("run");
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_NE(run[0].find("--target MIVO31"), std::string::npos) << run[0];
+    const std::vector<std::string> test = BuildCommands("test");
+    ASSERT_EQ(test.size(), 1u);
+    EXPECT_EQ(test[0].find("--target"), std::string::npos) << test[0];
 }
 
 TEST(RunProgramScript, WithoutADisplayItSaysSoAndRunsUnderAVirtualServer) {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -326,9 +327,45 @@ TEST_F(GraphTest, BarsTakeTheValuesOfTheSetAndTheLabelsOfThePoints) {
     const QBarSet* set = bars->barSets().first();
     ASSERT_EQ(set->count(), kPoints);
     EXPECT_DOUBLE_EQ(set->at(2), 9.0);
-    auto* x = qobject_cast<QBarCategoryAxis*>(graph.chart()->axes(Qt::Horizontal).value(0));
-    ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->categories().value(2), "3.00E+00");
+    // Six wide bars: every one carries its label.
+    EXPECT_EQ(graph.BarLabels(), (QStringList{"1.00E+00", "2.00E+00", "3.00E+00", "4.00E+00",
+                                              "5.00E+00", "6.00E+00"}));
+}
+
+// What the axes show: the texts the chart draws, elided ones included.
+QStringList DrawnTexts(QtGraph& g) {
+    QStringList texts;
+    for (QGraphicsItem* item : g.scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+            texts << t->toPlainText();
+    return texts;
+}
+
+TEST(BarGraphTest, FiftyBarLabelsAreReadableAtEverySize) {
+    // A bootstrap histogram: 50 bars labelled with their lower edges.
+    for (const int width : {480, 640, 1300}) {
+        SCOPED_TRACE(width);
+        QtGraph g;
+        g.resize(width, 360);
+        g.GraphStyle(QtGraph::Style::Bars);
+        g.NumPoints(50);
+        for (int p = 1; p <= 50; ++p) {
+            g.Value(p, static_cast<float>(p % 7));
+            g.PointLabel(p, QString("%1E+04").arg(1.0 + 0.02 * p, 0, 'f', 2));
+        }
+        g.show();
+        g.DrawGraph();
+        QApplication::processEvents();
+        const QStringList labels = g.BarLabels();
+        EXPECT_GE(labels.size(), 3);
+        EXPECT_EQ(labels.value(0), "1.02E+04");
+        for (const QString& t : DrawnTexts(g)) {
+            EXPECT_FALSE(t.contains("...") || t.contains(QChar(0x2026))) << t.toStdString();
+        }
+        int shown = 0;
+        for (const QString& l : labels) shown += DrawnTexts(g).contains(l) ? 1 : 0;
+        EXPECT_GE(shown, 3);
+    }
 }
 
 TEST_F(GraphTest, TheEditorChangesTheTitlesOnOkOnly) {

@@ -21,6 +21,7 @@
 #include "ScreenshotSave.h"
 #include "Seams.h"
 #include "TwoListPanel.h"
+#include "WindowPlacer.h"
 #include "frmMIVO3.h"
 #include "frmNewFile.h"
 #include "modDataStatics.h"
@@ -71,6 +72,7 @@ void Type(frmMIVO3& window, const QString& text, bool commit) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
     mivo::QtMessageBox messageBox;

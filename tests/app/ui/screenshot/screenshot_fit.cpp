@@ -4,7 +4,10 @@
 // <folder>/inputparams.png, contourplot.png and report.png for a person to
 // look at; then the fit's graph windows (observed and expected catch,
 // residuals, yield curve) to fitgraph.png, residuals.png and yieldcurve.png,
-// and a plot of the total catch from Data, Plot Data to dataplot.png. The
+// and a plot of the total catch from Data, Plot Data to dataplot.png; then
+// Fit, Generate Conf. Ints: the range dialog to rangedialog.png and the
+// histogram of K, opened from the Graph menu at its own size, to
+// histogram.png; last Help, About to about.png. The
 // file dialogs and the text-import step answer from here as in the main
 // window's screenshot.
 #include <QAction>
@@ -26,16 +29,20 @@
 #include "ScreenshotExamples.h"
 #include "ScreenshotSave.h"
 #include "Seams.h"
+#include "WindowPlacer.h"
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "clsPickList.h"
 #include "clsProgress.h"
+#include "clsSetRange.h"
+#include "frmAbout.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
 #include "frmModelGraph.h"
 #include "frmParams.h"
 #include "frmPickItem.h"
+#include "frmSetRange.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
@@ -43,6 +50,7 @@ namespace {}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
     mivo::QtMessageBox messageBox;
@@ -60,6 +68,8 @@ int main(int argc, char** argv) {
     services.progress = &progress;
     services.contour = &contours;
     fit.AddTo(services);
+    QtRangeDialog rangeDialog;
+    services.rangeDialog = &rangeDialog;
     mivo::Services::Install(services);
 
     ExampleDialogs dialogs;
@@ -95,6 +105,12 @@ int main(int argc, char** argv) {
             input->chkViewMin()->setChecked(true);
             ok = SaveShot(*input, folder, "inputparams.png") && ok;
             input->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        } else if (auto* range = qobject_cast<frmSetRange*>(w)) {
+            ok = SaveShot(*range, folder, "rangedialog.png") && ok;
+            range->cmdOK->click();
+        } else if (auto* about = qobject_cast<frmAbout*>(w)) {
+            ok = SaveShot(*about, folder, "about.png") && ok;
+            about->accept();
         } else if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdOK"))) {
             b->click();
         }
@@ -152,5 +168,26 @@ int main(int argc, char** argv) {
         plot->resize(640, 480);
         ok = SaveShot(*plot, folder, "dataplot.png") && ok;
     }
+
+    // Fit, Generate Conf. Ints at the levels offered; the histograms are
+    // listed in the Graph menu, from which the first is opened.
+    last = nullptr;
+    driver.start();
+    window.Action("mnuGenerateConfInts")->trigger();
+    driver.stop();
+    const std::string histogram = "K(0.025..0.975), n = " + std::to_string(gNumBootStraps);
+    if (window.Graphs().Windows().Find(histogram) == nullptr) {
+        std::fprintf(stderr, "No histogram \"%s\".\n", histogram.c_str());
+        graphs = false;
+    } else {
+        window.Graphs().ShowChosen(histogram);
+        auto* h = dynamic_cast<QWidget*>(window.Graphs().Windows().Find(histogram));
+        ok = h && SaveShot(*h, folder, "histogram.png") && ok;
+    }
+
+    last = nullptr;
+    driver.start();
+    window.Action("mnuAbout")->trigger();
+    driver.stop();
     return ok && contour && graphs ? 0 : 1;
 }

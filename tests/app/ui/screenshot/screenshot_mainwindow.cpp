@@ -14,11 +14,13 @@
 #include "ScreenshotExamples.h"
 #include "ScreenshotSave.h"
 #include "Seams.h"
+#include "WindowPlacer.h"
 #include "clsMIVOData.h"
 #include "frmMIVO3.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
     mivo::QtMessageBox messageBox;

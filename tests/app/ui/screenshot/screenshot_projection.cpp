@@ -17,6 +17,7 @@
 #include "ScreenshotSave.h"
 #include "ScriptedServices.h"
 #include "Seams.h"
+#include "WindowPlacer.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
 #include "frmProjGraph.h"
@@ -39,6 +40,7 @@ bool Trigger(frmMIVO3& window, const char* name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
     mivo::ScriptedServices services;

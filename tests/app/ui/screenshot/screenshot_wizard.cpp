@@ -13,6 +13,7 @@
 
 #include "QtGrid.h"
 #include "ScreenshotSave.h"
+#include "WindowPlacer.h"
 #include "frmASCIIWizard.h"
 #include "modDataStatics.h"
 
@@ -41,6 +42,7 @@ bool ReadExample(const std::string& path, std::vector<std::string>& headings,
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
     std::vector<std::string> headings;
