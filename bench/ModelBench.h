@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Array1.h"
+#include "FitPreparation.h"
 #include "clsMIVOData.h"
 
 template <class Model>
@@ -27,12 +28,11 @@ template <class Model>
 std::unique_ptr<Model> PreparedModel(clsMIVOData& d, int32_t fitOp, float M,
                                      std::optional<int32_t> meth = std::nullopt) {
     auto m = std::make_unique<Model>();
-    m->Create(d);
-    if (meth) m->WhichMeth(*meth);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->Mort(M);
-    m->CalcDiscCatches();
+    BindModel(*m, d, meth);
+    FitOptions options;
+    options.fitOp = fitOp;
+    options.mort = M;
+    PrepareFit(*m, options);
     return m;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchCohort.h"
+#include "ModelCatalogue.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 #include "modMIVOGlobals.h"

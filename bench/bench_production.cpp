@@ -53,12 +53,11 @@ using CountingProduction = Counting<clsProduction>;
 
 std::unique_ptr<CountingProduction> Prepared(clsMIVOData& d, int32_t form, int32_t fitOp) {
     auto m = std::make_unique<CountingProduction>();
-    m->Create(d);
-    m->WhichMeth(form);
-    m->Z(form == 6 ? 2.0f : 1.0f);
-    m->SetColumnRefs();
-    m->FitOp(fitOp);
-    m->CalcDiscCatches();
+    BindModel(*m, d, form);
+    FitOptions options;
+    options.fitOp = fitOp;
+    options.z = form == 6 ? 2.0f : 1.0f;
+    PrepareFit(*m, options);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "clsMIVOData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,7 +69,8 @@ clsMIVOData::clsMIVOData() {
     InitFileSignature();
     d_.cells.Resize(NumDataColumns, MaxPeriods, MissingValue);
     d_.colPresent.Resize(NumDataColumns, false);
-    d_.colFormat.Resize(NumDataColumns, PadString("0", ColFormatLength));
+    // Not the classic "0", which shows 0.45 as 0: every value as it is.
+    d_.colFormat.Resize(NumDataColumns, PadString(kGeneralColumnFormat, ColFormatLength));
     d_.decPlaces.Resize(NumDataColumns, 0);
     d_.included.Resize(MaxPeriods, false);
     d_.toggledIn.Resize(MaxPeriods, true);
@@ -123,6 +125,13 @@ mivo::Array1<float> clsMIVOData::Column(int32_t c) const {
     mivo::Array1<float> col(MaxPeriods);
     for (int32_t t = 1; t <= MaxPeriods; ++t) col(t) = d_.cells(c, t);
     return col;
+}
+
+std::vector<float> clsMIVOData::ColumnValues(int32_t c) const {
+    std::vector<float> values;
+    for (int32_t t = 1; t <= std::min(d_.timeInts, MaxPeriods); ++t)
+        values.push_back(d_.cells(c, t));
+    return values;
 }
 
 std::string clsMIVOData::ColFormat(int32_t iData) const {
@@ -403,6 +412,8 @@ void clsMIVOData::Toggle(int16_t iPt) {
 
 void clsMIVOData::AddColumn(int32_t eCol) {
     d_.colPresent(eCol) = true;
+    // A new column, empty: whatever format a column erased before had goes with it.
+    d_.colFormat(eCol) = PadString(kGeneralColumnFormat, ColFormatLength);
     for (int32_t t = 1; t <= MaxPeriods; ++t) DB(eCol, t, MissingValue);
 }
 

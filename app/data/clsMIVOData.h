@@ -236,10 +236,23 @@ class clsMIVOData : public IObjectIO {
     // On failure the user is told, the set is put back as it was and
     // ERR_GENERAL is raised.
     void ImportMIVO2File(const std::string& Filename);
-    // Adds the scenarios of the .mv2 file named by DSFName and gives back
-    // the directory entries (from 1) of the scenarios whose blocks lie past
-    // the end of the file. A failure is logged and raised again.
-    std::vector<int32_t> ReadProjections();
+    // What ReadProjections has to tell the user.
+    struct ScenarioRounding {
+        std::string title;
+        int32_t period = 0;  // the Vector index
+        float stored = 0;    // as the file holds it
+        int32_t kept = 0;    // the whole number the scenario keeps
+    };
+    struct ProjectionsRead {
+        // Directory entries (from 1) of the scenarios whose blocks lie past
+        // the end of the file.
+        std::vector<int32_t> pastEnd;
+        // Values that were no whole numbers, in the order read.
+        std::vector<ScenarioRounding> rounded;
+    };
+    // Adds the scenarios of the .mv2 file named by DSFName. A failure is
+    // logged and raised again.
+    ProjectionsRead ReadProjections();
     // Fills the new set from a text file whose columns the user maps in the
     // import wizard. Failures as ImportMIVO2File; Cancel shows nothing.
     void ImportASCIIFile(const std::string& sPath);
@@ -276,6 +289,8 @@ class clsMIVOData : public IObjectIO {
     float Cell(int32_t c, int32_t i) const { return d_.cells(c, i); }
     void LetCell(int32_t c, int32_t i, double v);
     mivo::Array1<float> Column(int32_t c) const;
+    // The cells of column c over the data's periods, 1 to TimeInts.
+    std::vector<float> ColumnValues(int32_t c) const;
     // DB without marking the set dirty, for the readers and initialisation.
     void PrivateDB(int32_t eCol, int32_t lIndex, float sData);
     static void SetPeriodFlags(Data& w);

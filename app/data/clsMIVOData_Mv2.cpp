@@ -29,6 +29,8 @@ constexpr int32_t kEntryLength = 5;  // a Long offset, then a Byte
 constexpr int64_t kDataArea = 912;
 constexpr uint8_t kUnusedScenario = 1;
 constexpr int32_t kScenarioTitleLength = 15;  // after its length byte
+// Rounded scenario values named in the import's message; the rest are counted.
+constexpr size_t kMaxRoundedListed = 10;
 
 int64_t EntryPosition(int64_t directory, int32_t k) {
     return directory + kEntryLength * (k - 1);
@@ -63,6 +65,25 @@ std::string PastEndText(const std::vector<int32_t>& entries) {
            (one ? " lies" : " lie") + " past the end of the file and could not be imported (" +
            (one ? "its block is" : "their blocks are") +
            " missing). Everything else in the file was imported.";
+}
+
+// Scenario values are whole numbers in this program's files: names the
+// values of the file that were rounded, each by scenario and period label.
+std::string RoundedText(const std::vector<clsMIVOData::ScenarioRounding>& rounded,
+                        int32_t minTimeP) {
+    const size_t n = rounded.size();
+    std::string text =
+        std::string("Projection scenario values are whole numbers, so ") +
+        (n == 1 ? "one value of the file was" : std::to_string(n) + " values of the file were") +
+        " rounded to the nearest whole number (a half to the even one):";
+    const size_t listed = std::min(n, kMaxRoundedListed);
+    for (size_t i = 0; i < listed; ++i) {
+        const clsMIVOData::ScenarioRounding& r = rounded[i];
+        text += "\r\"" + r.title + "\", " + std::to_string(minTimeP + r.period - 1) + ": " +
+                mivo::SingleText(r.stored) + " became " + std::to_string(r.kept);
+    }
+    if (listed < n) text += "\rand " + std::to_string(n - listed) + " more.";
+    return text;
 }
 
 }  // namespace
@@ -104,7 +125,6 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
             for (int32_t t = 1; t <= MaxPeriods; ++t) d_.cells(k, t) = GetValue(f);
             d_.colPresent(k) = true;
             d_.decPlaces(k) = decPlaces;
-            d_.colFormat(k) = PadString(FormatForDecimals(decPlaces), ColFormatLength);
         }
         f.Close();
 
@@ -115,14 +135,23 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
             d_.included(t) = true;
         }
         // Cells beyond the file's periods are empty, whatever it stored there.
-        for (int32_t c = 1; c <= NumDataColumns; ++c)
-            if (d_.colPresent(c))
-                for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
+        // A column shows the decimal places the file gives it, or more where
+        // its values have more.
+        for (int32_t c = 1; c <= NumDataColumns; ++c) {
+            if (!d_.colPresent(c)) continue;
+            for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
+            d_.colFormat(c) =
+                PadString(FormatShowingValues(FormatForDecimals(d_.decPlaces(c)), ColumnValues(c)),
+                          ColFormatLength);
+        }
         // The user has yet to save the set in this program's own format.
         d_.isDirty = true;
-        const std::vector<int32_t> pastEnd = ReadProjections();
-        if (!pastEnd.empty())
-            err_.ShowMessage(PastEndText(pastEnd), mivo::vbExclamation, std::string(kBoxTitle));
+        const ProjectionsRead read = ReadProjections();
+        std::string told;
+        if (!read.pastEnd.empty()) told = PastEndText(read.pastEnd);
+        if (!read.rounded.empty())
+            told += (told.empty() ? "" : "\r\r") + RoundedText(read.rounded, d_.minTimeP);
+        if (!told.empty()) err_.ShowMessage(told, mivo::vbExclamation, std::string(kBoxTitle));
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         try {
@@ -141,8 +170,8 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
     }
 }
 
-std::vector<int32_t> clsMIVOData::ReadProjections() {
-    std::vector<int32_t> pastEnd;
+clsMIVOData::ProjectionsRead clsMIVOData::ReadProjections() {
+    ProjectionsRead read;
     try {
         mivo::BinaryFile f(d_.dsFName, mivo::BinaryFile::Mode::ReadOnly);
         const int64_t length = f.Length();
@@ -152,7 +181,7 @@ std::vector<int32_t> clsMIVOData::ReadProjections() {
             const uint8_t flag = f.GetByte();
             if (flag == kUnusedScenario || p < kDataArea) continue;
             if (p >= length) {
-                pastEnd.push_back(s);
+                read.pastEnd.push_back(s);
                 continue;
             }
             f.Seek(p);
@@ -161,14 +190,22 @@ std::vector<int32_t> clsMIVOData::ReadProjections() {
             if (tag1 != ScenarioTag(1) || tag2 != ScenarioTag(2)) continue;
 
             auto scenario = std::make_unique<clsProjScenario>();
-            for (int32_t v = 1; v <= ScenarioCells; ++v) scenario->Vector(v, GetValue(f));
+            std::vector<ScenarioRounding> rounded;
+            for (int32_t v = 1; v <= ScenarioCells; ++v) {
+                const float stored = GetValue(f);
+                scenario->Vector(v, stored);
+                const auto kept = static_cast<int32_t>(scenario->Vector(v).ToDouble());
+                if (static_cast<double>(stored) != kept) rounded.push_back({{}, v, stored, kept});
+            }
             scenario->Title(mivo::Trim(GetCountedText(f, kScenarioTitleLength)));
+            for (ScenarioRounding& r : rounded) r.title = scenario->Title();
+            read.rounded.insert(read.rounded.end(), rounded.begin(), rounded.end());
             scenario->VecType(f.GetByte());
             // The collection refuses a second scenario of the same title.
             const std::string title = scenario->Title();
             projScens_.Add(std::move(scenario), title);
         }
-        return pastEnd;
+        return read;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         const mivo::AppError raised = e;

@@ -234,10 +234,14 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
         }
         const FlagArray typed = d_.colPresent;
         DoColumnConversions();
-        // Columns the conversions worked out were typed by no one.
+        // Columns the conversions worked out were typed by no one; a typed
+        // column they overwrote shows its new values as they are.
         for (int32_t c = 1; c <= NumDataColumns; ++c)
-            if (d_.colPresent(c) && !typed(c))
-                d_.colFormat(c) = PadString(kDerivedColumnFormat, ColFormatLength);
+            if (d_.colPresent(c))
+                d_.colFormat(c) = PadString(
+                    typed(c) ? FormatShowingValues(mivo::Trim(d_.colFormat(c)), ColumnValues(c))
+                             : std::string(kGeneralColumnFormat),
+                    ColFormatLength);
     } catch (...) {
         const mivo::AppError e = mivo::CurrentError();
         CloseQuietly(f);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Convert.h"
+#include "NumberFormat.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ long DecimalsTyped(const std::string& token) {
     return std::max(decimals, 0L);
 }
 
+// v with seven significant digits, as a Single is written for the user.
+std::string SevenDigits(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", v);
+    const std::string s = buf;
+    return s == "-0" ? "0" : s;
+}
+
 }  // namespace
 
 std::string FormatForDecimals(int32_t places) {
@@ -52,4 +62,23 @@ std::string FormatForTypedValues(const std::vector<std::string>& tokens) {
     for (const std::string& t : tokens) most = std::max(most, DecimalsTyped(t));
     if (most > kMaxFixedDecimals) return kScientificFormat;
     return FormatForDecimals(static_cast<int32_t>(most));
+}
+
+bool ShowsAsItIs(float v, const std::string& format) {
+    std::string shown = FormatNumber(v, format);
+    // Thousands separators are no part of the number.
+    std::erase(shown, ',');
+    const std::optional<double> back = mivo::ParseNumber(shown);
+    return back && SevenDigits(*back) == SevenDigits(static_cast<double>(v));
+}
+
+std::string FormatShowingValues(const std::string& wanted, const std::vector<float>& values) {
+    auto showsAll = [&values](const std::string& format) {
+        return std::all_of(values.begin(), values.end(),
+                           [&format](float v) { return ShowsAsItIs(v, format); });
+    };
+    if (showsAll(wanted)) return wanted;
+    for (int32_t d = DecimalsOfFormat(wanted) + 1; d <= kMaxFixedDecimals; ++d)
+        if (showsAll(FormatForDecimals(d))) return FormatForDecimals(d);
+    return kGeneralColumnFormat;
 }

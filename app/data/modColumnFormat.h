@@ -1,10 +1,18 @@
 #pragma once
-// The display formats the imports give the columns they fill, so the grid
-// shows each value as the file gave it (a column keeps "0", whole numbers,
-// unless something sets another format).
+// The display formats the program gives the columns it makes, so that the
+// grid never shows a value as another number (0.45 as 0, 61.89 as 62). A
+// format the user chose (Edit > Number, or stored in a data-set file) is
+// theirs and is never replaced.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The format of a column whose values no one gave decimals for: a new data
+// set's columns, a column added in edit mode, a column the conversions work
+// out, and the fit's computed columns. It shows every value as it is, to a
+// Single's seven significant digits, whatever its size and however it
+// changes (0.45, 61.89, 0.4523817, 1.234568E+07), as the status bar does.
+inline constexpr char kGeneralColumnFormat[] = "General Number";
 
 // Decimal places a fixed format may show; a value that needs more is shown
 // in scientific form. Nine is beyond a Single's seven significant digits for
@@ -24,6 +32,13 @@ int32_t DecimalsOfFormat(const std::string& format);
 // needs, or the scientific form when that is more than kMaxFixedDecimals.
 std::string FormatForTypedValues(const std::vector<std::string>& tokens);
 
-// The format of a column worked out from others: the shortest text that
-// gives the value back.
-inline constexpr char kDerivedColumnFormat[] = "General Number";
+// True when `format` shows v as it is: its text reads back as v to a
+// Single's seven significant digits.
+bool ShowsAsItIs(float v, const std::string& format);
+
+// The format an imported column is shown with: `wanted` (the decimals the
+// file gives or the values were typed with) when it shows every value as it
+// is; otherwise the fixed format with the fewest decimals beyond wanted's
+// that does; otherwise the general format. Values the import changed (the
+// catch a conversion overwrites with the index) are shown as they are too.
+std::string FormatShowingValues(const std::string& wanted, const std::vector<float>& values);

@@ -6,7 +6,8 @@
 
 #include "AppError.h"
 #include "Convert.h"
-#include "ModelTypes.h"
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"
 
@@ -33,6 +34,20 @@ std::optional<float> SingleValue(const std::string& text) {
     return static_cast<float>(*v);
 }
 
+InputParamsForm::Box BoxOf(InputParam p) {
+    switch (p) {
+        case InputParam::Mort:
+            return InputParamsForm::Mort;
+        case InputParam::InitProp:
+            return InputParamsForm::InitProp;
+        case InputParam::Lag:
+            return InputParamsForm::Lag;
+        case InputParam::ZShape:
+            break;
+    }
+    return InputParamsForm::ZShape;
+}
+
 std::optional<double> DoubleValue(const std::string& text) {
     const std::optional<double> v = mivo::ParseNumber(text);
     if (!v || !std::isfinite(*v)) return std::nullopt;
@@ -44,55 +59,38 @@ std::optional<double> DoubleValue(const std::string& text) {
 // --- input parameters ---
 
 bool InputParamsForm::UsesRegression(int32_t errorModel, int32_t modelType) {
-    return (errorModel == emLeastSquares || errorModel == emWeightedLeastSquares) &&
-           modelType >= mtNoRecruitment && modelType <= mtConstantRecruitment;
+    return ::ErrorModel::ForFitOp(errorModel).FitsByRegression(modelType);
 }
 
 InputParamsForm::InputParamsForm(const mivo::InputParamsRequest& r)
     : modelType_(r.modelType), varianceColumn_(r.varianceColumnPresent), values_(r.values) {
-    if (modelType_ < mtNoRecruitment || modelType_ > mtPellaTomlinson)
+    if (!FindModelType(modelType_))
         mivo::Raise(mivo::rt::SubscriptOutOfRange, "frmInputParams_Create");
     // The lag is a whole number of periods.
     values_.lag = static_cast<float>(mivo::CInt(values_.lag));
     EnableForModel();
+    // A weighted fit without its variance column falls back to the default.
     int32_t em = values_.errorModel;
-    if (em == emWeightedLeastSquares && !varianceColumn_) em = emLeastSquares;
-    if (em >= emLeastSquares && em <= emWeightedLeastSquares) ChooseErrorModel(em);
+    if (!ErrorModelEnabled(em)) em = ::ErrorModel::kDefault;
+    if (::ErrorModel::ForFitOp(em).Defined()) ChooseErrorModel(em);
 }
 
 std::string InputParamsForm::Title() const {
     // The name's padding is for the old fixed-width lists, not for a title.
-    return mivo::Trim(gModelNames(modelType_));
+    return mivo::Trim(ModelName(ModelTypeOf(modelType_)));
 }
 
 bool InputParamsForm::ErrorModelEnabled(int32_t errorModel) const {
-    return errorModel != emWeightedLeastSquares || varianceColumn_;
+    return !::ErrorModel::ForFitOp(errorModel).Weighted() || varianceColumn_;
 }
 
 void InputParamsForm::EnableForModel() {
     setManEnabled_ = true;
     viewMinEnabled_ = true;
     enabled_ = {};
-    switch (modelType_) {
-        case mtNoRecruitment:
-            enabled_[Mort] = true;
-            viewMinEnabled_ = false;
-            break;
-        case mtRecruitIndex:
-            enabled_[Mort] = true;
-            break;
-        case mtConstantRecruitment:
-            enabled_[Mort] = enabled_[InitProp] = true;
-            viewMinEnabled_ = false;
-            break;
-        case mtFox:
-        case mtSchaefer:
-            enabled_[InitProp] = enabled_[Lag] = true;
-            break;
-        default:
-            enabled_[InitProp] = enabled_[Lag] = enabled_[ZShape] = true;
-            break;
-    }
+    const ModelTypeRow& row = ModelTypeOf(modelType_);
+    for (InputParam p : row.inputs) enabled_[BoxOf(p)] = true;
+    if (!row.viewMinimisation) viewMinEnabled_ = false;
     texts_[InitProp] = enabled_[InitProp] ? mivo::NumText(values_.initialProportion) : "";
     texts_[Lag] = enabled_[Lag] ? mivo::NumText(values_.lag) : "";
     texts_[ZShape] = enabled_[ZShape] ? mivo::NumText(values_.z) : "";

@@ -1,91 +1,81 @@
 #include "ParamReportBuilder.h"
 
 #include "AppError.h"
-#include "ModelTypes.h"
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "NumberFormat.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"
 
 namespace {
 
-// ParamIndex rows of the bootstrap store.
-enum : int32_t { piK = 1, piQ = 2, piR = 3, piN = 4, piLambda = 5, piMSY = 7, piRYield = 8 };
-
 std::string General(float x) {
     return FormatNumber(x, "");
+}
+
+float InputValue(const ParamReportValues& v, InputParam p) {
+    switch (p) {
+        case InputParam::Mort:
+            return v.naturalMortality;
+        case InputParam::InitProp:
+            return v.initialProportion;
+        case InputParam::Lag:
+            return v.lag;
+        case InputParam::ZShape:
+            break;
+    }
+    return v.z;
+}
+
+float EstimateValue(const ParamReportValues& v, Estimate e) {
+    switch (e) {
+        case Estimate::N1:
+            return v.n1;
+        case Estimate::Q:
+            return v.q;
+        case Estimate::Lambda:
+            return v.lambda;
+        case Estimate::FinalPopulation:
+            return v.finalPopulation;
+        case Estimate::K:
+            return v.k;
+        case Estimate::R:
+            return v.r;
+        case Estimate::MSY:
+            return v.msy;
+        case Estimate::RYield:
+            return v.rYield;
+        case Estimate::FinalBiomass:
+            break;
+    }
+    return v.finalBiomass;
 }
 
 }  // namespace
 
 mivo::ParamReport BuildParamReport(const ParamReportValues& v) {
-    if (v.modelType < mtNoRecruitment || v.modelType > mtPellaTomlinson ||
-        v.errorModel < emLeastSquares || v.errorModel > emWeightedLeastSquares)
+    const ModelTypeRow* type = FindModelType(v.modelType);
+    const ErrorModel errors = ErrorModel::ForFitOp(v.errorModel);
+    if (!type || !errors.Defined())
         mivo::Raise(mivo::rt::SubscriptOutOfRange, "frmParams_Reset",
                     "The report needs a defined model and error model.");
 
     mivo::ParamReport r;
-    r.methName = gModelNames(v.modelType);
-    r.fitOpName = gErrorModelNames(v.errorModel);
+    r.methName = ModelName(*type);
+    r.fitOpName = errors.Name();
     r.rSqr = FormatNumber(v.rSqr, "##0.000");
 
-    auto row = [](std::vector<mivo::ReportRow>& rows, const std::string& name, float value) {
-        rows.push_back({name, General(value)});
-    };
-    const bool production = v.modelType >= mtFox;
-    if (production) {
-        row(r.inputRows, gInitProportionText, v.initialProportion);
-        row(r.inputRows, gTimeLagText, v.lag);
-        if (v.modelType == mtPellaTomlinson) row(r.inputRows, gZShapeText, v.z);
-    } else {
-        row(r.inputRows, gNatMortalityText, v.naturalMortality);
-        if (v.modelType == mtConstantRecruitment)
-            row(r.inputRows, gInitProportionText, v.initialProportion);
-    }
-
-    std::vector<std::pair<std::string, int32_t>> intervals;
-    switch (v.modelType) {
-        case mtNoRecruitment:
-            row(r.modelRows, gN1Text, v.n1);
-            row(r.modelRows, gqText, v.q);
-            row(r.modelRows, gFinalPopulationText, v.finalPopulation);
-            intervals = {{gN1Text, piN}, {gqText, piQ}};
-            break;
-        case mtRecruitIndex:
-            row(r.modelRows, gN1Text, v.n1);
-            row(r.modelRows, gqText, v.q);
-            row(r.modelRows, gLambdaText, v.lambda);
-            row(r.modelRows, gFinalPopulationText, v.finalPopulation);
-            intervals = {{gN1Text, piN}, {gqText, piQ}, {gLambdaText, piLambda}};
-            break;
-        case mtConstantRecruitment:
-            row(r.modelRows, gKText, v.k);
-            row(r.modelRows, gqText, v.q);
-            row(r.modelRows, gRYieldText, v.rYield);
-            row(r.modelRows, gFinalPopulationText, v.finalPopulation);
-            intervals = {{gKText, piK}, {gqText, piQ}, {gRYieldText, piRYield}};
-            break;
-        default:
-            row(r.modelRows, gKText, v.k);
-            row(r.modelRows, gqText, v.q);
-            row(r.modelRows, grText, v.r);
-            row(r.modelRows, gMSYText, v.msy);
-            row(r.modelRows, gRYieldText, v.rYield);
-            row(r.modelRows, gFinalBiomassText, v.finalBiomass);
-            // The interval rows put the replacement yield before r and MSY.
-            intervals = {{gKText, piK},
-                         {gqText, piQ},
-                         {gRYieldText, piRYield},
-                         {grText, piR},
-                         {gMSYText, piMSY}};
-            break;
-    }
+    for (InputParam p : type->inputs)
+        r.inputRows.push_back({InputLabel(p), General(InputValue(v, p))});
+    for (Estimate e : type->finalEsts)
+        r.modelRows.push_back({EstimateLabel(e), General(EstimateValue(v, e))});
 
     r.showCIs = v.isBSDone && static_cast<bool>(v.ciLimits);
     r.ciRange = General(v.ciLow) + " - " + General(v.ciHigh);
     if (r.showCIs) {
-        for (const auto& [name, p] : intervals) {
-            const auto [lo, hi] = v.ciLimits(p);
-            r.ciRows.push_back({name, General(lo) + " - " + General(hi)});
+        for (Estimate e : type->intervals) {
+            const auto [lo, hi] = v.ciLimits(EstimateParamIndex(e));
+            r.ciRows.push_back({EstimateLabel(e), General(lo) + " - " + General(hi)});
         }
     }
     r.height = r.showCIs ? kReportHeightWithCIs : kReportHeightWithoutCIs;

@@ -5,6 +5,8 @@
 #include "AppError.h"
 #include "BusyScope.h"
 #include "Convert.h"
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "OleDate.h"
 #include "Seams.h"
 #include "TellOnce.h"
@@ -30,9 +32,15 @@ constexpr int32_t kConfirmDelete = 1938;  // "Are you sure you want to permanent
 // date reads 1 January 1970 (31 December 1969 west of Greenwich).
 constexpr double kFirstLoggingDate = 25570.0;  // 2 January 1970
 
-std::string NameOr(const mivo::Array1<std::string>& names, int32_t code) {
-    if (code < names.LBound() || code > names.UBound()) return "?";
-    return names(code);
+// The names of a logged fit's codes; "?" for a code of none.
+std::string ModelNameOf(int32_t modelType) {
+    const ModelTypeRow* row = FindModelType(modelType);
+    return row ? ModelName(*row) : "?";
+}
+
+std::string ErrorModelNameOf(int32_t fitOp) {
+    const ErrorModel errors = ErrorModel::ForFitOp(fitOp);
+    return errors.Defined() ? errors.Name() : "?";
 }
 
 // Runs a command; a failure is shown (unless the user was told already)
@@ -66,8 +74,8 @@ std::vector<SavedFitRow> SavedFits::Rows() const {
     std::vector<SavedFitRow> rows;
     for (int32_t i = 1; i <= data_.NumLoggedFits(); ++i) {
         const clsFit& f = data_.LoggedFit(i);
-        rows.push_back({mivo::Trim(f.FitName()), NameOr(gModelNames, f.MethType()),
-                        NameOr(gErrorModelNames, f.FitOp()), LoggedDateText(f.TheDate()),
+        rows.push_back({mivo::Trim(f.FitName()), ModelNameOf(f.MethType()),
+                        ErrorModelNameOf(f.FitOp()), LoggedDateText(f.TheDate()),
                         mivo::FormatShortTime(mivo::FromOleDate(f.TheTime()))});
     }
     return rows;

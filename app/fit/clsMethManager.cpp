@@ -63,7 +63,7 @@ void clsMethManager::Create(clsMIVOData& data) {
 }
 
 void clsMethManager::Reset() {
-    available_.fill(false);
+    available_.clear();
     Data().Reset();
     availableModels_.clear();
     methDefined_ = false;

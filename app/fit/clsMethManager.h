@@ -11,7 +11,9 @@
 
 #include "AppError.h"
 #include "Array1.h"
+#include "FitPreparation.h"
 #include "IMethod.h"
+#include "ModelCatalogue.h"
 
 class clsFit;
 class clsMIVOData;
@@ -40,9 +42,9 @@ class clsMethManager {
     // here; nothing reaches the caller. Holds the busy scope throughout.
     void FitNewModel(bool fWithOldMethod);
 
-    // The model-type table: the data columns a model type needs (from 1)
-    // and the least number of toggled-in periods it fits. Error 9 outside
-    // 1..6.
+    // The model catalogue's data columns a model type needs (from 1) and
+    // the least number of toggled-in periods it fits. Error 9 for a code of
+    // no model type.
     static const mivo::Array1<int32_t>& RequiredColumns(int32_t modelType);
     static int32_t MinimumPeriods(int32_t modelType);
 
@@ -77,15 +79,15 @@ class clsMethManager {
     // The estimates copied from the model after a fit; those the model type
     // does not set keep their earlier values.
     float RSqr() const { return rSqr_; }
-    float N1() const { return n1_; }
-    float Q() const { return q_; }
-    float Lambda() const { return lambda_; }
-    float FinalPopulation() const { return finalPopulation_; }
-    float K() const { return k_; }
-    float R() const { return r_; }
-    float MSY() const { return msy_; }
-    float RYield() const { return rYield_; }
-    float FinalBiomass() const { return finalBiomass_; }
+    float N1() const { return Est(Estimate::N1); }
+    float Q() const { return Est(Estimate::Q); }
+    float Lambda() const { return Est(Estimate::Lambda); }
+    float FinalPopulation() const { return Est(Estimate::FinalPopulation); }
+    float K() const { return Est(Estimate::K); }
+    float R() const { return Est(Estimate::R); }
+    float MSY() const { return Est(Estimate::MSY); }
+    float RYield() const { return Est(Estimate::RYield); }
+    float FinalBiomass() const { return Est(Estimate::FinalBiomass); }
 
     // The program-wide bootstrap count.
     int32_t NumBootStraps() const;
@@ -198,6 +200,12 @@ class clsMethManager {
     // The current model; error 91 when there is none.
     IMethod& CurrentModel() const;
     void FindAvailableModels();
+    // The model type's columns were present at the last FindAvailableModels.
+    bool Available(int32_t modelType) const {
+        return modelType >= 1 && modelType <= static_cast<int32_t>(available_.size()) &&
+               available_[static_cast<size_t>(modelType - 1)];
+    }
+    float Est(Estimate e) const { return estimates_[static_cast<size_t>(e)]; }
     bool EnoughPoints(int32_t minimum) const;
     // The road's steps from the model's creation to the final estimates;
     // False where the road ends early.
@@ -217,22 +225,23 @@ class clsMethManager {
     // What the user is told of a fit that failed at step with error e.
     std::string FitFailureText(FitStep step, const mivo::AppError& e) const;
     void ShowFitResults();
-    void CopyOptionsToMethod();
+    // The options of the fit as the model takes them.
+    FitOptions OptionsForMethod() const;
     void CopyResultsFromMethod();
     // Releases the computed columns of the data set.
     void ReleaseComputedColumns();
 
     clsMIVOData* data_ = nullptr;
     std::unique_ptr<IMethod> model_;
-    std::array<bool, 7> available_{};  // by ModelType 1..6
+    std::vector<bool> available_;  // by ModelType from 1
     std::vector<std::string> availableModels_;
     int32_t errorModel_ = 0;
     float naturalMortality_ = 0.0f;
     float initialProportion_ = 0.0f;
     float lag_ = 0.0f;
     float z_ = 0.0f;
-    float rSqr_ = 0.0f, n1_ = 0.0f, q_ = 0.0f, lambda_ = 0.0f, finalPopulation_ = 0.0f;
-    float k_ = 0.0f, r_ = 0.0f, msy_ = 0.0f, rYield_ = 0.0f, finalBiomass_ = 0.0f;
+    float rSqr_ = 0.0f;
+    std::array<float, kEstimateCount> estimates_{};  // by Estimate
     bool displayParameters_ = false;
     bool displayFitManager_ = false;
     int32_t currMethType_ = 0;

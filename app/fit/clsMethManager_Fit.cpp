@@ -1,12 +1,16 @@
 // The new-fit road: model choice, input parameters, starting estimates, the
 // final estimates and the windows that show them.
+#include <algorithm>
 #include <optional>
 
 #include "AppError.h"
 #include "BusyScope.h"
 #include "Convert.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
+#include "FitPreparation.h"
 #include "IMethod.h"
+#include "ModelCatalogue.h"
 #include "ModelFactory.h"
 #include "ModelTypes.h"
 #include "PELK_Error.h"
@@ -23,7 +27,6 @@ namespace {
 
 constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr const char* kFitSource = "clsMethManager_FitNewModel";
-constexpr int32_t kNumModelTypes = 6;
 constexpr int32_t kVarianceColumn = 8;  // Var_Abund_Index
 constexpr int32_t kNotEnoughPointsContext = 20;
 
@@ -40,18 +43,15 @@ int16_t Tell(const std::string& text, int32_t style, const std::string& helpFile
     return mivo::Services::MessageBox().Show(text, style, kTitle, helpFile, context);
 }
 
-void CheckType(int32_t modelType) {
-    if (modelType < 1 || modelType > kNumModelTypes)
-        mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
-}
-
-// The depletion models fit least squares by regression alone.
-bool FitsByRegressionOnly(int32_t fitOp, int32_t modelType) {
-    return (fitOp == emLeastSquares || fitOp == emWeightedLeastSquares) && modelType < mtFox;
+const ModelTypeRow& Row(int32_t modelType) {
+    const ModelTypeRow* row = FindModelType(modelType);
+    if (!row) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
+    return *row;
 }
 
 bool UsesMortality(int32_t modelType) {
-    return modelType >= mtNoRecruitment && modelType <= mtConstantRecruitment;
+    const ModelTypeRow* row = FindModelType(modelType);
+    return row && std::ranges::find(row->inputs, InputParam::Mort) != row->inputs.end();
 }
 
 // Why the starting estimates gave a population below zero.
@@ -100,29 +100,11 @@ std::string CauseOf(const mivo::AppError& e) {
 }  // namespace
 
 const mivo::Array1<int32_t>& clsMethManager::RequiredColumns(int32_t modelType) {
-    CheckType(modelType);
-    static const auto table = [] {
-        std::array<mivo::Array1<int32_t>, kNumModelTypes + 1> t;
-        auto cols = [](std::initializer_list<int32_t> c) {
-            mivo::Array1<int32_t> a(static_cast<int32_t>(c.size()));
-            int32_t i = 1;
-            for (int32_t v : c) a(i++) = v;
-            return a;
-        };
-        // Effort 4, catch in numbers 6, total catch in numbers 2, recruit
-        // index 9; catch weight 5, total catch weight 1.
-        t[mtNoRecruitment] = cols({4, 6, 2});
-        t[mtRecruitIndex] = cols({4, 6, 2, 9});
-        t[mtConstantRecruitment] = cols({4, 6, 2});
-        t[mtFox] = t[mtSchaefer] = t[mtPellaTomlinson] = cols({4, 5, 1});
-        return t;
-    }();
-    return table[static_cast<size_t>(modelType)];
+    return Row(modelType).requiredColumns;
 }
 
 int32_t clsMethManager::MinimumPeriods(int32_t modelType) {
-    CheckType(modelType);
-    return modelType == mtNoRecruitment || modelType == mtConstantRecruitment ? 2 : 3;
+    return Row(modelType).minimumPeriods;
 }
 
 bool clsMethManager::IsBSDone() const {
@@ -161,10 +143,11 @@ void clsMethManager::DisplayFitManager(bool v) {
 
 void clsMethManager::FindAvailableModels() {
     availableModels_.clear();
-    for (int32_t type = 1; type <= kNumModelTypes; ++type) {
-        const bool ok = Data().CheckRqCols(RequiredColumns(type));
-        if (ok) availableModels_.push_back(gModelNames(type));
-        available_[static_cast<size_t>(type)] = ok;
+    available_.clear();
+    for (const ModelTypeRow& row : ModelTypeRows()) {
+        const bool ok = Data().CheckRqCols(row.requiredColumns);
+        if (ok) availableModels_.push_back(ModelName(row));
+        available_.push_back(ok);
     }
 }
 
@@ -185,7 +168,7 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
         step = FitStep::AskingInputs;
         if (!AskInputParams()) return;
         step = FitStep::StartingEstimates;
-        CopyOptionsToMethod();
+        PrepareFit(*model_, OptionsForMethod());
         if (!GetStartingEstimates()) return;
         step = FitStep::ContourPlot;
         if (model_->PlotEvaluations()) {
@@ -249,7 +232,7 @@ bool clsMethManager::ChooseModel(bool fWithOldMethod) {
         setStartingEstimates_ = starts;
     } else {
         naturalMortality_ = 0.2f;
-        errorModel_ = emLeastSquares;
+        errorModel_ = ::ErrorModel::kDefault;
         lag_ = 0.0f;
         initialProportion_ = 1.0f;
         z_ = 1.0f;
@@ -259,8 +242,7 @@ bool clsMethManager::ChooseModel(bool fWithOldMethod) {
     FindAvailableModels();
     // The remembered model must still have its columns: an edit may have
     // erased them since the last fit.
-    const bool oldTypeGone = fWithOldMethod && (oldType < 1 || oldType > kNumModelTypes ||
-                                                !available_[static_cast<size_t>(oldType)]);
+    const bool oldTypeGone = fWithOldMethod && !Available(oldType);
     if (availableModels_.empty() || oldTypeGone) {
         Tell(ResText(kNoModelsText), mivo::vbOKCancel | mivo::vbExclamation);
         return false;
@@ -270,9 +252,9 @@ bool clsMethManager::ChooseModel(bool fWithOldMethod) {
     const std::optional<std::string> chosen = mivo::Services::PickList().PickItem(
         "New Model", ResText(kSelectModelText), availableModels_);
     if (!chosen) return false;
-    for (int32_t type = 1; type <= kNumModelTypes; ++type) {
-        if (gModelNames(type) == *chosen) {
-            currMethType_ = type;
+    for (const ModelTypeRow& row : ModelTypeRows()) {
+        if (ModelName(row) == *chosen) {
+            currMethType_ = row.type;
             return true;
         }
     }
@@ -281,10 +263,8 @@ bool clsMethManager::ChooseModel(bool fWithOldMethod) {
 
 bool clsMethManager::PrepareModel() {
     model_ = NewModel(currMethType_);
-    model_->Create(Data());
-    model_->WhichMeth(currMethType_);
     methDefined_ = true;
-    model_->SetColumnRefs();
+    BindModel(*model_, Data(), currMethType_);
     if (!EnoughPoints(MinimumPeriods(currMethType_))) {
         Tell(ResText(kNotEnoughPointsText), mivo::vbExclamation | mivo::vbMsgBoxHelpButton,
              gHelpFile, kNotEnoughPointsContext);
@@ -317,7 +297,6 @@ bool clsMethManager::AskInputParams() {
 }
 
 bool clsMethManager::GetStartingEstimates() {
-    model_->CalcDiscCatches();
     const bool found = model_->CalcInitEstimates();
     if (!found && !model_->SetStartingEsts()) {
         int32_t code = model_->Excuse();
@@ -327,7 +306,7 @@ bool clsMethManager::GetStartingEstimates() {
                  ? WithReason(gFitOutcomes(code), UnderflowReason(currMethType_, naturalMortality_))
                  : gFitOutcomes(code),
              mivo::vbExclamation);
-        if (FitsByRegressionOnly(model_->FitOp(), currMethType_)) {
+        if (::ErrorModel::ForFitOp(model_->FitOp()).FitsByRegression(currMethType_)) {
             Tell(WithReason(ResText(kTryAnotherText), TryAnotherReason(currMethType_)),
                  mivo::vbExclamation);
             methDefined_ = false;
@@ -350,27 +329,30 @@ std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e
                                          "finding the starting estimates",
                                          "drawing the contour plot",
                                          "estimating the parameters"};
-    const std::string model = currMethType_ >= 1 && currMethType_ <= kNumModelTypes
-                                  ? mivo::Trim(gModelNames(currMethType_))
-                                  : std::string("the model");
+    const ModelTypeRow* row = FindModelType(currMethType_);
+    const std::string model = row ? mivo::Trim(ModelName(*row)) : std::string("the model");
     std::string text = "The fit of " + model + " failed while " +
                        kSteps[static_cast<size_t>(step)] + ": " + CauseOf(e);
     // Before the input parameters are in use, they cannot be the cause.
-    if (step < FitStep::StartingEstimates) return text;
+    if (step < FitStep::StartingEstimates || !row) return text;
+    // The time lag only shifts the data, so it is not named among the likely causes.
     std::string values;
-    switch (currMethType_) {
-        case mtNoRecruitment:
-        case mtRecruitIndex:
-        case mtConstantRecruitment:
-            values = "natural mortality " + mivo::SingleText(naturalMortality_);
-            break;
-        case mtPellaTomlinson:
-            values = "shape parameter z " + mivo::SingleText(z_) + ", initial proportion " +
-                     mivo::SingleText(initialProportion_);
-            break;
-        default:
-            values = "initial proportion " + mivo::SingleText(initialProportion_);
-            break;
+    for (InputParam p : row->inputs) {
+        std::string value;
+        switch (p) {
+            case InputParam::Mort:
+                value = "natural mortality " + mivo::SingleText(naturalMortality_);
+                break;
+            case InputParam::InitProp:
+                value = "initial proportion " + mivo::SingleText(initialProportion_);
+                break;
+            case InputParam::ZShape:
+                value = "shape parameter z " + mivo::SingleText(z_);
+                break;
+            case InputParam::Lag:
+                continue;
+        }
+        values += (values.empty() ? "" : ", ") + value;
     }
     return text + "\r\rThe input parameters (" + values +
            ") are likely far from what the data can support. Change them and fit again (Fit, "
@@ -383,14 +365,14 @@ void clsMethManager::ShowFitResults() {
     model_->BuildModelGraphs();
 }
 
-void clsMethManager::CopyOptionsToMethod() {
-    model_->FitOp(errorModel_);
-    model_->Z(z_);
-    model_->LAG(mivo::CInt(lag_));
-    model_->InitDep(initialProportion_);
-    model_->Mort(naturalMortality_);
-    model_->SetStartingEsts(setStartingEstimates_);
-    model_->PlotEvaluations(plotEvaluations_);
+FitOptions clsMethManager::OptionsForMethod() const {
+    return {.fitOp = errorModel_,
+            .z = z_,
+            .lag = mivo::CInt(lag_),
+            .initDep = initialProportion_,
+            .mort = naturalMortality_,
+            .setStartingEsts = setStartingEstimates_,
+            .plotEvaluations = plotEvaluations_};
 }
 
 void clsMethManager::CopyResultsFromMethod() {
@@ -403,33 +385,9 @@ void clsMethManager::CopyResultsFromMethod() {
     lag_ = model_->LAG();
     rSqr_ = model_->RSqr();
 
+    // The estimates the model type does not set keep their values.
     const mivo::Array1<double> e = model_->FinalEsts();
-    auto at = [&e](int32_t i) { return mivo::CSng(e(i)); };
-    switch (currMethType_) {
-        case mtNoRecruitment:
-            n1_ = at(1);
-            q_ = at(2);
-            finalPopulation_ = at(3);
-            break;
-        case mtRecruitIndex:
-            n1_ = at(1);
-            q_ = at(2);
-            lambda_ = at(3);
-            finalPopulation_ = at(4);
-            break;
-        case mtConstantRecruitment:
-            k_ = at(1);
-            q_ = at(2);
-            rYield_ = at(3);
-            finalPopulation_ = at(4);
-            break;
-        default:
-            k_ = at(1);
-            q_ = at(2);
-            r_ = at(3);
-            msy_ = at(4);
-            rYield_ = at(5);
-            finalBiomass_ = at(6);
-            break;
-    }
+    const std::vector<Estimate>& layout = Row(currMethType_).finalEsts;
+    for (size_t i = 0; i < layout.size(); ++i)
+        estimates_[static_cast<size_t>(layout[i])] = mivo::CSng(e(static_cast<int32_t>(i) + 1));
 }

@@ -1,11 +1,21 @@
 #include "ErrorModel.h"
 
 #include "Checked.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+// String-table texts of the names, by code from 1.
+constexpr int32_t kNameText = 1818;     // "LSQ Fit   " ..
+constexpr int32_t kLongNameText = 307;  // "Least Squares (Unweighted)" ..
+
+}  // namespace
 
 ErrorModel ErrorModel::ForFitOp(int32_t fitOp) {
     ErrorModel m;
     m.defined_ = true;
+    m.code_ = fitOp;
     switch (fitOp) {
         case emLeastSquares:
             m.kind_ = ErrorKind::LeastSquares;
@@ -55,4 +65,41 @@ double ErrorModel::GraphResidual(double C, double Cexp, float fittedP) const {
             break;
     }
     return mivo::CheckedSingle(C - Cexp);
+}
+
+std::string ErrorModel::Name() const {
+    return defined_ ? ResText(kNameText + code_ - 1) : std::string();
+}
+
+std::string ErrorModel::LongName() const {
+    return defined_ ? ResText(kLongNameText + code_ - 1) : std::string();
+}
+
+bool ErrorModel::FitsByRegression(int32_t modelType) const {
+    const ModelTypeRow* row = FindModelType(modelType);
+    return LeastSquares() && row && row->leastSquaresByRegression;
+}
+
+StartPolicy ErrorModel::Starts() const {
+    StartPolicy p;
+    if (!defined_) return p;
+    switch (kind_) {
+        case ErrorKind::LeastSquares:
+            p.reevaluateAtEstimate = true;
+            p.varianceIsCriterion = true;
+            break;
+        case ErrorKind::Log:
+            p.restartEvalCount = true;
+            p.fixedKeepsUserStart = true;
+            p.boundAtMaxStock = true;
+            break;
+        case ErrorKind::Gamma:
+            p.fixedKeepsUserStart = true;
+            p.fixedBoundAtMaxStock = true;
+            p.singleEstimates = true;
+            p.reevaluateAtEstimate = true;
+            p.gammaPair = true;
+            break;
+    }
+    return p;
 }

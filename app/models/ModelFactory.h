@@ -1,12 +1,11 @@
 #pragma once
-// The model class of each ModelType.
+// The model class of each ModelType, as the model catalogue lists it.
 #include <cstdint>
 #include <memory>
 
 #include "IMethod.h"
 
-// A new model object of the class that serves modelType (1..6): 1
-// clsSingleCohort, 2 clsRecruitINdex, 3 clsConstRecruit, 4 to 6
-// clsProduction. Any other type is error 5. The caller then calls Create
-// and sets WhichMeth.
+// A new model object of the class that the model catalogue gives for
+// modelType. A code of no model type is error 5. The caller then calls
+// Create and sets WhichMeth.
 std::unique_ptr<IMethod> NewModel(int32_t modelType);

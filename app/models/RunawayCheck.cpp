@@ -4,32 +4,15 @@
 #include <cmath>
 
 #include "Convert.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "modMIVOGlobals.h"
 
-namespace {
-
-// String-table texts of the names in the message.
-constexpr int32_t kModelNameText = 1812;      // "NO RECRUITMENT" .. by ModelType
-constexpr int32_t kErrorModelLongText = 307;  // "Least Squares (Unweighted)" .. by ErrorModelType
-
-}  // namespace
-
-RunawayCheck::RunawayCheck(int32_t whichMeth, int32_t fitOp)
-    : whichMeth_(whichMeth), fitOp_(fitOp) {
+RunawayCheck::RunawayCheck(int32_t whichMeth, const ErrorModel& errors)
+    : row_(FindModelType(whichMeth)), errors_(errors) {
     // The same parameter vectors the minimiser's callback reads.
-    switch (whichMeth) {
-        case mtFox:
-        case mtSchaefer:
-        case mtPellaTomlinson:
-            nParams_ = 2;  // K and r: only K is a size
-            break;
-        case mtRecruitIndex:
-            nParams_ = 2;
-            scaleSecond_ = true;
-            break;
-        default:
-            break;
+    if (row_) {
+        nParams_ = row_->minimisedParams;
+        scaleSecond_ = row_->runawayScaled.size() > 1;
     }
 }
 
@@ -48,32 +31,18 @@ bool RunawayCheck::RunsAway(double fitted, double atLargerStock, double scale) {
 }
 
 std::string RunawayCheck::Message(const double (&x)[2]) const {
-    std::string what, value;
-    switch (whichMeth_) {
-        case mtNoRecruitment:
-            what = "the initial stock N1";
-            value = "N1 = " + mivo::SingleText(static_cast<float>(x[0]));
-            break;
-        case mtRecruitIndex:
-            what = "the initial stock N1 and the recruitment multiplier Lambda";
-            value = "N1 = " + mivo::SingleText(static_cast<float>(x[0])) +
-                    " and Lambda = " + mivo::SingleText(static_cast<float>(x[1]));
-            break;
-        case mtConstantRecruitment:
-            what = "the unexploited stock K";
-            value = "K = " + mivo::SingleText(static_cast<float>(x[0]));
-            break;
-        default:
-            what = "the carrying capacity K";
-            value = "K = " + mivo::SingleText(static_cast<float>(x[0]));
-            break;
+    // A code of no model type reads as a production model's.
+    std::string what = "the carrying capacity K";
+    std::string value = "K = " + mivo::SingleText(static_cast<float>(x[0]));
+    if (row_) {
+        what = row_->runawaySize;
+        value.clear();
+        for (size_t k = 0; k < row_->runawayScaled.size() && k < 2; ++k)
+            value += std::string(k ? " and " : "") + row_->runawayScaled[k] + " = " +
+                     mivo::SingleText(static_cast<float>(x[k]));
     }
-    const bool knownModel = whichMeth_ >= mtNoRecruitment && whichMeth_ <= mtPellaTomlinson;
-    const bool knownError = fitOp_ >= emLeastSquares && fitOp_ <= emWeightedLeastSquares;
-    const std::string model =
-        knownModel ? mivo::Trim(ResText(kModelNameText + whichMeth_ - 1)) : "chosen";
-    const std::string errorModel =
-        knownError ? ResText(kErrorModelLongText + fitOp_ - 1) : "chosen";
+    const std::string model = row_ ? mivo::Trim(ModelName(*row_)) : "chosen";
+    const std::string errorModel = errors_.Defined() ? errors_.LongName() : "chosen";
     return "These data do not determine " + what + " under the " + model + " model with the " +
            errorModel + " error model: the fit is no worse with the stock " +
            mivo::NumText(kStockFactor) + " times larger than at " + value +

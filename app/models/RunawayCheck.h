@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <string>
 
+#include "ErrorModel.h"
+
+struct ModelTypeRow;
+
 class RunawayCheck {
   public:
     // How far the probe moves the stock: far enough that at a true minimum
@@ -30,8 +34,8 @@ class RunawayCheck {
     // times the minimiser's default function tolerance.
     static constexpr double kCriterionMargin = 1E-6;
 
-    // The check of a model type (WhichMeth) under an error model (FitOp).
-    RunawayCheck(int32_t whichMeth, int32_t fitOp);
+    // The check of a model type (WhichMeth) under an error model.
+    RunawayCheck(int32_t whichMeth, const ErrorModel& errors);
 
     // Number of minimiser parameters (1 or 2) and whether parameter k
     // (0-based) carries the stock's size.
@@ -54,7 +58,8 @@ class RunawayCheck {
     std::string Message(const double (&x)[2]) const;
 
   private:
-    int32_t whichMeth_, fitOp_;
+    const ModelTypeRow* row_;  // null for a code of no model type
+    ErrorModel errors_;
     int32_t nParams_ = 1;
     bool scaleSecond_ = false;
 };

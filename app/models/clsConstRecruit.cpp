@@ -134,7 +134,7 @@ bool clsConstRecruit::CalcInitEstimates() {
 
 void clsConstRecruit::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
+    const bool weighted = WeightedByVariance();
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(2, weighted);
 

@@ -82,8 +82,15 @@ clsBootStrap& clsModelBase::StoreToFill() {
 }
 
 bool clsModelBase::UsingNos() {
-    return WhichMeth_ == mtNoRecruitment || WhichMeth_ == mtConstantRecruitment ||
-           WhichMeth_ == mtRecruitIndex;
+    return TypeRow() && TypeRow()->usingNos;
+}
+
+const ModelTypeRow* clsModelBase::TypeRow() const {
+    return FindModelType(WhichMeth_);
+}
+
+bool clsModelBase::WeightedByVariance() const {
+    return Errors().Weighted() && objDataSet->ColPresent(Var_Abund_Index);
 }
 
 void clsModelBase::NumBootStraps(const mivo::Variant& v) {
@@ -115,15 +122,14 @@ void clsModelBase::FitOp(int32_t v) {
 void clsModelBase::WhichMeth(int32_t v) {
     // Only the production class may be switched between its three forms;
     // once set to anything else the type stays.
-    if (WhichMeth_ == mtSchaefer || WhichMeth_ == mtFox || WhichMeth_ == mtPellaTomlinson)
-        WhichMeth_ = v;
+    if (TypeRow() && TypeRow()->switchesForm) WhichMeth_ = v;
 }
 
 // --- defaults and the data link ---
 
 void clsModelBase::InitDefaults() {
     InitGlobals();
-    clsModelBase::FitOp(emLeastSquares);
+    clsModelBase::FitOp(ErrorModel::kDefault);
     NumBootStraps_ = gNumBootStraps;
     StartStatus_ = 2;
     IsBSDone_ = false;
@@ -456,8 +462,8 @@ void clsModelBase::SetGammaMomentStart() {
 
 double clsModelBase::MinFunc(mivo::Array1<double>& x, int32_t) {
     try {
-        const bool twoParameters = WhichMeth_ == mtSchaefer || WhichMeth_ == mtFox ||
-                                   WhichMeth_ == mtPellaTomlinson || WhichMeth_ == mtRecruitIndex;
+        const ModelTypeRow* row = TypeRow();
+        const bool twoParameters = row && row->minimisedParams == 2;
         const double p1 = x(1);
         const double p2 = twoParameters ? x(2) : 0.0;
         return Criterion(p1, p2);

@@ -31,6 +31,7 @@
 #include "INelMead.h"
 #include "IObjectIO.h"
 #include "ISolver.h"
+#include "ModelCatalogue.h"
 #include "ModelRecord.h"
 #include "ModelState.h"
 #include "PELK_Error.h"
@@ -92,6 +93,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // estimation, residuals, R² scale and bootstrap kind follow from it.
     void FitOp(int32_t v) override;
     const ErrorModel& Errors() const { return errorModel_; }
+    // The catalogue's row of WhichMeth; null for a code of no model type.
+    const ModelTypeRow* TypeRow() const;
+    // A weighted error model with the variance column present: the fit
+    // weights each period by 1 / Var_Abund_Index.
+    bool WeightedByVariance() const;
     float InitDep() override { return InitDep_; }
     void InitDep(float v) override { InitDep_ = v; }
     int16_t LAG() override { return Lag; }

@@ -32,9 +32,9 @@ void clsModelBase::CalcCPUEVectors() {
             // The final stock takes the mean weight of the last data period
             // unless the user gave one for it.
             if (d.MeanWt(nd) == MissingValue) d.MeanWt(nd, d.MeanWt(na));
-            const bool toWeight = WhichMeth_ == mtNoRecruitment;
-            const bool toNumbers =
-                WhichMeth_ == mtFox || WhichMeth_ == mtSchaefer || WhichMeth_ == mtPellaTomlinson;
+            const ModelTypeRow* row = TypeRow();
+            const bool toWeight = row && row->weightFromMeanWt;
+            const bool toNumbers = row && !row->usingNos;
             if (!d.ColPresent(Pop_Wt) && toWeight) {
                 d.ColPresent(Pop_Wt, true);
                 for (int32_t t = 1; t <= nd; ++t) {

@@ -152,9 +152,7 @@ bool clsModelBase::BuildModelGraphs() {
             populationGraph(gGraphTitles(6), "Population Weight",
                             [&](int32_t t) { return d.PopWt(t); });
 
-        if (WhichMeth_ == mtConstantRecruitment || WhichMeth_ == mtFox ||
-            WhichMeth_ == mtSchaefer || WhichMeth_ == mtPellaTomlinson)
-            PlotEquilibriumYieldCurve();
+        if (TypeRow() && TypeRow()->yieldCurve) PlotEquilibriumYieldCurve();
         // Let the windows just registered draw before the fit manager goes on.
         mivo::Services::DoEvents();
         return true;

@@ -1,10 +1,9 @@
 // The runaway check of the minimised fits and refits (see RunawayCheck.h).
-#include "ModelTypes.h"
 #include "RunawayCheck.h"
 #include "clsModelBase.h"
 
 bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::string* message) {
-    const RunawayCheck check(WhichMeth_, FitOp_);
+    const RunawayCheck check(WhichMeth_, Errors());
     // A minimisation that never left the penalties is judged by its own tests.
     if (fitted >= kPenaltyInfeasible) return false;
     bool runsAway = check.BeyondRange(x, kMaxStock);
@@ -28,7 +27,7 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
             // A shape far from the estimate's (an almost exact fit there)
             // may not bracket the larger stock's root: once more from the
             // moments of the larger stock's own trajectory.
-            if (FitOp_ == emGamma && Gam().Failed() && !PopCrashed_) {
+            if (Errors().Gamma() && Gam().Failed() && !PopCrashed_) {
                 SetGammaMomentStart();
                 atLarger = MinFunc(p, check.Parameters());
             }
@@ -40,7 +39,7 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
         // either start, where it found one at the estimate, meets a
         // likelihood that still rises beyond the largest shape it tries:
         // the catches fit the larger stock more closely still.
-        const bool shapeBeyondReach = FitOp_ == emGamma && Gam().Failed();
+        const bool shapeBeyondReach = Errors().Gamma() && Gam().Failed();
         restore();
         runsAway =
             shapeBeyondReach || RunawayCheck::RunsAway(fitted, atLarger, LeastSquaresScale());
@@ -52,7 +51,7 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
 double clsModelBase::LeastSquaresScale() {
     // The weighted mean square of the fitted catches: the least-squares
     // criterion at q = 0, the scale of its rounding.
-    if (FitOp_ != emLeastSquares && FitOp_ != emWeightedLeastSquares) return 0.0;
+    if (!Errors().LeastSquares()) return 0.0;
     double sw = 0.0, swy = 0.0;
     for (const int16_t t : ToggledPeriods()) {
         const double w = t <= Reg().Wt.UBound() ? Reg().Wt(t).value_or(1.0) : 1.0;

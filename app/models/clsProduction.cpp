@@ -470,7 +470,8 @@ void clsProduction::ReDimFitArrays() {
 
 // --- final estimation ---
 
-void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
+void clsProduction::RunStarts(const std::string& proc) {
+    const StartPolicy policy = Errors().Starts();
     // One start from the user's values, or three from the smallest
     // surviving K at each of three growth rates.
     const int32_t nStarts = (SetStartingEsts_ || Fixed2_) ? 1 : 3;
@@ -484,7 +485,7 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         std::unique_ptr<clsNelMead> nm = NewMinimiser(2);
         ValidEvalSeen_ = false;
         EstimateSet est = InitEsts;
-        if (kind == ErrorKind::Log) EvalCount = 0;
+        if (policy.restartEvalCount) EvalCount = 0;
         if (!SetStartingEsts_) {
             est.r = RStartVals[i - 1];
             FindMinFeasibleK(est);
@@ -492,13 +493,13 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         MarkPath(i, est.K, est.r, true, true);
 
         // A parameter held fixed keeps its start in every vertex.
-        const double kLo = (kind != ErrorKind::LeastSquares && Fixed1_) ? InitEsts.K : est.K;
-        const double rLo = (kind != ErrorKind::LeastSquares && Fixed2_) ? InitEsts.r : est.r;
+        const double kLo = (policy.fixedKeepsUserStart && Fixed1_) ? InitEsts.K : est.K;
+        const double rLo = (policy.fixedKeepsUserStart && Fixed2_) ? InitEsts.r : est.r;
         const double kHi = Fixed1_ ? kLo : kLo * kSimplexSpread;
         const double rHi = Fixed2_ ? rLo : rLo + kRSpread;
         double kRange = kPenaltyOutOfRange, rRange = kPenaltyOutOfRange;
-        if (kind == ErrorKind::Log) kRange = rRange = kMaxStock;
-        if (kind == ErrorKind::Gamma) {
+        if (policy.boundAtMaxStock) kRange = rRange = kMaxStock;
+        if (policy.fixedBoundAtMaxStock) {
             if (Fixed1_) kRange = kMaxStock;
             if (Fixed2_) rRange = kMaxStock;
         }
@@ -515,40 +516,37 @@ void clsProduction::RunStarts(ErrorKind kind, const std::string& proc) {
         if (haveBest && !(v < best)) continue;
 
         double K = nm->Parameter(1), r = nm->Parameter(2);
-        if (kind == ErrorKind::Gamma) {
+        if (policy.singleEstimates) {
             K = mivo::CheckedSingle(K);
             r = mivo::CheckedSingle(r);
         }
         // q and the gamma pair must belong to the returned point, not to the
         // last trial the minimiser happened to make. (The log fit takes q
         // from the final trajectory later.)
-        if (kind == ErrorKind::LeastSquares) MinLSQFunction(K, r);
-        if (kind == ErrorKind::Gamma) {
-            MinGammaFunction(K, r);
-            if (Gam().Failed()) {
-                failText = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
-                continue;
-            }
+        if (policy.reevaluateAtEstimate) Criterion(K, r);
+        if (policy.gammaPair && Gam().Failed()) {
+            failText = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            continue;
         }
         haveBest = true;
         best = v;
         bestEst.K = K;
         bestEst.r = r;
-        if (kind == ErrorKind::Gamma) {
+        if (policy.gammaPair) {
             bestShape = mivo::CheckedSingle(Gam().Shape());
             bestRate = mivo::CheckedSingle(Gam().Rate());
             bestEst.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
         } else {
             bestEst.q = Q_.value_or(0.0);
         }
-        if (kind == ErrorKind::LeastSquares) bestEst.Var = v;
+        if (policy.varianceIsCriterion) bestEst.Var = v;
     }
     if (!haveBest) RaiseMinimisationFailed(failText, proc);
     RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
 
     FinalEstRec = bestEst;
     Q_ = bestEst.q;
-    if (kind == ErrorKind::Gamma) {
+    if (policy.gammaPair) {
         Gam().SetPair(bestShape, bestRate);
         FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
         Q_ = FinalEstRec.q;
@@ -564,7 +562,7 @@ void clsProduction::CalcLSQFinalEstimates() {
     SetLSQWeights();
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
-    RunStarts(ErrorKind::LeastSquares, "_CalcLSQFinalEstimates");
+    RunStarts("_CalcLSQFinalEstimates");
     const double q = Q_.value_or(0.0);
     for (int32_t t = 1; t <= na; ++t) {
         Reg().X1(t) = d.MinTimeP() + t - 1;
@@ -580,7 +578,7 @@ void clsProduction::CalcLnFinalEstimates() {
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
     for (int32_t t = 1; t <= na; ++t) Per().CatchVector(t) = d.CatchWt(t);
-    RunStarts(ErrorKind::Log, "_CalcLnFinalEstimates");
+    RunStarts("_CalcLnFinalEstimates");
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
     // The mid-period biomass of the fitted values is the one implied by the
@@ -598,7 +596,7 @@ void clsProduction::CalcGammaFinalEstimates() {
     CalcPopTraj();
     CalcDiscCatches();
     SetGammaStart(InitEsts.q);
-    RunStarts(ErrorKind::Gamma, "_CalcGammaFinalEstimates");
+    RunStarts("_CalcGammaFinalEstimates");
     Gam().KeepAsFinal();
     ReDimFitArrays();
 

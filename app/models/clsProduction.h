@@ -118,9 +118,10 @@ class clsProduction : public clsModelBase {
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
-    // The minimisation from up to three starts; leaves FinalEstRec, Q (and
-    // the gamma pair) of the best accepted start and its trajectory.
-    void RunStarts(ErrorKind kind, const std::string& proc);
+    // The minimisation from up to three starts under the error model's
+    // start policy; leaves FinalEstRec, Q (and the gamma pair) of the best
+    // accepted start and its trajectory.
+    void RunStarts(const std::string& proc);
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     float Z_ = 0.0f;

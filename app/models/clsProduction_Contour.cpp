@@ -48,7 +48,7 @@ void clsProduction::SetLSQWeights() {
     // 0 leaves a period out; under the weighted model 1/Var_Abund_Index.
     clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
-    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
+    const bool weighted = WeightedByVariance();
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.ToggledIn(t))
             Reg().Wt(t) = 0.0;

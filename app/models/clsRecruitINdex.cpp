@@ -151,7 +151,7 @@ bool clsRecruitINdex::CalcInitEstimates() {
 
 void clsRecruitINdex::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = Errors().Weighted() && d.ColPresent(Var_Abund_Index);
+    const bool weighted = WeightedByVariance();
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(3, weighted);
 

@@ -144,7 +144,7 @@ bool clsSingleCohort::RegressionEstimates() {
 
 void clsSingleCohort::FillRegressionColumns() {
     clsMIVOData& d = *objDataSet;
-    const bool weighted = d.ColPresent(Var_Abund_Index) && Errors().Weighted();
+    const bool weighted = WeightedByVariance();
     const int32_t na = d.NAPoints();
     ResizeRegressionVectors(2, weighted);
 

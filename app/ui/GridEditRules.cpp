@@ -2,14 +2,34 @@
 
 #include <cctype>
 
+#include "CodePage.h"
 #include "Convert.h"
 #include "NumberFormat.h"
 
-FirstKey FirstKeyAction(int16_t keyAscii) {
-    if (keyAscii >= 0 && keyAscii <= 32) return FirstKey::CellText;
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '-' || keyAscii == '.')
-        return FirstKey::TypedChar;
-    return FirstKey::Refused;
+namespace {
+
+constexpr int32_t kDelete = 127;
+// The C1 control codes, and the code points that are no characters.
+constexpr int32_t kFirstC1 = 0x80, kLastC1 = 0x9F;
+constexpr int32_t kFirstSurrogate = 0xD800, kLastSurrogate = 0xDFFF;
+constexpr int32_t kLastCodePoint = 0x10FFFF;
+
+bool IsCharacter(int32_t key) {
+    return key > ' ' && key != kDelete && !(key >= kFirstC1 && key <= kLastC1) &&
+           !(key >= kFirstSurrogate && key <= kLastSurrogate) && key <= kLastCodePoint;
+}
+
+}  // namespace
+
+FirstKey FirstKeyAction(int32_t key) {
+    if (key >= 0 && key <= ' ') return FirstKey::CellText;
+    return IsCharacter(key) ? FirstKey::TypedChar : FirstKey::Refused;
+}
+
+std::string KeyText(int32_t key) {
+    std::string out;
+    if (IsCharacter(key)) mivo::AppendUtf8(out, static_cast<uint32_t>(key));
+    return out;
 }
 
 std::optional<double> GridNumber(std::string_view text) {

@@ -8,13 +8,20 @@
 #include <string_view>
 #include <vector>
 
-// What the key that opens an edit puts into the edit box.
+// What the key that opens an edit puts into the edit box. The key is the
+// typed character's code point (Unicode, so the Latin-1 codes below 256 are
+// the classic key codes).
 enum class FirstKey {
-    CellText,   // space, Enter and control characters: the cell's text, all selected
-    TypedChar,  // a digit, minus sign or decimal point: that character, caret after it
-    Refused,    // anything else: a beep, the box's own text selected
+    CellText,   // space, Enter and control characters below it: the cell's text, all selected
+    TypedChar,  // any printable character: that character, caret after it; it is the
+                // first character of the value, whatever the owner accepts on commit
+    Refused,    // Delete, the other control codes and no character at all: a beep,
+                // the box's own text selected
 };
-FirstKey FirstKeyAction(int16_t keyAscii);
+FirstKey FirstKeyAction(int32_t key);
+
+// A typed character's code point as UTF-8 text; empty for no character.
+std::string KeyText(int32_t key);
 
 // A typed or pasted value as a number: the plain decimal forms, with
 // thousands separators allowed between groups of three digits ("1,234.5",

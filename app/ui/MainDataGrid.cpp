@@ -37,7 +37,7 @@ MainDataGrid::MainDataGrid(DataGridView& view, std::function<clsMIVOData*()> dat
 
     mivo::QtGrid& g = view.grdData();
     connect(&g, &mivo::QtGrid::GotFocus, this, [this] { editor_.GridGotFocus(); });
-    connect(&g, &mivo::QtGrid::KeyPress, this, [this](int16_t k) { GridKeyPress(k); });
+    connect(&g, &mivo::QtGrid::KeyPress, this, [this](int32_t k) { GridKeyPress(k); });
     connect(&g, &mivo::QtGrid::DblClick, this, [this] { GridDblClick(); });
     connect(&g, &mivo::QtGrid::MouseDown, this,
             [this](int16_t button, int16_t, float, float) { editor_.GridMouseDown(button); });
@@ -143,11 +143,11 @@ bool MainDataGrid::IsValidData() {
     return false;
 }
 
-void MainDataGrid::GridKeyPress(int16_t keyAscii) {
+void MainDataGrid::GridKeyPress(int32_t key) {
     // Shortcut keys (Ctrl+V and the like) are no typing.
     if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) return;
     if (editMode_())
-        editor_.GridEdit(keyAscii);
+        editor_.GridEdit(key);
     else
         mivo::Services::MessageBox().Show(ResText(kNotInEditMode), mivo::vbExclamation, kTitle, {},
                                           0);

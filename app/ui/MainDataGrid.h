@@ -56,7 +56,7 @@ class MainDataGrid final : public QObject, public IDataGrid {
     int32_t ColumnOf(int32_t gridCol) const;
     // The period behind a grid row; 0 for none.
     int32_t PeriodOf(int32_t gridRow) const;
-    void GridKeyPress(int16_t keyAscii);
+    void GridKeyPress(int32_t key);
     void GridDblClick();
 
     DataGridView& view_;

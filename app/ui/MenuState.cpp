@@ -1,5 +1,7 @@
 #include "MenuState.h"
 
+#include "ModelCatalogue.h"
+
 namespace {
 
 struct Rule {
@@ -31,7 +33,7 @@ bool Fitted(const MenuState& s) {
 }
 // A refit needs a model type to refit.
 bool NewParams(const MenuState& s) {
-    return s.newParamsOK && s.currMethType >= 1 && s.currMethType <= 6 && !s.busy;
+    return s.newParamsOK && FindModelType(s.currMethType) && !s.busy;
 }
 // Bootstraps replace the model's run: not while another long run goes on.
 bool FittedAndFree(const MenuState& s) {
@@ -56,14 +58,18 @@ bool CanCut(const MenuState& s) {
 bool CanPaste(const MenuState& s) {
     return CanCut(s) && s.clipboardHasText;
 }
-// Projections carry a fit forward under the data set's scenarios; the
-// recruitment-index model has no population to carry. With bands, they need
-// the bootstrap replicates too.
+// Projections carry a fit forward under the data set's scenarios; a model
+// with no population to carry (the recruitment-index model) has none. With
+// bands, they need the bootstrap replicates too.
+bool Projectable(const MenuState& s) {
+    const ModelTypeRow* row = FindModelType(s.currMethType);
+    return !row || row->projectable;
+}
 bool CanProject(const MenuState& s) {
-    return s.currMethType != 2 && s.numProjScenarios > 0 && s.methDefined && !s.busy;
+    return Projectable(s) && s.numProjScenarios > 0 && s.methDefined && !s.busy;
 }
 bool CanProjectWithCI(const MenuState& s) {
-    return s.currMethType != 2 && s.numProjScenarios > 0 && s.isBSDone && !s.busy;
+    return Projectable(s) && s.numProjScenarios > 0 && s.isBSDone && !s.busy;
 }
 
 // Commands that would release or replace the data set, the fit or the model

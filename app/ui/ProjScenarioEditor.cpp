@@ -241,7 +241,7 @@ ProjScenarioEditor::EditMenu ProjScenarioEditor::EditMenuState(FocusOn focus,
 
 // ---- keys, clicks and the type list ----------------------------------------------
 
-void ProjScenarioEditor::GridKeyPress(int16_t keyAscii) {
+void ProjScenarioEditor::GridKeyPress(int32_t key) {
     const int32_t row = grid_.Row(), col = grid_.Col();
     if (col >= FirstCol() + numScens_)
         AddScenario();
@@ -250,7 +250,7 @@ void ProjScenarioEditor::GridKeyPress(int16_t keyAscii) {
     else if (row == 1)
         ShowTypeList();
     else if (col != LabelCol())
-        editor_.GridEdit(keyAscii);
+        editor_.GridEdit(key);
     else
         grid_.Col(FirstCol());
 }

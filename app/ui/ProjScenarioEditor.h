@@ -62,7 +62,7 @@ class ProjScenarioEditor final : public IDataGrid {
     void PasteClick();
 
     // The grid's key press and double click, before any edit opens.
-    void GridKeyPress(int16_t keyAscii);
+    void GridKeyPress(int32_t key);
     void GridDblClick();
     // The grid leaves its current cell: a shown type list picks and hides.
     void GridLeaveCell();

@@ -26,20 +26,20 @@ IDataGrid& clsDataGrid::Owner() const {
 
 // ---- the in-cell editor ----------------------------------------------------------
 
-void clsDataGrid::GridEdit(int16_t keyAscii) {
+void clsDataGrid::GridEdit(int32_t key) {
     IDataGrid& owner = Owner();
     IGridControl& grid = owner.FlexGrid();
     IEditBox& box = owner.txtBox();
     const int32_t row = grid.Row(), col = grid.Col();
     if (!grid.IsCell(row, col) || grid.IsFixedCell(row, col)) return;
     box.Move(grid.CurrentCellRect());
-    switch (FirstKeyAction(keyAscii)) {
+    switch (FirstKeyAction(key)) {
         case FirstKey::CellText:
             box.Text(grid.TextMatrix(row, col));
             box.Select(0, kSelectAll);
             break;
         case FirstKey::TypedChar:
-            box.Text(std::string(1, static_cast<char>(keyAscii)));
+            box.Text(KeyText(key));
             box.CaretToEnd();
             break;
         case FirstKey::Refused:

@@ -30,9 +30,10 @@ class clsDataGrid {
 
     void CopyClick() { CopyOrCut(false); }
     void GridGotFocus();
-    // Opens the edit box over the current cell; keyAscii is the key that
-    // opened it (0 to 32 for a double click).
-    void GridEdit(int16_t keyAscii);
+    // Opens the edit box over the current cell; key is the character that
+    // opened it, as its code point (0 to 32 for a double click). A typed
+    // character is the first of the value.
+    void GridEdit(int32_t key);
     // Lets the owner judge the open edit; on False the edit is open again on
     // its own cell with its text selected.
     bool IsValidData();

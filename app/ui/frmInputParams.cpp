@@ -55,9 +55,11 @@ frmInputParams::frmInputParams(const mivo::InputParamsRequest& r, QWidget* paren
 
     auto* errorFrame = new QGroupBox(Res(306), this);
     auto* errorLayout = new QVBoxLayout(errorFrame);
-    const char* optionNames[] = {"optLSQ", "optLogT", "optGamma", "optLSQW"};
-    for (int32_t em = 1; em <= 4; ++em) {
-        auto* o = new QRadioButton(Res(306 + em), errorFrame);
+    constexpr const char* optionNames[] = {"optLSQ", "optLogT", "optGamma", "optLSQW"};
+    static_assert(std::size(optionNames) == ErrorModel::Count());
+    for (int32_t em = 1; em <= ErrorModel::Count(); ++em) {
+        auto* o = new QRadioButton(QString::fromStdString(ErrorModel::ForFitOp(em).LongName()),
+                                   errorFrame);
         o->setObjectName(QString::fromLatin1(optionNames[em - 1]));
         o->setEnabled(form_.ErrorModelEnabled(em));
         errorLayout->addWidget(o);
@@ -87,7 +89,8 @@ frmInputParams::frmInputParams(const mivo::InputParamsRequest& r, QWidget* paren
 
 void frmInputParams::Refresh() {
     const int32_t em = form_.ErrorModel();
-    for (int32_t i = 1; i <= 4; ++i) options_[static_cast<size_t>(i - 1)]->setChecked(i == em);
+    for (int32_t i = 1; i <= ErrorModel::Count(); ++i)
+        options_[static_cast<size_t>(i - 1)]->setChecked(i == em);
     const QSignalBlocker b1(setMan_), b2(viewMin_);
     setMan_->setEnabled(form_.SetManEnabled());
     setMan_->setChecked(form_.SetMan());

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "ErrorModel.h"
 #include "FitDialogForms.h"
 #include "FormDialog.h"
 
@@ -31,7 +32,7 @@ class frmInputParams : public FormDialog {
     InputParamsForm form_;
     bool ok_ = false;
     std::array<QLineEdit*, 4> boxes_{};
-    std::array<QRadioButton*, 4> options_{};
+    std::array<QRadioButton*, ErrorModel::Count()> options_{};  // by FitOp from 1
     QCheckBox* setMan_ = nullptr;
     QCheckBox* viewMin_ = nullptr;
 };

@@ -845,9 +845,8 @@ void QtGrid::focusInEvent(QFocusEvent* event) {
 void QtGrid::keyPressEvent(QKeyEvent* event) {
     const int16_t shift = ShiftMask(event->modifiers());
     if (const int16_t code = KeyCode(event)) emit KeyDown(code, shift);
-    const QString text = event->text();
-    if (text.size() == 1 && text.at(0).unicode() < 256)
-        emit KeyPress(static_cast<int16_t>(text.at(0).unicode()));
+    if (const QList<uint> typed = event->text().toUcs4(); typed.size() == 1)
+        emit KeyPress(static_cast<int32_t>(typed.front()));
 
     const bool extend = (shift & 1) != 0;
     int32_t r = extend ? rowSel_ : row_;

@@ -160,7 +160,9 @@ class QtGrid : public QTableWidget {
     // 38 Up, 40 Down, 65 A, 112 F1); shift is 1 Shift + 2 Ctrl + 4 Alt.
     void GotFocus();
     void KeyDown(int16_t keyCode, int16_t shift);
-    void KeyPress(int16_t keyAscii);
+    // The character a key typed, as its code point (the classic key codes
+    // below 256).
+    void KeyPress(int32_t key);
     void DblClick();
     // button: 1 left, 2 right, 4 middle (for MouseMove, those held); x and
     // y in twips relative to the grid. A left press has made its cell

@@ -105,7 +105,7 @@ TEST_F(DataSetFileTest, TheFilesRecordHoldsDataColumnsAndAFitsBlockHoldsEveryPre
     block.Zeros(3 * 2);
     Column(block, "0.00", {10, 20, 30});
     block.Zeros(5 * 2);
-    Column(block, "0", {0.5f});
+    Column(block, "General Number", {0.5f});
     block.Zeros(5 * 2);
     for (int32_t t = 1; t <= 200; ++t) block.Bool(t != 2);
     block.I32(0).I32(0);
@@ -183,6 +183,7 @@ TEST_F(DataSetFileTest, ASavedSetReadsBackAndTheFilesRecordForgetsExclusions) {
         for (int32_t c = 1; c <= 9; ++c) d.DB(c, t, static_cast<float>(c * 100 + t) / 8);
     d.DoColumnConversions();
     d.ColFormat(Mean_Wt, "0.000");
+    d.ColFormat(Effort_, "0");  // the user's choice, though it hides decimals
     d.Toggle(4);
     d.AddColumn(Pop_Wt);  // computed: not in the file's own record
     auto s = std::make_unique<clsProjScenario>();

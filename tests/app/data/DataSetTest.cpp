@@ -20,7 +20,7 @@ TEST_F(DataSetTest, ANewDataSetIsEmpty) {
     clsMIVOData d;
     for (int32_t c = 1; c <= 15; ++c) {
         EXPECT_FALSE(d.ColPresent(c));
-        EXPECT_EQ(d.ColFormat(c), "0");
+        EXPECT_EQ(d.ColFormat(c), "General Number");
         EXPECT_EQ(d.DecPlaces(c), 0);
         EXPECT_EQ(d.DBSysOnly(c), c >= 10) << c;
         for (int32_t t : {1, 100, 200}) EXPECT_EQ(d.DB(c, t), M);

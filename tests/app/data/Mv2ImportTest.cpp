@@ -129,12 +129,16 @@ TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
     const std::string path = Write("old.mv2", f.str());
     data.ImportMIVO2File(path);
 
-    // The scenarios the file does not reach are named; the rest is imported.
+    // The scenarios the file does not reach are named; the rest is imported,
+    // and the one value the scenario could not keep as it was is named too.
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text,
               PELK_Error::WrapPrompt("Projection scenarios 5 and 6 lie past the end of the file "
                                      "and could not be imported (their blocks are missing). "
-                                     "Everything else in the file was imported."));
+                                     "Everything else in the file was imported.\r\r"
+                                     "Projection scenario values are whole numbers, so one value "
+                                     "of the file was rounded to the nearest whole number (a half "
+                                     "to the even one):\r\"Low catch\", 1990: 2.5 became 2"));
     EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
     EXPECT_EQ(services.messages[0].title, BoxTitle());
     EXPECT_EQ(data.DSFName(), path);
@@ -152,9 +156,10 @@ TEST_F(Mv2ImportTest, ReadsHeaderColumnsAndOnlyTheValidScenario) {
     EXPECT_EQ(data.DecPlaces(4), 2);
     EXPECT_EQ(data.DecPlaces(5), 1);
     EXPECT_EQ(data.DecPlaces(1), 0);
-    // The grid shows each column with the decimal places the file gives it.
+    // The grid shows each column with the decimal places the file gives it,
+    // or more where a value has more: 0.25 is no 0.3.
     EXPECT_EQ(data.ColFormat(4), "0.00");
-    EXPECT_EQ(data.ColFormat(5), "0.0");
+    EXPECT_EQ(data.ColFormat(5), "0.00");
     EXPECT_EQ(data.DB(4, 1), 101.0f);
     EXPECT_EQ(data.DB(4, 10), 110.0f);
     EXPECT_EQ(data.DB(5, 3), 0.75f);
@@ -206,6 +211,41 @@ TEST_F(Mv2ImportTest, ScenarioValuesRoundHalfToEven) {
     for (int32_t i = 1; i <= 5; ++i)
         EXPECT_EQ(data.ProjScenario(i)->Vector(1), mivo::Variant(cases[i - 1].second))
             << cases[i - 1].first;
+    // The user is told which values changed, by scenario and period.
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              PELK_Error::WrapPrompt(
+                  "Projection scenario values are whole numbers, so 5 values of the file were "
+                  "rounded to the nearest whole number (a half to the even one):\r"
+                  "\"S1\", 2001: 2.5 became 2\r\"S2\", 2001: 3.5 became 4\r"
+                  "\"S3\", 2001: -2.5 became -2\r\"S4\", 2001: 0.5 became 0\r"
+                  "\"S5\", 2001: 7.4 became 7"));
+    EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
+}
+
+TEST_F(Mv2ImportTest, WholeScenarioValuesImportWithoutAWordAndManyRoundedAreCounted) {
+    Mv2File whole = SmallFile();
+    whole.ScenarioEntry(1, whole.Append(ScenarioBlock("SH", -3.0f, 4, "Flat", 0)), 0);
+    clsMIVOData data;
+    data.ImportMIVO2File(Write("whole.mv2", whole.str()));
+    EXPECT_EQ(data.NumProjScenarios(), 1);
+    EXPECT_TRUE(services.messages.empty());
+
+    // A block of halves: the first ten are named, the rest counted.
+    Mv2File halves = SmallFile();
+    Bytes b;
+    b.U8('S').U8('H');
+    for (int v = 1; v <= 201; ++v) b.F32(v <= 12 ? static_cast<float>(v) + 0.5f : 1.0f);
+    halves.ScenarioEntry(1, halves.Append(b.U8(6).Text("Halves", 15).U8(0)), 0);
+    clsMIVOData many;
+    many.ImportMIVO2File(Write("halves.mv2", halves.str()));
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& text = services.messages[0].text;
+    EXPECT_NE(text.find("so 12 values"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Halves\", 2001: 1.5 became 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Halves\", 2010: 10.5 became 10"), std::string::npos) << text;
+    EXPECT_EQ(text.find("2011:"), std::string::npos) << text;
+    EXPECT_NE(text.find("and 2 more."), std::string::npos) << text;
 }
 
 TEST_F(Mv2ImportTest, EmptyDescriptionIgnoresTheStoredCharacters) {

@@ -408,7 +408,16 @@ TEST_F(TextFileTest, ImportedColumnsShowTheDecimalsTheyWereTypedWith) {
     ASSERT_TRUE(data.ColPresent(Catch_Wt));
     EXPECT_EQ(data.ColFormat(Catch_Wt), "General Number");
     EXPECT_EQ(data.ColFormat(Effort_), "General Number");
-    EXPECT_EQ(data.ColFormat(Pop_Nums), "0");  // untouched columns keep the default
+    EXPECT_EQ(data.ColFormat(Pop_Nums), "General Number");  // as every column starts
+
+    // Whole catches typed as catch weight give way to the index's values:
+    // they show as they are, not as whole numbers.
+    services.textImportAnswers.push_back(
+        WizardAnswer(1990, 1992, {0, Abund_Index, Catch_Wt, 0, 0}));
+    clsMIVOData overwritten;
+    overwritten.ImportASCIIFile(path);
+    EXPECT_EQ(overwritten.CatchWt(1), 0.45f);
+    EXPECT_EQ(overwritten.ColFormat(Catch_Wt), "0.00");
 }
 
 // A set with two data columns and a computed one; every value is one that

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ModelTypes.h"
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "ScriptedServices.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"

@@ -15,8 +15,10 @@
 
 #include "../models/ModelTestSupport.h"
 #include "../models/ProductionTestSupport.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
 #include "MUtility.h"
+#include "ModelCatalogue.h"
 #include "ModelFactory.h"
 #include "clsFit.h"
 #include "clsMIVOData.h"

@@ -2,8 +2,9 @@
 // check of every typed value, as tables.
 #include <gtest/gtest.h>
 
+#include "ErrorModel.h"
 #include "FitDialogForms.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "modMIVOGlobals.h"
 
 namespace {

@@ -13,9 +13,11 @@
 #include <optional>
 
 #include "../models/ModelTestSupport.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
 #include "FitTestSupport.h"
 #include "IntervalCommands.h"
+#include "ModelCatalogue.h"
 #include "ModelFactory.h"
 #include "SavedFits.h"
 #include "TestSupport.h"

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AppError.h"
-#include "ModelTypes.h"
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "ParamReportBuilder.h"
 #include "modMIVOGlobals.h"
 

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "AppError.h"
+#include "ErrorModel.h"
 #include "IMethod.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "ProjectionBands.h"
 #include "ProjectionCommands.h"
 #include "ScriptedServices.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
 #include "ModelTestSupport.h"
 #include "TestSupport.h"

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "ConvergeType.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
+#include "ModelCatalogue.h"
 #include "ModelTestSupport.h"
 #include "ProductionTestSupport.h"
 #include "clsBootStrap.h"

@@ -15,6 +15,7 @@
 
 #include "ConvergeType.h"
 #include "Convert.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
 #include "ModelTestSupport.h"
 #include "modMIVOGlobals.h"

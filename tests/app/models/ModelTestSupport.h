@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ConvergeType.h"
+#include "FitPreparation.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsSingleCohort.h"
@@ -150,12 +151,11 @@ inline Design ShortDesign(double sigma) {
 // to the starting estimates; meth, where given, is set before the columns.
 template <class Model>
 void PrepareModel(Model& m, clsMIVOData& d, int32_t fitOp, float M, std::optional<int32_t> meth) {
-    m.Create(d);
-    if (meth) m.WhichMeth(*meth);
-    m.SetColumnRefs();
-    m.FitOp(fitOp);
-    m.Mort(M);
-    m.CalcDiscCatches();
+    BindModel(m, d, meth);
+    FitOptions options;
+    options.fitOp = fitOp;
+    options.mort = M;
+    PrepareFit(m, options);
 }
 
 // A new model (by default the no-recruitment one, or a test's subclass of

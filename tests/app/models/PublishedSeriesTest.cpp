@@ -4,6 +4,8 @@
 // catch in weight).
 #include <gtest/gtest.h>
 
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "ProductionTestSupport.h"
 #include "ScriptedServices.h"
 #include "clsProduction.h"

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ErrorModel.h"
+#include "ModelCatalogue.h"
 #include "ProductionTestSupport.h"
 #include "RunawayCheck.h"
 #include "ScriptedServices.h"
@@ -66,7 +68,7 @@ TEST(RunawayCheck, ScalesTheStockSizedParametersOnly) {
         {mtFox, {800.0, 0.3}, {80000.0, 0.3}, "PROD. MODEL(FOX)"},
     };
     for (const Case& c : cases) {
-        const RunawayCheck check(c.meth, emLogTransform);
+        const RunawayCheck check(c.meth, ErrorModel::ForFitOp(emLogTransform));
         double larger[2];
         check.LargerStock(c.x, larger);
         EXPECT_EQ(larger[0], c.larger[0]) << c.meth;
@@ -78,7 +80,7 @@ TEST(RunawayCheck, ScalesTheStockSizedParametersOnly) {
     }
     // Within a factor 100 of the largest stock the objectives evaluate, the
     // estimate is the edge of the range.
-    const RunawayCheck check(mtNoRecruitment, emGamma);
+    const RunawayCheck check(mtNoRecruitment, ErrorModel::ForFitOp(emGamma));
     EXPECT_TRUE(check.BeyondRange({2E+18, 0.0}, 1E+20));
     EXPECT_FALSE(check.BeyondRange({5E+17, 0.0}, 1E+20));
 }

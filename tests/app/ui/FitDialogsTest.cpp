@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "ScriptedServices.h"
 #include "frmContourRange.h"
 #include "frmInputParams.h"

@@ -22,8 +22,9 @@
 
 #include "BusyScope.h"
 #include "ContourView.h"
+#include "ErrorModel.h"
 #include "MainGraphs.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "NumberFormat.h"
 #include "QtFitServices.h"
 #include "TestSupport.h"

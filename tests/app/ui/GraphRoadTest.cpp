@@ -15,7 +15,7 @@
 #include "Convert.h"
 #include "GraphDataText.h"
 #include "MainGraphs.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "QtFitServices.h"
 #include "QtGraph.h"
 #include "TestSupport.h"

@@ -77,17 +77,40 @@ class GridEditor : public ::testing::Test {
 };
 
 TEST(FirstKeyTable, KeysThatOpenAnEdit) {
+    // Every printable character is the first of the value: a title starts
+    // with a letter, a number may start with "+"; the owner judges the text
+    // on commit.
     struct Case {
-        int16_t key;
+        int32_t key;
         FirstKey action;
+        const char* text;  // what the box starts with for a typed character
     } cases[] = {
-        {0, FirstKey::CellText},    {13, FirstKey::CellText},   {32, FirstKey::CellText},
-        {'0', FirstKey::TypedChar}, {'7', FirstKey::TypedChar}, {'9', FirstKey::TypedChar},
-        {'-', FirstKey::TypedChar}, {'.', FirstKey::TypedChar}, {'+', FirstKey::Refused},
-        {'a', FirstKey::Refused},   {',', FirstKey::Refused},   {'/', FirstKey::Refused},
-        {':', FirstKey::Refused},   {127, FirstKey::Refused},
+        {0, FirstKey::CellText, ""},
+        {8, FirstKey::CellText, ""},
+        {13, FirstKey::CellText, ""},
+        {32, FirstKey::CellText, ""},
+        {'0', FirstKey::TypedChar, "0"},
+        {'7', FirstKey::TypedChar, "7"},
+        {'-', FirstKey::TypedChar, "-"},
+        {'.', FirstKey::TypedChar, "."},
+        {'+', FirstKey::TypedChar, "+"},
+        {'a', FirstKey::TypedChar, "a"},
+        {'C', FirstKey::TypedChar, "C"},
+        {',', FirstKey::TypedChar, ","},
+        {'~', FirstKey::TypedChar, "~"},
+        {0xE9, FirstKey::TypedChar, "\xC3\xA9"},
+        {0x20AC, FirstKey::TypedChar, "\xE2\x82\xAC"},
+        {0x1F41F, FirstKey::TypedChar, "\xF0\x9F\x90\x9F"},
+        {127, FirstKey::Refused, ""},
+        {0x85, FirstKey::Refused, ""},
+        {0xD800, FirstKey::Refused, ""},
+        {0x110000, FirstKey::Refused, ""},
+        {-1, FirstKey::Refused, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FirstKeyAction(c.key), c.action) << c.key;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstKeyAction(c.key), c.action) << c.key;
+        EXPECT_EQ(KeyText(c.key), c.action == FirstKey::TypedChar ? c.text : "") << c.key;
+    }
 }
 
 TEST_F(GridEditor, FirstKeyOpensTheBoxOverTheCurrentCell) {
@@ -107,8 +130,15 @@ TEST_F(GridEditor, FirstKeyOpensTheBoxOverTheCurrentCell) {
     EXPECT_EQ(o.box.text, "v23");
     EXPECT_EQ(o.box.SelText(), "v23") << "the cell's text, all selected";
 
+    // A letter is typed like a digit: the owner refuses it on commit.
     ed.EditKeyCode(27, 0);
     ed.GridEdit('x');
+    EXPECT_EQ(o.box.text, "x");
+    EXPECT_EQ(o.box.selStart, 1);
+    EXPECT_EQ(o.grid.beeps, 0);
+
+    ed.EditKeyCode(27, 0);
+    ed.GridEdit(127);
     EXPECT_EQ(o.grid.beeps, 1);
     EXPECT_EQ(o.box.text, "") << "Escape emptied the box";
     EXPECT_TRUE(o.box.visible);

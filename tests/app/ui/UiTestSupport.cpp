@@ -10,7 +10,7 @@
 
 #include "Convert.h"
 #include "ErrorLogging.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"

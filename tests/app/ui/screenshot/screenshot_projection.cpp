@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "MainGraphs.h"
-#include "ModelTypes.h"
+#include "ModelCatalogue.h"
 #include "ProjectionSteps.h"
 #include "QtFitServices.h"
 #include "ScreenshotExamples.h"

@@ -1,27 +1,11 @@
 #pragma once
-// The codes that name a model, an error model and the outcome of an
-// estimation, and the errors that model procedures raise.
+// The codes of the outcome of an estimation and of the errors that model
+// procedures raise, which the data layer and the models share. The codes of
+// the model types and error models belong to the models themselves (their
+// catalogue and ErrorModel).
 #include <cstdint>
 
 #include "ErrorNumbers.h"
-
-// The population model of a fit (WhichMeth, a logged fit's MethType).
-enum ModelType : int32_t {
-    mtNoRecruitment = 1,        // clsSingleCohort
-    mtRecruitIndex = 2,         // clsRecruitINdex
-    mtConstantRecruitment = 3,  // clsConstRecruit
-    mtFox = 4,                  // clsProduction
-    mtSchaefer = 5,             // clsProduction
-    mtPellaTomlinson = 6,       // clsProduction
-};
-
-// How the catches scatter about their expected values (FitOp).
-enum ErrorModelType : int32_t {
-    emLeastSquares = 1,          // least squares on the catches
-    emLogTransform = 2,          // least squares on the log catches
-    emGamma = 3,                 // gamma likelihood
-    emWeightedLeastSquares = 4,  // least squares weighted by 1 / Var_Abund_Index
-};
 
 // The outcome of an estimation (Excuse); 0 while nothing has failed. The
 // texts are gFitOutcomes(code).

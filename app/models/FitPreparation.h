@@ -1,0 +1,31 @@
+#pragma once
+// How a fit prepares its model up to the starting estimates, shared by the
+// fit manager, the model tests and the benchmarks so that they all fit the
+// model the program fits.
+#include <cstdint>
+#include <optional>
+
+#include "ErrorModel.h"
+
+class IMethod;
+class clsMIVOData;
+
+// The options a fit hands to its model; an option left empty keeps the
+// model's class default.
+struct FitOptions {
+    int32_t fitOp = ErrorModel::kDefault;
+    std::optional<float> z;
+    std::optional<int16_t> lag;
+    std::optional<float> initDep;
+    std::optional<float> mort;
+    std::optional<bool> setStartingEsts;
+    std::optional<bool> plotEvaluations;
+};
+
+// Binds the model to the data set (Create), sets its type where given and
+// its column references.
+void BindModel(IMethod& m, clsMIVOData& d, std::optional<int32_t> whichMeth);
+
+// Hands the options to the model, in the order of the fields above, then
+// computes the discounted catches the starting estimates begin from.
+void PrepareFit(IMethod& m, const FitOptions& o);

@@ -1,0 +1,152 @@
+// Values as the grid shows them, through the real main window: a new set's
+// columns after a paste and after typing, a text import whose catch the
+// index overwrites, and the fit's computed columns all read as the status
+// bar's number panel does; a number format the user chooses in
+// Edit > Number stays theirs and comes back with the file.
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include "MainDataGrid.h"
+#include "QtGrid.h"
+#include "QtGridEditBox.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "clsMIVOData.h"
+#include "frmMIVO3.h"
+#include "modDataStatics.h"
+
+namespace {
+
+using namespace uitest;
+
+class ShownValuesRoad : public MainWindowTest {
+  protected:
+    // Every cell of data column c, as the grid shows it, against the number
+    // panel, which shows the stored value (seven significant digits) when the
+    // cell is entered.
+    void ExpectShownAsStored(int32_t c, const char* what) {
+        frmMIVO3& w = Window();
+        mivo::QtGrid& g = w.grdData();
+        const int32_t col = w.GridColOfCol(c);
+        ASSERT_NE(col, 0) << what;
+        for (int32_t t = 1; t <= w.objData().TimeInts(); ++t) {
+            g.Row(t);
+            g.Col(col);
+            // The same number, though a column may show more decimals (1.20).
+            bool number = false;
+            EXPECT_EQ(g.TextMatrix(t, col).toDouble(&number), w.NumberPanel().toDouble())
+                << what << ", period " << t << ": " << g.TextMatrix(t, col).toStdString() << " for "
+                << w.NumberPanel().toStdString();
+            EXPECT_TRUE(number) << what << ", period " << t;
+        }
+    }
+    void TriggerEdit(const char* name) {
+        Window().mnuEdit_Click();  // the menu opens: its states are recomputed
+        QAction* a = Window().Action(name);
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
+};
+
+TEST_F(ShownValuesRoad, ANewSetsPastedAndTypedValuesShowAsTheyAre) {
+    frmMIVO3& w = Window();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    mivo::NewDataSetAnswer answer{"Hake", 1965, 1968, {}};
+    answer.colChosen[Tot_Catch_wt] = true;
+    answer.colChosen[Abund_Index] = true;
+    services.newDataSetAnswers.push_back(answer);
+    dialogs.answers.push_back((data / "hake.mv3").string());
+    w.Action("mnuNew")->trigger();
+    ASSERT_TRUE(w.EditMode());
+
+    mivo::QtGrid& g = w.grdData();
+    services.clipboard = "94\t1.78\r\n212\t0.45\r\n195\t0.91\r\n";
+    g.Row(1);
+    g.Col(2);
+    g.SetFocus();
+    TriggerEdit("mnuPaste");
+    EXPECT_EQ(g.TextMatrix(2, 3), "0.45");
+    EXPECT_EQ(g.TextMatrix(1, 3), "1.78");
+
+    // Typed by keys into the last period's index.
+    g.Row(4);
+    g.Col(3);
+    g.SetFocus();
+    for (const char* key : {"0", ".", "4", "5"}) QTest::keyClick(QApplication::focusWidget(), *key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.objData().DB(Abund_Index, 4), 0.45f);
+    EXPECT_EQ(g.TextMatrix(4, 3), "0.45");
+    ExpectShownAsStored(Abund_Index, "pasted and typed index");
+
+    // Leaving edit mode works out the catch per unit effort from the index.
+    TriggerEdit("mnuEditMode");
+    ASSERT_FALSE(w.EditMode());
+    ExpectShownAsStored(Catch_Wt, "catch worked out from the index");
+    EXPECT_EQ(g.TextMatrix(2, w.GridColOfCol(Catch_Wt)), "0.45");
+}
+
+TEST_F(ShownValuesRoad, AnImportedCatchTheIndexOverwritesShowsTheIndexAsItIs) {
+    const fs::path text = data / "lobster.txt";
+    WriteAll(text, "Lobster\r\nYear Catch CPUE\r\n1990 12 0.45\r\n1991 15 0.91\r\n1992 9 1.2\r\n");
+    // Catch as catch weight beside the index: the conversions make the
+    // catch weight the index.
+    services.textImportAnswers.push_back(
+        mivo::test::WizardAnswer(1990, 1992, {0, Catch_Wt, Abund_Index}));
+    Open(text);
+    frmMIVO3& w = Window();
+    ASSERT_TRUE(w.FileOpen());
+    ASSERT_EQ(w.objData().CatchWt(1), 0.45f);
+    EXPECT_EQ(w.grdData().TextMatrix(1, w.GridColOfCol(Catch_Wt)), "0.45");
+    for (int32_t c : {Catch_Wt, Effort_, Abund_Index}) ExpectShownAsStored(c, "imported");
+}
+
+TEST_F(ShownValuesRoad, AFitsComputedColumnsShowTheirValuesAndTheUsersFormatStays) {
+    ProgramFitWindows fitWindows;
+    frmMIVO3& w = Window();
+    QApplication::setActiveWindow(&w);
+    const fs::path albacore = fs::path(MIVO_EXAMPLES_DIR) / "albacore.txt";
+    const auto rows = TextFileRows(albacore);
+    services.textImportAnswers.push_back(mivo::test::WizardAnswer(
+        static_cast<int16_t>(rows.front()[0]), static_cast<int16_t>(rows.back()[0]),
+        {0, Tot_Catch_wt, Abund_Index}));
+    const fs::path file = data / "albacore.mv3";
+    dialogs.answers.push_back(albacore.string());
+    dialogs.answers.push_back(file.string());  // the Save As after the import
+    w.mnuOpen_Click();
+    ASSERT_TRUE(w.FileOpen());
+    ASSERT_EQ(w.objData().DSFName(), file.string());
+    FitSchaefer();
+    mivo::QtGrid& g = w.grdData();
+    const clsMIVOData& d = w.objData();
+    for (int32_t c = Exp_CPUE; c <= NumDataColumns; ++c)
+        if (d.ColPresent(c)) ExpectShownAsStored(c, "computed");
+    ASSERT_TRUE(d.ColPresent(Obs_CPUE));
+    EXPECT_EQ(g.TextMatrix(1, w.GridColOfCol(Obs_CPUE)), "61.89") << "the data's first CPUE";
+
+    // Edit > Number: the index with three decimals, the expected CPUE with one.
+    services.numberFormatAnswers.push_back("0.000");
+    g.Row(1);
+    g.Col(w.GridColOfCol(Abund_Index));
+    w.Action("mnuNumber")->trigger();
+    services.numberFormatAnswers.push_back("0.0");
+    g.Row(1);
+    g.Col(w.GridColOfCol(Exp_CPUE));
+    w.Action("mnuNumber")->trigger();
+    EXPECT_EQ(g.TextMatrix(1, w.GridColOfCol(Abund_Index)), "61.890");
+    w.SetUpDataGrid();
+    EXPECT_EQ(d.ColFormat(Exp_CPUE), "0.0");
+    EXPECT_EQ(d.ColFormat(Abund_Index), "0.000");
+
+    // Saved and opened again: the user's format comes back with the file.
+    w.mnuSave_Click();
+    ASSERT_FALSE(w.objData().IsDirty());
+    w.mnuClose_Click();
+    Open(file);
+    ASSERT_TRUE(w.FileOpen());
+    EXPECT_EQ(w.objData().ColFormat(Abund_Index), "0.000");
+    EXPECT_EQ(w.grdData().TextMatrix(1, w.GridColOfCol(Abund_Index)), "61.890");
+}
+
+}  // namespace
