@@ -22,6 +22,7 @@
 
 #include "BusyScope.h"
 #include "ContourView.h"
+#include "Convert.h"
 #include "ErrorModel.h"
 #include "MainGraphs.h"
 #include "ModelCatalogue.h"
@@ -123,7 +124,7 @@ Step InputParams(const char* option = nullptr) {
     return [option](QWidget* w) {
         auto* d = qobject_cast<frmInputParams*>(w);
         ASSERT_NE(d, nullptr) << w->objectName().toStdString();
-        EXPECT_EQ(d->windowTitle().toStdString(), gModelNames(mtSchaefer));
+        EXPECT_EQ(d->windowTitle().toStdString(), mivo::Trim(gModelNames(mtSchaefer)));
         EXPECT_EQ(d->Box(InputParamsForm::InitProp)->text(), "1");
         EXPECT_FALSE(d->Box(InputParamsForm::Mort)->isEnabled());
         if (option) d->findChild<QCheckBox*>(QString::fromLatin1(option))->setChecked(true);
@@ -459,7 +460,7 @@ TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
                 Drive({PickModel(type, &offered), [type, em](QWidget* d) {
                            auto* p = qobject_cast<frmInputParams*>(d);
                            ASSERT_NE(p, nullptr) << d->objectName().toStdString();
-                           EXPECT_EQ(p->windowTitle().toStdString(), gModelNames(type));
+                           EXPECT_EQ(p->windowTitle().toStdString(), mivo::Trim(gModelNames(type)));
                            // A refused option leaves the dialog cancelled, not hanging.
                            EXPECT_TRUE(p->Option(em)->isEnabled());
                            p->Option(em)->click();
