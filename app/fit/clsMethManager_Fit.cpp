@@ -203,9 +203,10 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
             err.HandleError(e, std::nullopt, false, false);
             Reset();
         } else {
-            // Every failed fit says why: where it stopped, the cause, and
-            // the values to change.
-            const std::string text = FitFailureText(step, e);
+            // Every failed fit says why: where it stopped, the first cause
+            // (not the general error a model raised in its place), and the
+            // values to change.
+            const std::string text = FitFailureText(step, mivo::RootCause());
             err.HandleError(e, std::string(kFitSource), false, true);
             Reset();
             if (!e.Reported()) Tell(text, mivo::vbExclamation);
@@ -354,6 +355,15 @@ std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e
         }
         values += (values.empty() ? "" : ", ") + value;
     }
+    // The shape parameter is a power of B/K: far from 1 it overflows as soon
+    // as the biomass passes K.
+    if (e.Number() == mivo::rt::Overflow &&
+        std::ranges::find(row->inputs, InputParam::ZShape) != row->inputs.end() && z_ > 1.0f)
+        text += "\r\rWith a shape parameter z of " + mivo::SingleText(z_) +
+                ", the production of a biomass above the carrying capacity K is a power of B/K "
+                "too large to compute, and production below K is almost that of a stock with no "
+                "limit, so the biomass soon passes K. A z of 1 gives the Schaefer curve; "
+                "enter a z nearer 1.";
     return text + "\r\rThe input parameters (" + values +
            ") are likely far from what the data can support. Change them and fit again (Fit, "
            "New Fit).";

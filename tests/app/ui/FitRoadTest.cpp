@@ -509,3 +509,41 @@ TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shape parameter the model cannot compute with fails at the starting
+// estimates, under every error model and option, and says why.
+TEST_F(FitRoad, APellaTomlinsonFitWithAHugeShapeParameterSaysWhyItFailed) {
+    frmMIVO3& w = OpenAlbacore();
+    for (int em = emLeastSquares; em <= emGamma; ++em)
+        for (const char* opt : {"", "chkSetMan", "chkViewMin"}) {
+            SCOPED_TRACE(std::to_string(em) + opt);
+            services.messages.clear();
+            Drive({PickModel(mtPellaTomlinson), [em, opt](QWidget* d) {
+                       auto* p = qobject_cast<frmInputParams*>(d);
+                       ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+                       p->Box(InputParamsForm::ZShape)->setText("1000000");
+                       p->Option(em)->click();
+                       if (*opt)
+                           p->findChild<QCheckBox*>(QString::fromLatin1(opt))->setChecked(true);
+                       Click(p, "cmdOK");
+                   }});
+            w.Action("mnuNewModel")->trigger();
+            EXPECT_FALSE(w.objMeth().MethDefined());
+            ASSERT_EQ(services.messages.size(), 1u);
+            const std::string& text = services.messages[0].text;
+            EXPECT_EQ(text.rfind("The fit of PROD. MODEL(PELLA TOM) failed while finding the "
+                                 "starting estimates: a value grew beyond the range",
+                                 0),
+                      0u)
+                << text;
+            EXPECT_NE(text.find("shape parameter z of 1000000"), std::string::npos) << text;
+            EXPECT_NE(text.find("enter a z nearer 1"), std::string::npos) << text;
+            EXPECT_EQ(services.messages[0].title, mivo::kProgramTitle);
+            EXPECT_EQ(w.StatusPanel(), "Ready...");
+            EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+        }
+}
+
+}  // namespace
