@@ -31,3 +31,26 @@ class SaveFailureReport {
 // Why a save or write failed, in the user's terms; a failed record's own
 // cause where the object driver kept one.
 std::string SaveFailureReason(const mivo::AppError& e);
+
+// What the user is told when a data-set file cannot be opened: the failing
+// object's own text first ("Read Method in ... failed"), then the file's
+// name and what is wrong with it. The open holds a ReadFailureReport while
+// it runs; the objects whose records fail leave the telling to it.
+class ReadFailureReport {
+  public:
+    ReadFailureReport();
+    ~ReadFailureReport();
+    ReadFailureReport(const ReadFailureReport&) = delete;
+    ReadFailureReport& operator=(const ReadFailureReport&) = delete;
+
+    static bool Active();
+    // The first failing object's own text.
+    static void NoteObjectText(const std::string& text);
+
+    // The message for error e, raised while fileName was read.
+    std::string Text(const mivo::AppError& e, const std::string& fileName) const;
+};
+
+// What is wrong with a file whose reading failed with e, in the user's
+// terms; a failed record's own cause where the object driver kept one.
+std::string ReadFailureReason(const mivo::AppError& e);

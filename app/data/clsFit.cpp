@@ -76,6 +76,8 @@ void clsFit::Process(int32_t& lseek, bool bRead) {
         PELK_Error err;
         if (!bRead && SaveFailureReport::Active())
             SaveFailureReport::NoteObjectText(ResText(1402));
+        else if (bRead && ReadFailureReport::Active())
+            ReadFailureReport::NoteObjectText(ResText(1401));
         else
             err.ShowMessage(ResText(bRead ? 1401 : 1402), mivo::vbCritical,
                             std::string(mivo::kProgramTitle));

@@ -517,7 +517,11 @@ void clsMIVOData::Read(int32_t& lseek) {
         // Raised on, so the opener discards the half-read set.
         mivo::AppError e = mivo::CurrentError();
         const mivo::AppError raised = e;
-        err_.ShowMessage(ResText(1309), mivo::vbOKOnly, std::string(kBoxTitle));
+        // Inside an open of the file, the open tells the user once, with why.
+        if (ReadFailureReport::Active())
+            ReadFailureReport::NoteObjectText(ResText(1309));
+        else
+            err_.ShowMessage(ResText(1309), mivo::vbOKOnly, std::string(kBoxTitle));
         err_.HandleError(e, Title("_Read"), false, true);
         throw raised;
     }
@@ -589,7 +593,13 @@ IOStatus clsMIVOData::ReadMe() {
             d_.minTimeP = f.GetLong();
             d_.maxTimeP = f.GetLong();
             d_.isDirty = false;
-            const int32_t n = ToLong(static_cast<int64_t>(d_.maxTimeP) - d_.minTimeP + 1);
+            const int64_t periods = static_cast<int64_t>(d_.maxTimeP) - d_.minTimeP + 1;
+            if (periods > MaxPeriods)
+                mivo::Raise(mivo::rt::SubscriptOutOfRange, Title("_ReadMe"),
+                            "its time periods run from " + std::to_string(d_.minTimeP) + " to " +
+                                std::to_string(d_.maxTimeP) + ", more than the " +
+                                std::to_string(MaxPeriods) + " periods a data set holds");
+            const int32_t n = ToLong(periods);
             d_.timeInts = d_.naPoints = d_.nntPoints = d_.origNAPoints = n;
             d_.ndPoints = ToLong(static_cast<int64_t>(n) + 1);
             for (int32_t t = 1; t <= n; ++t) {
@@ -612,7 +622,9 @@ IOStatus clsMIVOData::ReadMe() {
                 // is damaged.
                 if (!std::isfinite(v))
                     mivo::Raise(mivo::rt::Overflow, Title("_ReadMe"),
-                                "Bad value in data-set record");
+                                "the value of " + gColLongNames(c) + " in period " +
+                                    std::to_string(int64_t{d_.minTimeP} + t - 1) +
+                                    " is not a number");
                 PrivateDB(c, t, v);
             }
         }

@@ -1,5 +1,6 @@
 // The printed table: the present columns side by side, as many to a page as
 // fit across it, every cell 16 characters wide.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ void clsMIVOData::PrintData() {
     InitErrorMessages();
     mivo::ITextPrinter& printer = mivo::Services::Printer();
     try {
-        printer.StartDoc(d_.dsFName);
+        printer.StartDoc(std::filesystem::path(d_.dsFName).stem().string(), "the table");
         const double width = printer.PrintableWidth();
 
         // Columns go on a page while its heading row fits across it.

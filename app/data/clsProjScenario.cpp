@@ -78,7 +78,8 @@ IOStatus clsProjScenario::ReadMe() {
             else if (tag == mivo::Variant::vbLong)
                 cells(i) = mivo::Variant(f.GetLong());
             else
-                mivo::Raise(mivo::rt::TypeMismatch, kSource, "Bad cell in scenario record");
+                mivo::Raise(mivo::rt::TypeMismatch, kSource,
+                            "a cell of projection scenario \"" + title + "\" is not a number");
         }
         const int32_t vecType = f.GetLong();
         title_ = std::move(title);

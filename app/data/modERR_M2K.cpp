@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr char kTitle[] = "MIVO3";
+// The boxes carry the program's title; the log names this handler.
+constexpr const char* kTitle = mivo::kProgramTitle;
+constexpr char kLogSource[] = "MIVO3";
 
 const PELK_Error& Reporter() {
     static const PELK_Error reporter;
@@ -18,12 +20,12 @@ const PELK_Error& Reporter() {
 FileErrorAction HandleAppError(mivo::AppError& err) {
     if (err.Number() == ERR_INVALID_TIME_INTERVAL) {
         Reporter().ShowMessage("Invalid Time Interval", mivo::vbExclamation, kTitle);
-        Reporter().HandleError(err, kTitle, false, false);
+        Reporter().HandleError(err, std::string(kLogSource), false, false);
         return FileErrorRetry;
     }
     const int16_t button =
         Reporter().ShowMessage("Default Error Message: An internal unidentified error has occured.",
                                mivo::vbExclamation, kTitle);
-    Reporter().HandleError(err, kTitle, false, true);
+    Reporter().HandleError(err, std::string(kLogSource), false, true);
     return FileErrorActionOf(button);
 }

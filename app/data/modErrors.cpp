@@ -108,8 +108,9 @@ FileErrorAction FileErrorActionOf(int16_t button) {
 FileErrorAction HandleFileError(const mivo::AppError& err) {
     for (const FileErrorText& e : kFileErrors)
         if (e.number == err.Number())
-            return FileErrorActionOf(Reporter().ShowMessage(e.message, e.style, "File Error"));
-    Reporter().ShowMessage(kDefaultMessage, mivo::vbExclamation, "File Error");
+            return FileErrorActionOf(
+                Reporter().ShowMessage(e.message, e.style, mivo::kProgramTitle));
+    Reporter().ShowMessage(kDefaultMessage, mivo::vbExclamation, mivo::kProgramTitle);
     return FileErrorNotHandled;
 }
 
@@ -140,8 +141,22 @@ bool ConfirmFileAction(const std::string& fileName, int16_t mode) {
     if (!exists) {
         mivo::Services::MessageBox().Show(
             "The file " + fileName + " doesn't exist.\r\n\r\nPlease select another file. ",
-            mivo::vbOKOnly, "File Message", "", 0);
+            mivo::vbOKOnly, mivo::kProgramTitle, "", 0);
         return false;
     }
     return true;
+}
+
+std::string WithReason(const std::string& text, const std::string& reason) {
+    const size_t end = text.find_last_not_of(' ');
+    return text.substr(0, end == std::string::npos ? 0 : end + 1) + "\r\r" + reason;
+}
+
+std::string NotANumberText(const std::string& typed) {
+    return typed.empty() ? "The box is empty." : "\"" + typed + "\" is not a number.";
+}
+
+std::string RangeRuleText(const std::string& name, const std::string& lo, const std::string& hi) {
+    return name + " runs from " + lo + " to " + hi +
+           ": each range's high bound must be greater than its low bound.";
 }

@@ -14,6 +14,17 @@ enum FileErrorAction : int16_t {
     FileErrorNotHandled = 3,  // the caller raises or reports the error
 };
 
+// A message: the fixed text first (its trailing blanks dropped), then the
+// reason in the user's terms in a paragraph of its own.
+std::string WithReason(const std::string& text, const std::string& reason);
+
+// Why a range from lo to hi of the named parameter is none, in the user's
+// terms.
+std::string RangeRuleText(const std::string& name, const std::string& lo, const std::string& hi);
+
+// How a typed text that is not a number is named in a reason.
+std::string NotANumberText(const std::string& typed);
+
 extern std::string gPrinterErrorText;
 extern std::string gColumnTooLargeText;
 extern std::string gLogFailedText;
@@ -21,7 +32,7 @@ extern std::string gLogFailedText;
 // Sets the three messages; only the first call does anything.
 void InitErrorMessages();
 
-// Explains err (a classic file-error number) in a box titled "File Error"
+// Explains err (a classic file-error number) in a box with the program's title
 // and maps the button pressed to an action; any other number gets the
 // default message and FileErrorNotHandled. The error is neither logged nor
 // cleared.

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "AppError.h"
 #include "Convert.h"
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -74,7 +76,8 @@ InputParamsForm::InputParamsForm(const mivo::InputParamsRequest& r)
 }
 
 std::string InputParamsForm::Title() const {
-    return ModelName(ModelTypeOf(modelType_));
+    // The name's padding is for the old fixed-width lists, not for a title.
+    return mivo::Trim(ModelName(ModelTypeOf(modelType_)));
 }
 
 bool InputParamsForm::ErrorModelEnabled(int32_t errorModel) const {
@@ -109,24 +112,57 @@ void InputParamsForm::ChooseErrorModel(int32_t errorModel) {
     values_.errorModel = errorModel;
 }
 
+namespace {
+
+// What a refused box's text is, said before the box's rule: not a number,
+// beyond what the box can hold, or the number outside the rule.
+std::string WhatWasTyped(const std::string& typed) {
+    const std::optional<double> v = mivo::ParseNumber(typed);
+    if (!v) return NotANumberText(typed) + " ";
+    if (!std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max())
+        return typed + " is too large a number. ";
+    if (*v != 0.0 && std::fabs(*v) < std::numeric_limits<float>::denorm_min())
+        return typed + " is too small a number: it is kept as 0. ";
+    return "You typed " + typed + ". ";
+}
+
+// A refusal of box b: the box's fixed text, then what was typed and the rule.
+FieldRefusal Refused(int32_t box, int32_t text, const std::string& typed, const std::string& rule) {
+    return FieldRefusal{box, WithReason(ResText(text), WhatWasTyped(typed) + rule)};
+}
+
+}  // namespace
+
 std::optional<FieldRefusal> InputParamsForm::Check(Box b) {
     if (!enabled_[b]) return std::nullopt;
     const std::optional<float> v = SingleValue(texts_[b]);
+    const std::string& typed = texts_[b];
     switch (b) {
         case InitProp:
-            if (!v || *v < 0.0f || *v > 1.0f) return FieldRefusal{b, ResText(kInitPropText)};
+            if (!v || *v < 0.0f || *v > 1.0f)
+                return Refused(b, kInitPropText, typed,
+                               "Initial Proportion (I.P) is the stock at the start of the data "
+                               "as a share of the unexploited stock: a number from 0 to 1.");
             values_.initialProportion = *v;
             break;
         case Mort:
-            if (!v || *v < 0.0f) return FieldRefusal{b, ResText(kMortText)};
+            if (!v || *v < 0.0f)
+                return Refused(b, kMortText, typed,
+                               "Natural Mortality is the rate of natural deaths per period (per "
+                               "step of the data's time column): 0 or a positive number.");
             values_.naturalMortality = *v;
             break;
         case ZShape:
-            if (!v || !(*v > 0.0f)) return FieldRefusal{b, ResText(kZText)};
+            if (!v || !(*v > 0.0f))
+                return Refused(b, kZText, typed,
+                               "Z Shape Parameter sets where production peaks (1 gives the "
+                               "Schaefer curve): a number greater than 0, at most 3.4E+38.");
             values_.z = *v;
             break;
         case Lag: {
-            if (!v || *v < 0.0f || *v > kLargestLag) return FieldRefusal{b, ResText(kLagText)};
+            if (!v || *v < 0.0f || *v > kLargestLag)
+                return Refused(b, kLagText, typed,
+                               "Time Lag is a whole number of periods from 0 to 32767.");
             const int16_t whole = mivo::CInt(*v);
             texts_[b] = std::to_string(whole);
             values_.lag = static_cast<float>(whole);
@@ -193,7 +229,12 @@ std::optional<FieldRefusal> ContourRangeForm::Accept() {
         if (auto r = Check(b)) return r;
     const double p1Lo = *DoubleValue(texts_[P1Lo]), p1Hi = *DoubleValue(texts_[P1Hi]);
     const double p2Lo = *DoubleValue(texts_[P2Lo]), p2Hi = *DoubleValue(texts_[P2Hi]);
-    if (!(p1Hi > p1Lo) || !(p2Lo < p2Hi)) return FieldRefusal{P1Lo, ResText(kInvalidRangeText)};
+    // The first range that is none is named, with the rule.
+    for (const auto& [name, lo, hi, box] :
+         {std::tuple{names_[0], p1Lo, p1Hi, P1Lo}, std::tuple{names_[1], p2Lo, p2Hi, P2Lo}})
+        if (!(hi > lo))
+            return FieldRefusal{box, WithReason(ResText(kInvalidRangeText),
+                                                RangeRuleText(name, texts_[box], texts_[box + 1]))};
     answer_ = {p1Lo, p1Hi, p2Lo, p2Hi, static_cast<int16_t>(*DoubleValue(texts_[Points]))};
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Convert.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -9,6 +10,25 @@ namespace {
 constexpr int32_t kNumericText = 710;     // "Value must be numeric and > 0 "
 constexpr int32_t kBootStrapsText = 711;  // "Value must be in the range 0 < NumBootstraps <=1000 "
 constexpr int32_t kBothTests = 3;         // COboth
+// The boxes' labels.
+constexpr int32_t kMaxItsLabel = 703, kBootStrapsLabel = 704, kFTOLLabel = 705, kXTOLLabel = 706;
+
+// What a box takes, in the user's terms.
+std::string RuleOf(int box, const std::string& typed, bool numeric) {
+    std::string rule = (numeric ? "You typed " + typed + "." : NotANumberText(typed)) + " ";
+    switch (box) {
+        case OptionsForm::MaxItsBox:
+            return rule + ResText(kMaxItsLabel) +
+                   " is the most steps a minimisation takes: a whole number from 1 to 32767.";
+        case OptionsForm::BootStrapsBox:
+            return rule + ResText(kBootStrapsLabel) +
+                   " is how many bootstrap replicates are refitted: a whole number from 1 to " +
+                   std::to_string(OptionsForm::kMaxBootStraps) + ".";
+        default:
+            return rule + ResText(box == OptionsForm::FTOLBox ? kFTOLLabel : kXTOLLabel) +
+                   " must be a number greater than 0, from about 1.4E-45 to 3.4E+38.";
+    }
+}
 
 // Whole-number boxes refuse what rounds to 0 too: a minimisation of no
 // steps and a bootstrap run of no replicates are of no use to anyone.
@@ -79,7 +99,8 @@ std::optional<std::string> OptionsForm::LeaveBox(int box) {
         }
     }
     if (taken) return std::nullopt;
-    return ResText(box == BootStrapsBox ? kBootStrapsText : kNumericText);
+    return WithReason(ResText(box == BootStrapsBox ? kBootStrapsText : kNumericText),
+                      RuleOf(box, Text(box), v.has_value()));
 }
 
 void OptionsForm::ConvergeOn(int32_t tag) {

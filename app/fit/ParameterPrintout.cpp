@@ -93,11 +93,12 @@ std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s) {
     return out;
 }
 
-void PrintLines(const std::vector<PrintedLine>& lines, const std::string& docName) {
+void PrintLines(const std::vector<PrintedLine>& lines, const std::string& docName,
+                const std::string& what) {
     mivo::ITextPrinter& printer = mivo::Services::Printer();
     bool bold = false;
     try {
-        printer.StartDoc(docName);
+        printer.StartDoc(docName, what);
         double widest = 0.0;
         for (const PrintedLine& l : lines) {
             const size_t tab = l.text.find('\t');

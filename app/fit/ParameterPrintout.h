@@ -44,4 +44,5 @@ std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s);
 // bold lines, one tab stop past the widest label. Printer errors reach the
 // caller with bold off and the document cancelled, so nothing half-made
 // is printed.
-void PrintLines(const std::vector<PrintedLine>& lines, const std::string& docName);
+void PrintLines(const std::vector<PrintedLine>& lines, const std::string& docName,
+                const std::string& what);

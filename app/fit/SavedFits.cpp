@@ -82,7 +82,10 @@ std::vector<SavedFitRow> SavedFits::Rows() const {
 }
 
 std::string SavedFits::Label() const {
-    return ResText(kCountText) + std::to_string(data_.NumLoggedFits()) + ResText(kSavedText);
+    const int32_t n = data_.NumLoggedFits();
+    // The table's texts are plural; one fit is said in the singular.
+    if (n == 1) return "Currently there is 1 saved fit.";
+    return ResText(kCountText) + std::to_string(n) + ResText(kSavedText);
 }
 
 // While a long run holds the program, nothing that replaces the fit or

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppError.h"
 #include "Array1.h"
 #include "FitPreparation.h"
 #include "IMethod.h"
@@ -217,6 +218,17 @@ class clsMethManager {
     bool PrepareModel();
     bool AskInputParams();
     bool GetStartingEstimates();
+    // The road's steps, in order, as a failure names them.
+    enum class FitStep {
+        ChoosingModel,
+        ReadingData,
+        AskingInputs,
+        StartingEstimates,
+        ContourPlot,
+        Estimating
+    };
+    // What the user is told of a fit that failed at step with error e.
+    std::string FitFailureText(FitStep step, const mivo::AppError& e) const;
     void ShowFitResults();
     // The options of the fit as the model takes them.
     FitOptions OptionsForMethod() const;

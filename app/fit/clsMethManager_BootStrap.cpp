@@ -1,5 +1,7 @@
 // Bootstraps of the current fit, the confidence levels, the percentile
 // limits, the histograms of the replicates and the printed report.
+#include <filesystem>
+
 #include "BusyScope.h"
 #include "ConfidenceLimits.h"
 #include "Convert.h"
@@ -157,7 +159,10 @@ void clsMethManager::PrintParameters() {
         s.limits = [this](int32_t p) { return CILimits{LowerCILimit(p), UpperCILimit(p)}; };
         s.replicates = Replicates();
         s.rejected = RejectedReplicates();
-        PrintLines(BuildParameterPrintout(s), data.DSFName());
+        // Its own file name, beside the data set's printed table.
+        PrintLines(BuildParameterPrintout(s),
+                   std::filesystem::path(data.DSFName()).stem().string() + " parameters",
+                   "the parameter report");
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         PELK_Error().HandleError(e, std::string("clsMethManager_PrintParameters"), false, true);

@@ -1,5 +1,6 @@
 // The new-fit road: model choice, input parameters, starting estimates, the
 // final estimates and the windows that show them.
+#include <algorithm>
 #include <optional>
 
 #include "AppError.h"
@@ -17,6 +18,7 @@
 #include "Seams.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 #include "modUsefulFunctions.h"
@@ -45,6 +47,54 @@ const ModelTypeRow& Row(int32_t modelType) {
     const ModelTypeRow* row = FindModelType(modelType);
     if (!row) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
     return *row;
+}
+
+bool UsesMortality(int32_t modelType) {
+    const ModelTypeRow* row = FindModelType(modelType);
+    return row && std::ranges::find(row->inputs, InputParam::Mort) != row->inputs.end();
+}
+
+// Why the starting estimates gave a population below zero.
+std::string UnderflowReason(int32_t modelType, float mortality) {
+    if (UsesMortality(modelType))
+        return "The starting estimates, from the regression of the catch rates on the catches "
+               "taken, give a population below zero: with a natural mortality of " +
+               mivo::SingleText(mortality) +
+               " per period the model loses more of the stock between periods than the catch "
+               "rates show. Natural mortality is a rate per period of the data (per day when "
+               "the periods are days).";
+    return "The starting estimates, from the regression of the catch rates on the catches "
+           "taken, give a biomass below zero: the catch rates do not fall with the catches as "
+           "the model needs.";
+}
+
+// What to change when a least-squares depletion fit has no starting values.
+std::string TryAnotherReason(int32_t modelType) {
+    return std::string(
+               "This model fits least squares by that regression alone. Fit again (Fit, "
+               "New Fit) ") +
+           (UsesMortality(modelType) ? "with a lower natural mortality, or " : "") +
+           "with the Log Transform or Gamma error model, whose minimisation can start from "
+           "values you enter.";
+}
+
+// Why a step of the road failed, from the error it raised.
+std::string CauseOf(const mivo::AppError& e) {
+    switch (e.Number()) {
+        case mivo::rt::Overflow:
+            return "a value grew beyond the range of numbers the program computes with.";
+        case mivo::rt::DivisionByZero:
+            return "a value had to be divided by zero.";
+        case mivo::rt::InvalidCall:
+            return "the logarithm or the root of a negative number was needed.";
+        case mivo::rt::OutOfMemory:
+            return "the computer ran out of memory.";
+        case ERR_UNEXPECTED:
+            return "the model could not compute with these values.";
+        default:
+            return e.Description().empty() ? "the model could not compute with these values."
+                                           : e.Description();
+    }
 }
 
 }  // namespace
@@ -110,10 +160,17 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
     // road ends: the fit lets window events run while it draws its path.
     mivo::BusyScope busy;
     bool estimated = false;
+    FitStep step = FitStep::ChoosingModel;
     try {
-        if (!ChooseModel(fWithOldMethod) || !PrepareModel() || !AskInputParams()) return;
+        if (!ChooseModel(fWithOldMethod)) return;
+        step = FitStep::ReadingData;
+        if (!PrepareModel()) return;
+        step = FitStep::AskingInputs;
+        if (!AskInputParams()) return;
+        step = FitStep::StartingEstimates;
         PrepareFit(*model_, OptionsForMethod());
         if (!GetStartingEstimates()) return;
+        step = FitStep::ContourPlot;
         if (model_->PlotEvaluations()) {
             if (model_->SetContourRanges())
                 model_->PlotInitContours();
@@ -121,6 +178,7 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
                 model_->PlotEvaluations(false);
         }
 
+        step = FitStep::Estimating;
         mivo::Services::MainWindow().StatusText(ResText(kComputingText));
         SetBusyPointer(true);
         if (!model_->CalcFinalEstimates())
@@ -145,8 +203,13 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
             err.HandleError(e, std::nullopt, false, false);
             Reset();
         } else {
+            // Every failed fit says why: where it stopped, the first cause
+            // (not the general error a model raised in its place), and the
+            // values to change.
+            const std::string text = FitFailureText(step, mivo::RootCause());
             err.HandleError(e, std::string(kFitSource), false, true);
             Reset();
+            if (!e.Reported()) Tell(text, mivo::vbExclamation);
         }
         mivo::Services::MainWindow().StatusText(gReadyText);
         SetBusyPointer(false);
@@ -237,13 +300,16 @@ bool clsMethManager::AskInputParams() {
 bool clsMethManager::GetStartingEstimates() {
     const bool found = model_->CalcInitEstimates();
     if (!found && !model_->SetStartingEsts()) {
-        const int32_t code = model_->Excuse();
+        int32_t code = model_->Excuse();
         // A model that failed without saying why failed to find its starts.
-        Tell(
-            gFitOutcomes(code >= 1 && code <= gFitOutcomes.UBound() ? code : ecNoStartingEstimates),
-            mivo::vbExclamation);
+        if (code < 1 || code > gFitOutcomes.UBound()) code = ecNoStartingEstimates;
+        Tell(code == ecPopUnderflow
+                 ? WithReason(gFitOutcomes(code), UnderflowReason(currMethType_, naturalMortality_))
+                 : gFitOutcomes(code),
+             mivo::vbExclamation);
         if (::ErrorModel::ForFitOp(model_->FitOp()).FitsByRegression(currMethType_)) {
-            Tell(ResText(kTryAnotherText), mivo::vbExclamation);
+            Tell(WithReason(ResText(kTryAnotherText), TryAnotherReason(currMethType_)),
+                 mivo::vbExclamation);
             methDefined_ = false;
             return false;
         }
@@ -255,6 +321,52 @@ bool clsMethManager::GetStartingEstimates() {
         return false;
     }
     return true;
+}
+
+std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e) const {
+    static const char* const kSteps[] = {"choosing the model",
+                                         "reading the data for the model",
+                                         "asking for the input parameters",
+                                         "finding the starting estimates",
+                                         "drawing the contour plot",
+                                         "estimating the parameters"};
+    const ModelTypeRow* row = FindModelType(currMethType_);
+    const std::string model = row ? mivo::Trim(ModelName(*row)) : std::string("the model");
+    std::string text = "The fit of " + model + " failed while " +
+                       kSteps[static_cast<size_t>(step)] + ": " + CauseOf(e);
+    // Before the input parameters are in use, they cannot be the cause.
+    if (step < FitStep::StartingEstimates || !row) return text;
+    // The time lag only shifts the data, so it is not named among the likely causes.
+    std::string values;
+    for (InputParam p : row->inputs) {
+        std::string value;
+        switch (p) {
+            case InputParam::Mort:
+                value = "natural mortality " + mivo::SingleText(naturalMortality_);
+                break;
+            case InputParam::InitProp:
+                value = "initial proportion " + mivo::SingleText(initialProportion_);
+                break;
+            case InputParam::ZShape:
+                value = "shape parameter z " + mivo::SingleText(z_);
+                break;
+            case InputParam::Lag:
+                continue;
+        }
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    // The shape parameter is a power of B/K: far from 1 it overflows as soon
+    // as the biomass passes K.
+    if (e.Number() == mivo::rt::Overflow &&
+        std::ranges::find(row->inputs, InputParam::ZShape) != row->inputs.end() && z_ > 1.0f)
+        text += "\r\rWith a shape parameter z of " + mivo::SingleText(z_) +
+                ", the production of a biomass above the carrying capacity K is a power of B/K "
+                "too large to compute, and production below K is almost that of a stock with no "
+                "limit, so the biomass soon passes K. A z of 1 gives the Schaefer curve; "
+                "enter a z nearer 1.";
+    return text + "\r\rThe input parameters (" + values +
+           ") are likely far from what the data can support. Change them and fit again (Fit, "
+           "New Fit).";
 }
 
 void clsMethManager::ShowFitResults() {

@@ -1,6 +1,7 @@
 #include "modDataSetFile.h"
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -83,8 +84,15 @@ void CopyFile(const std::string& from, const std::string& to) {
         std::error_code ec;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
         if (!ec) return;
-        if (ec != std::errc::interrupted || i == kAttempts)
-            throw fs::filesystem_error("cannot copy file", from, to, ec);
+        if (ec != std::errc::interrupted || i == kAttempts) {
+            const std::string source = std::string(kClass) + "_OpenMivo3";
+            if (ec == std::errc::no_such_file_or_directory && !fs::exists(from))
+                mivo::Raise(mivo::rt::FileNotFound, source, ec.message());
+            if (ec == std::errc::permission_denied && !std::ifstream(from).good())
+                mivo::Raise(mivo::rt::PermissionDenied, source, ec.message());
+            mivo::Raise(mivo::rt::InvalidCall, source,
+                        "it could not be copied into the temporary folder (" + ec.message() + ")");
+        }
     }
 }
 
@@ -222,15 +230,15 @@ std::string OpenMivo3(clsMIVOData& data, const std::string& fileName) {
     const std::string previousSource = gSource;
     const std::string previousTarget = gTarget;
     std::string copy;
+    ReadFailureReport report;
     try {
         copy = GetTempFile();
-        CopyFile(fileName, copy);
-        data.LogOrReload(false);
-        data.DSFName(fileName);
-        data.Source(copy);
-        int32_t pos = 0;
-        // The data set and the fits tell the user of a failed read.
-        Reporting([&] {
+        try {
+            CopyFile(fileName, copy);
+            data.LogOrReload(false);
+            data.DSFName(fileName);
+            data.Source(copy);
+            int32_t pos = 0;
             data.Read(pos);
             gTarget = copy;
             gSource = copy;
@@ -240,7 +248,15 @@ std::string OpenMivo3(clsMIVOData& data, const std::string& fileName) {
                 fit->Read(pos);
                 data.AddLoggedFit(std::move(fit));
             }
-        });
+        } catch (...) {
+            // One message: the failing record's own text, then the file's
+            // name and what is wrong with it.
+            mivo::AppError e = mivo::CurrentError();
+            mivo::Services::MessageBox().Show(report.Text(e, fileName), mivo::vbCritical, kBoxTitle,
+                                              {}, 0);
+            e.Reported(true);
+            throw e;
+        }
         DropFitsPastTheEnd(data, fileName, static_cast<int64_t>(fs::file_size(copy)));
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

@@ -565,7 +565,8 @@ void clsModelBase::RaiseUnexpected(const std::string& proc, bool show) {
     mivo::AppError e = mivo::CurrentError();
     const std::string title = Title(proc);
     objError.HandleError(e, title, show, true);
-    mivo::Raise(ERR_UNEXPECTED, title, "Unexpected Error.");
+    // The fit manager names the first cause to the user.
+    mivo::RaiseInPlaceOf(ERR_UNEXPECTED, title, "Unexpected Error.");
 }
 
 void clsModelBase::RaiseAgain(const std::string& proc, bool show) {

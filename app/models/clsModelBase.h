@@ -517,7 +517,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
 
     // Handler forms. Each is called inside a catch block: it reports the
     // error in flight under sourceName_ + proc and raises.
-    // Logged (and shown when asked), then "Unexpected Error.".
+    // Logged (and shown when asked), then "Unexpected Error." with the error
+    // in flight nested inside it.
     [[noreturn]] void RaiseUnexpected(const std::string& proc, bool show = false);
     // Logged (and shown when asked), then the same number again with the
     // title as source.

@@ -3,12 +3,15 @@
 // segments. The recruitment-index and production models choose the
 // objective and the look; everything else is the same for both.
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "AppError.h"
 #include "Checked.h"
+#include "Convert.h"
 #include "ModelTypes.h"
 #include "clsModelBase.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -40,12 +43,19 @@ std::string GridSizeText() {
 }
 
 // Why an answer of the range dialog cannot be used; empty when it can.
-std::string RangeProblem(const mivo::ContourRangeAnswer& a) {
+std::string RangeProblem(const mivo::ContourRangeAnswer& a, const std::string& name1,
+                         const std::string& name2) {
     if (a.contEvals < clsModelBase::kMinContEvals || a.contEvals > clsModelBase::kMaxContEvals)
         return GridSizeText();
-    for (double v : {a.param1Lo, a.param1Hi, a.param2Lo, a.param2Hi})
-        if (!std::isfinite(v)) return kInvalidRangeText;
-    if (!(a.param1Hi > a.param1Lo) || !(a.param2Hi > a.param2Lo)) return kInvalidRangeText;
+    for (const auto& [name, lo, hi] :
+         {std::tuple{name1, a.param1Lo, a.param1Hi}, std::tuple{name2, a.param2Lo, a.param2Hi}}) {
+        if (!std::isfinite(lo) || !std::isfinite(hi))
+            return WithReason(kInvalidRangeText,
+                              "The bounds of " + name + " must be numbers within 3.4E+38.");
+        if (!(hi > lo))
+            return WithReason(kInvalidRangeText,
+                              RangeRuleText(name, mivo::NumText(lo), mivo::NumText(hi)));
+    }
     return {};
 }
 
@@ -62,7 +72,7 @@ bool clsModelBase::AskContourRanges(ContourBox& box, const std::string& name1,
         const std::optional<mivo::ContourRangeAnswer> a =
             mivo::Services::ModelDialogs().ContourRange(req);
         if (!a) return false;
-        const std::string problem = RangeProblem(*a);
+        const std::string problem = RangeProblem(*a, name1, name2);
         if (problem.empty()) {
             box = {a->param1Lo, a->param1Hi, a->param2Lo, a->param2Hi, a->contEvals};
             return true;

@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QKeySequence>
-#include <QPainter>
-#include <QPrinter>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
@@ -17,8 +15,8 @@
 #include <cmath>
 
 #include "AppError.h"
-#include "PELK_Error.h"
 #include "QtGraph.h"
+#include "QtTextPrinter.h"
 #include "Seams.h"
 #include "modMIVOGlobals.h"
 
@@ -26,7 +24,6 @@ namespace {
 
 constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr int32_t kGraphCopiedText = 1947, kDataCopiedText = 1948, kCopyFailedText = 1949;
-constexpr int32_t kPrinterError = 482;  // the classic printer error
 
 }  // namespace
 
@@ -77,27 +74,9 @@ void CloseOrHide(QWidget& window, QCloseEvent* event, bool releasing) {
     window.hide();
 }
 
-void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const PrintSetUp& setUp, PELK_Error& err,
-                      const char* procedure) {
-    toolbar.hide();
-    try {
-        QPrinter printer(QPrinter::HighResolution);
-        if (setUp(printer)) {
-            QPainter painter;
-            if (!painter.begin(&printer)) mivo::Raise(kPrinterError, procedure, "Printer error");
-            // The window's client area, scaled to fill the page.
-            const QRect page = painter.viewport();
-            const double scale = std::min(static_cast<double>(page.width()) / window.width(),
-                                          static_cast<double>(page.height()) / window.height());
-            painter.scale(scale, scale);
-            window.render(&painter);
-            painter.end();
-        }
-    } catch (const mivo::AppError& e) {
-        err.ShowMessage("Error " + std::to_string(e.Number()) + " " + e.Description(),
-                        mivo::vbOKOnly, std::string(procedure));
-    }
-    toolbar.show();
+void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const std::string& title,
+                      const PrintSetUp& setUp) {
+    mivo::PrintWindow(window, &toolbar, title, "the graph \"" + title + "\"", setUp);
 }
 
 void CopyGraphPicture(mivo::QtGraph& plot) {

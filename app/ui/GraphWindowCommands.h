@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-class PELK_Error;
 class QCloseEvent;
 class QPrinter;
 class QToolBar;
@@ -31,12 +30,14 @@ void LayOutGraphWindow(QWidget& window, QToolBar& toolbar, QWidget& graph);
 // the program's own close, while it releases the window, goes ahead.
 void CloseOrHide(QWidget& window, QCloseEvent* event, bool releasing);
 
-// Asks for the printer (setUp false: nothing printed) and prints the window
-// without its toolbar, scaled to the page. A failure is told through err
-// under the procedure's name; the toolbar comes back on every road.
+// Prints the window without its toolbar, scaled to the page, through the
+// program's printer: setUp asks for the printer (false: nothing printed);
+// with no printer installed the graph goes into a PDF file named after its
+// title, and the user is told where. A failure is told in the user's terms;
+// the toolbar comes back on every road.
 using PrintSetUp = std::function<bool(QPrinter&)>;
-void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const PrintSetUp& setUp, PELK_Error& err,
-                      const char* procedure);
+void PrintGraphWindow(QWidget& window, QToolBar& toolbar, const std::string& title,
+                      const PrintSetUp& setUp);
 
 // Leaves the graph's picture on the clipboard and says so.
 void CopyGraphPicture(mivo::QtGraph& plot);

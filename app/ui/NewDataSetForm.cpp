@@ -5,6 +5,7 @@
 
 #include "Convert.h"
 #include "clsMIVOData.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -14,6 +15,8 @@ constexpr int32_t kNoColumn = 1919;
 constexpr int32_t kPeriodStyle = mivo::vbExclamation + mivo::vbMsgBoxHelpButton;  // 16432
 constexpr int32_t kDefaultDescription = 111;                                      // "NewDataSet"
 constexpr int32_t kFirstColumnName = 1845;
+// Periods are 16-bit whole numbers.
+constexpr int32_t kLastPeriod = std::numeric_limits<int16_t>::max();
 }  // namespace
 
 NewDataSetForm::NewDataSetForm() : periodText_{"1", "10"} {
@@ -36,18 +39,36 @@ std::optional<int32_t> NewDataSetForm::Period(std::string_view text) {
     return static_cast<int32_t>(rounded);
 }
 
+std::string NewDataSetForm::Refusal::Text() const {
+    return reason.empty() ? ResText(message) : WithReason(ResText(message), reason);
+}
+
 std::optional<NewDataSetForm::Refusal> NewDataSetForm::CheckPeriod(int32_t i) const {
-    if (Period(PeriodText(i))) return std::nullopt;
-    return Refusal{kNotPositive, kPeriodStyle, kPeriodHelpContext,
-                   i == 0 ? Field::MinPeriod : Field::MaxPeriod};
+    const std::string& typed = PeriodText(i);
+    if (Period(typed)) return std::nullopt;
+    const std::string what =
+        mivo::ParseNumber(typed) ? "You typed " + typed + "." : NotANumberText(typed);
+    return Refusal{
+        kNotPositive, kPeriodStyle, kPeriodHelpContext,
+        i == 0 ? Field::MinPeriod : Field::MaxPeriod,
+        what + " A time period is a whole number from 1 to " + std::to_string(kLastPeriod) + "."};
 }
 
 std::optional<NewDataSetForm::Refusal> NewDataSetForm::Accept() const {
     for (int32_t i = 0; i < 2; ++i)
         if (auto r = CheckPeriod(i)) return r;
     const int32_t lo = *Period(PeriodText(0)), hi = *Period(PeriodText(1));
-    if (hi - lo + 1 > MaxPeriods || lo > hi)
-        return Refusal{kIllegalRange, kPeriodStyle, kPeriodHelpContext, Field::MinPeriod};
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    if (lo > hi)
+        return Refusal{kIllegalRange, kPeriodStyle, kPeriodHelpContext, Field::MinPeriod,
+                       "The periods run from " + range +
+                           ": the last (Max.) must not come before the first (Min.)."};
+    if (hi - lo + 1 > MaxPeriods)
+        return Refusal{kIllegalRange, kPeriodStyle, kPeriodHelpContext, Field::MinPeriod,
+                       "The periods " + range + " are " + std::to_string(hi - lo + 1) +
+                           "; a data set holds at most " + std::to_string(MaxPeriods) +
+                           ", so from " + std::to_string(lo) + " the last can be at most " +
+                           std::to_string(lo + MaxPeriods - 1) + "."};
     if (columns_.Selected().empty()) return Refusal{kNoColumn, 0, 0, Field::SelectOne};
     return std::nullopt;
 }

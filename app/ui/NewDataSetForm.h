@@ -23,13 +23,16 @@ class NewDataSetForm {
     static constexpr int32_t kNumColumns = 9;
 
     enum class Field { MinPeriod, MaxPeriod, SelectOne };
-    // A refused entry: its message, style and help context, and the field
-    // that takes the focus.
+    // A refused entry: its message (a fixed text and the reason after it),
+    // style and help context, and the field that takes the focus.
     struct Refusal {
         int32_t message = 0;
         int32_t style = 0;
         int32_t helpContext = 0;
         Field field = Field::MinPeriod;
+        std::string reason;  // empty: the fixed text says it all
+        // What the user reads.
+        std::string Text() const;
     };
 
     NewDataSetForm();

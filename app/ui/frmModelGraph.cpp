@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kPrintProcedure = "frmModelGraph_PrintGraph";
-
 // Sets of the points-and-line and residual graphs.
 constexpr int32_t kIncludedSet = 1, kExcludedSet = 2, kHighlightSet = 3, kLimitSet = 4;
 
@@ -268,7 +266,7 @@ void frmModelGraph::tlbUtils_ButtonClick(const QString& key) {
 }
 
 void frmModelGraph::PrintGraph() {
-    PrintGraphWindow(*this, *toolbar_, runPrintDialog_, err_, kPrintProcedure);
+    PrintGraphWindow(*this, *toolbar_, UserTitle(), runPrintDialog_);
 }
 
 void frmModelGraph::CopyGraph() {

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "GraphWindows.h"
-#include "PELK_Error.h"
 #include "Seams.h"
 
 class QAction;
@@ -98,7 +97,6 @@ class frmModelGraph : public QWidget, public IGraphWindow {
     bool built_ = false;
     bool releasing_ = false;
     PrintDialogRunner runPrintDialog_;
-    PELK_Error err_;
     QToolBar* toolbar_ = nullptr;
     mivo::QtGraph* plot_ = nullptr;
 };

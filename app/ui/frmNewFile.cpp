@@ -92,7 +92,7 @@ void frmNewFile::Refuse(const NewDataSetForm::Refusal& r) {
     QWidget* field = r.field == NewDataSetForm::Field::SelectOne
                          ? static_cast<QWidget*>(lists->cmdSelectOne)
                          : TxtTimeP[r.field == NewDataSetForm::Field::MinPeriod ? 0 : 1];
-    mivo::Services::MessageBox().Show(ResText(r.message), r.style, kTitle,
+    mivo::Services::MessageBox().Show(r.Text(), r.style, kTitle,
                                       r.helpContext ? gHelpFile : std::string(), r.helpContext);
     field->setFocus(Qt::OtherFocusReason);
     if (auto* box = qobject_cast<QLineEdit*>(field)) box->selectAll();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kPrintProcedure = "frmProjGraph_PrintGraph";
 constexpr int32_t kWidthTwips = 7200, kHeightTwips = 5400;
 
 QString Q(const std::string& s) {
@@ -93,7 +92,7 @@ void frmProjGraph::tlbUtils_ButtonClick(const QString& key) {
         plot_->EditGraph();
         emit MenusChanged();
     } else if (key == QLatin1String("PrintGraph")) {
-        PrintGraphWindow(*this, *toolbar_, setUpPrinter_, err_, kPrintProcedure);
+        PrintGraphWindow(*this, *toolbar_, UserTitle(), setUpPrinter_);
     } else if (key == QLatin1String("CopyGraph")) {
         CopyGraphPicture(*plot_);
     } else if (key == QLatin1String("CopyData")) {

@@ -12,7 +12,6 @@
 
 #include "GraphWindowCommands.h"
 #include "GraphWindows.h"
-#include "PELK_Error.h"
 #include "Seams.h"
 
 class QToolBar;
@@ -68,7 +67,6 @@ class frmProjGraph : public QWidget, public IGraphWindow {
     bool built_ = false;
     bool releasing_ = false;
     PrintSetUp setUpPrinter_;
-    PELK_Error err_;
     QToolBar* toolbar_ = nullptr;
     mivo::QtGraph* plot_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The rule of the range dialog, apart from its window: both texts must be
 // numbers that fit a Single, and the high one must be greater than the low.
+#include <string>
 #include <string_view>
 
 struct RangeCheck {
@@ -14,6 +15,8 @@ struct RangeCheck {
 // number, else to the low box.
 RangeCheck CheckRange(std::string_view lowText, std::string_view highText);
 
-// The message of a refused pair and its box's title.
+// The message of a refused pair: "Invalid Range Specified", then which box
+// holds what and the rule, in the words of the boxes' labels.
 inline constexpr const char* kInvalidRangeText = "Invalid Range Specified";
-inline constexpr const char* kRangeErrorTitle = "Range Error";
+std::string RangeRefusalText(std::string_view lowText, std::string_view highText,
+                             std::string_view loLabel, std::string_view hiLabel);

@@ -62,8 +62,13 @@ void frmSetRange::cmdOK_Click() {
         accept();
         return;
     }
-    mivo::Services::MessageBox().Show(kInvalidRangeText, mivo::vbExclamation, kRangeErrorTitle, "",
-                                      0);
+    // The box carries this dialog's title.
+    const std::string title =
+        windowTitle().isEmpty() ? std::string(mivo::kProgramTitle) : windowTitle().toStdString();
+    mivo::Services::MessageBox().Show(
+        RangeRefusalText(txtLow->text().toStdString(), txtHigh->text().toStdString(),
+                         lblLow->text().toStdString(), lblHigh->text().toStdString()),
+        mivo::vbExclamation, title, "", 0);
     QLineEdit* box = r.focus == RangeCheck::Focus::High ? txtHigh : txtLow;
     box->setFocus();
     box->selectAll();

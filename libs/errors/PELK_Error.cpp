@@ -61,9 +61,10 @@ int16_t PELK_Error::ShowMessage(const std::string& prompt, std::optional<int32_t
         return 0;
     }
     const int32_t style = buttons.value_or(mivo::vbExclamation);
+    // A box with no title of its own carries the program's.
     const std::string title = (procedureName && !procedureName->empty())
                                   ? FormatTitle(*procedureName)
-                                  : FormatTitle("Message: Unknown Procedure");
+                                  : FormatTitle(mivo::kProgramTitle);
     const bool withHelp = helpFile.has_value() && context.has_value();
     const std::string text = WrapPrompt(prompt);
     if (withHelp)
@@ -75,11 +76,14 @@ int16_t PELK_Error::ShowMessage(const std::string& prompt, std::optional<int32_t
 bool PELK_Error::HandleRuntimeError(const mivo::AppError& e, const std::string& title, bool display,
                                     bool logError) const {
     const bool real = IsRealError(e);
+    // The title names the procedure for the log; the user's box carries the
+    // program's title.
     if (display && real) {
+        const std::string boxTitle = mivo::kProgramTitle;
         if (!e.HelpFile().empty())
-            ShowMessage(e.Description(), mivo::vbCritical, title, e.HelpFile(), e.HelpContext());
+            ShowMessage(e.Description(), mivo::vbCritical, boxTitle, e.HelpFile(), e.HelpContext());
         else
-            ShowMessage(e.Description(), mivo::vbCritical, title);
+            ShowMessage(e.Description(), mivo::vbCritical, boxTitle);
     }
     if (logError && real) ErrorLogging::LogError(e.Number(), e.Description(), title);
     return real;

@@ -14,15 +14,16 @@ class PELK_Error {
     static constexpr int32_t ERR_NOT_ERRORS_OBJECT = mivo::vbObjectError + 2;
 
     // Shows the prompt and returns the button pressed; 0 (and a log line)
-    // for an empty prompt. Style defaults to 48; a help file is used only
-    // together with a context.
+    // for an empty prompt. Style defaults to 48, the title to the program's;
+    // a help file is used only together with a context.
     int16_t ShowMessage(const std::string& prompt, std::optional<int32_t> buttons = std::nullopt,
                         const std::optional<std::string>& procedureName = std::nullopt,
                         const std::optional<std::string>& helpFile = std::nullopt,
                         std::optional<int32_t> context = std::nullopt) const;
 
-    // Reports the error (shown with the stop icon, logged, or both) and
-    // clears it. True when it was a real error (any number but 3146).
+    // Reports the error (shown with the stop icon under the program's title,
+    // logged with the title as its source, or both) and clears it. True
+    // when it was a real error (any number but 3146).
     bool HandleError(mivo::AppError& rtErr, const std::optional<std::string>& title = std::nullopt,
                      bool display = true, bool logError = true) const;
 

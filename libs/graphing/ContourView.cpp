@@ -1,11 +1,17 @@
 #include "ContourView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
 
 #include "QtDrawing.h"
+#include "QtTextPrinter.h"
 #include "modMouse.h"
 
 using namespace graphing;
@@ -129,23 +135,50 @@ void PaintPathAndMarkers(QPainter& p, const ContourPageLayout& L) {
 ContourView::ContourView(std::shared_ptr<const ContourPlotData> data, QWidget* parent)
     : QWidget(parent, Qt::Window), data_(std::move(data)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(kDefaultPageSize);
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("tlbUtils"));
+    QAction* print = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                         QStringLiteral("PrintGraph"));
+    print->setObjectName(QStringLiteral("PrintGraph"));
+    print->setToolTip(QStringLiteral("Print Graph"));
+    connect(print, &QAction::triggered, this, [this] { PrintGraph(); });
+    setUpPrinter_ = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    resize(sizeHint());
+}
+
+int ContourView::PageTop() const {
+    return toolbar_->isHidden() ? 0 : toolbar_->sizeHint().height();
 }
 
 QSize ContourView::sizeHint() const {
-    return kDefaultPageSize;
+    return kDefaultPageSize + QSize(0, toolbar_->sizeHint().height());
+}
+
+void ContourView::resizeEvent(QResizeEvent* event) {
+    toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
+    QWidget::resizeEvent(event);
+}
+
+void ContourView::PrintGraph() {
+    mivo::PrintWindow(*this, toolbar_, data_->title, "the contour plot", setUpPrinter_);
 }
 
 void ContourView::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const int top = PageTop();
+    const int height = std::max(0, this->height() - top);
     try {
-        last_ = LayoutContourPage(*data_, width(), height());
+        last_ = LayoutContourPage(*data_, width(), height);
     } catch (...) {
         last_ = ContourPageLayout{};  // what cannot be laid out is not drawn
         last_.width = width();
-        last_.height = height();
+        last_.height = height;
     }
     p.fillRect(rect(), ToQColor(last_.pageRGB));
+    p.translate(0, top);
     if (!last_.drawn) return;
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(ToQRect(last_.plot), ToQColor(last_.plotRGB));

@@ -1,10 +1,15 @@
 #pragma once
-// The contour window: paints the layout of its contour data and passes
-// right clicks on to the library-wide target.
+// The contour window: paints the layout of its contour data below a
+// toolbar whose one command prints it, and passes right clicks on to the
+// library-wide target.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "ContourPageLayout.h"
+
+class QPrinter;
+class QToolBar;
 
 class ContourView final : public QWidget {
   public:
@@ -16,6 +21,15 @@ class ContourView final : public QWidget {
     void HookMouse(bool on) { mouseHooked_ = on; }
     // What the last paint drew.
     const graphing::ContourPageLayout& LastLayout() const { return last_; }
+    // Where the page starts: below the toolbar while it shows.
+    int PageTop() const;
+
+    // Print: the window without its toolbar, as the graph windows print.
+    void PrintGraph();
+    // How Print asks for the printer (the print dialog, by default); true
+    // to print. A test hands in a function that sets the printer up itself.
+    void PrintWith(std::function<bool(QPrinter&)> setUp) { setUpPrinter_ = std::move(setUp); }
+    QToolBar& Toolbar() const { return *toolbar_; }
 
     QSize sizeHint() const override;
 
@@ -23,10 +37,13 @@ class ContourView final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     std::shared_ptr<const graphing::ContourPlotData> data_;
     graphing::ContourPageLayout last_;
     bool closed_ = false;
     bool mouseHooked_ = false;
+    QToolBar* toolbar_ = nullptr;
+    std::function<bool(QPrinter&)> setUpPrinter_;
 };

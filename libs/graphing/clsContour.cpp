@@ -5,7 +5,7 @@
 
 namespace {
 const std::string kClassSource = "cls_Contour";
-const std::string kMessageTitle = "MIVO_GraphingTools";
+const std::string kMessageTitle = mivo::kProgramTitle;
 }  // namespace
 
 clsContour::clsContour(QWidget* defaultParent)

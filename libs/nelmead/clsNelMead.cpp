@@ -91,7 +91,8 @@ void clsNelMead::SetParameter(int32_t param, double dblLo, double dblHi, double 
         // Which box is the first of the run is the main thread's to decide.
         mivo::OnMainThread([err = err_, e = mivo::CurrentError()]() mutable {
             if (e.Number() == ERR_PARAM_OUT_OF_BOUNDS && FirstShowing(e.Number()))
-                err.ShowMessage(e.Description(), mivo::vbExclamation, "clsNelMead");
+                err.ShowMessage(e.Description(), mivo::vbExclamation,
+                                std::string(mivo::kProgramTitle));
             err.HandleError(e, "clsNelMead_SetParameter", false, true);
         });
     }

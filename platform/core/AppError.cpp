@@ -97,6 +97,31 @@ void RaiseApp(int32_t n, std::string source, std::string description) {
     throw AppError(vbObjectError + n, std::move(source), std::move(description));
 }
 
+void RaiseInPlaceOf(int32_t number, std::string source, std::string description) {
+    std::throw_with_nested(AppError(number, std::move(source), std::move(description)));
+}
+
+AppError RootCause() {
+    AppError root = CurrentError();
+    std::exception_ptr p = std::current_exception();
+    while (p) {
+        try {
+            std::rethrow_exception(p);
+        } catch (const std::nested_exception& n) {
+            p = n.nested_ptr();
+            if (!p) break;
+            try {
+                std::rethrow_exception(p);
+            } catch (...) {
+                root = CurrentError();
+            }
+        } catch (...) {
+            break;
+        }
+    }
+    return root;
+}
+
 AppError CurrentError() {
     try {
         throw;

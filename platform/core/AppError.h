@@ -79,6 +79,14 @@ class AppError : public std::runtime_error {
 // Raises vbObjectError + n.
 [[noreturn]] void RaiseApp(int32_t n, std::string source, std::string description = {});
 
+// Raises a general error in place of the one in flight (from a handler),
+// keeping that one nested inside it so that RootCause can still name it.
+[[noreturn]] void RaiseInPlaceOf(int32_t number, std::string source, std::string description = {});
+
+// The error at the root of the one in flight: the first one a general error
+// was raised in place of, through any number of them; else the one in flight.
+AppError RootCause();
+
 // Converts any exception in flight into an AppError (unknown ones become the
 // classic numbers: bad_alloc 7, others 5), so handlers can treat them alike.
 AppError CurrentError();

@@ -178,9 +178,12 @@ class IModelGraphSink {
 class ITextPrinter {
   public:
     virtual ~ITextPrinter() = default;
-    // Names the document about to be printed (the data set's file name, which
-    // may be empty); a printer that needs no name ignores it.
-    virtual void StartDoc(const std::string& /*docName*/) {}
+    // Names the document about to be printed: docName (a file name without
+    // folder and extension, for instance the data set's; may be empty) names
+    // its file where it goes into one, and what says what it is in the
+    // user's words ("the table", "the parameter report"). A printer that
+    // needs neither ignores them.
+    virtual void StartDoc(const std::string& /*docName*/, const std::string& /*what*/) {}
     virtual double PrintableWidth() = 0;
     virtual double TextWidth(const std::string& text) = 0;
     virtual void CurrentX(double x) = 0;

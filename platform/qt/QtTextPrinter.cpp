@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
 #include <system_error>
 
@@ -24,6 +25,7 @@ const char* kSource = "Printer";
 constexpr int kFontPoints = 10;
 // "table.pdf", "table (2).pdf", ... never over a file the user already has.
 constexpr int kMaxPdfNames = 100;
+constexpr const char* kUnnamed = "MIVO3 data";
 
 fs::path PdfFolder(const fs::path& chosen) {
     if (!chosen.empty()) return chosen;
@@ -32,9 +34,19 @@ fs::path PdfFolder(const fs::path& chosen) {
     return fs::path(docs.toStdString());
 }
 
+// A document's name as a file name: no folder separators or control
+// characters (a graph's title is the user's to edit).
+std::string FileBase(const std::string& docName) {
+    std::string base;
+    for (const char c : docName)
+        base += c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 ? '-' : c;
+    const size_t first = base.find_first_not_of(" .");
+    if (first == std::string::npos) return kUnnamed;
+    return base.substr(first, base.find_last_not_of(' ') - first + 1);
+}
+
 fs::path NewPdfPath(const fs::path& folder, const std::string& docName) {
-    std::string base = fs::path(docName).stem().string();
-    if (base.empty()) base = "MIVO3 data";
+    const std::string base = FileBase(docName);
     std::error_code ec;
     fs::create_directories(folder, ec);
     for (int i = 1; i <= kMaxPdfNames; ++i) {
@@ -71,9 +83,10 @@ QtTextPrinter::~QtTextPrinter() {
     }
 }
 
-void QtTextPrinter::StartDoc(const std::string& docName) {
+void QtTextPrinter::StartDoc(const std::string& docName, const std::string& what) {
     KillDoc();
     docName_ = docName;
+    what_ = what;
 }
 
 QtTextPrinter::Doc& QtTextPrinter::Document() {
@@ -82,7 +95,10 @@ QtTextPrinter::Doc& QtTextPrinter::Document() {
     doc->font.setPointSize(kFontPoints);
     const std::string title = docName_.empty() ? std::string(mivo::kProgramTitle) : docName_;
     doc->printer.setDocName(QString::fromStdString(title));
-    if (options_.alwaysPdf || QPrinterInfo::defaultPrinter().isNull()) {
+    const bool pdf =
+        options_.output == Options::Output::Pdf ||
+        (options_.output == Options::Output::Auto && QPrinterInfo::defaultPrinter().isNull());
+    if (pdf) {
         doc->pdf = NewPdfPath(PdfFolder(options_.pdfFolder), docName_);
         doc->printer.setOutputFormat(QPrinter::PdfFormat);
         doc->printer.setOutputFileName(QString::fromStdString(doc->pdf.string()));
@@ -159,9 +175,66 @@ void QtTextPrinter::EndDoc() {
     if (!d->painter.end()) Raise(rt::DeviceIOError, kSource);
     lastPdf_ = d->pdf;
     if (!d->pdf.empty())
+        Services::MessageBox().Show("No printer is installed, so " +
+                                        (what_.empty() ? std::string("the document") : what_) +
+                                        " was saved as a PDF file:\r" + d->pdf.string(),
+                                    vbInformation, mivo::kProgramTitle, "", 0);
+}
+
+bool QtTextPrinter::PrintPicture(const std::string& docName, const std::string& what,
+                                 const PrinterSetUp& setUp, const PagePainter& paint) {
+    StartDoc(docName, what);
+    try {
+        Doc& d = Document();
+        // A PDF file needs no setting up: it goes where the user is told.
+        if (d.pdf.empty() && setUp && !setUp(d.printer)) {
+            doc_.reset();
+            return false;
+        }
+        Doc& p = Painting();
+        p.painter.save();
+        paint(p.painter, p.painter.viewport());
+        p.painter.restore();
+        EndDoc();
+        return true;
+    } catch (...) {
+        const AppError e = CurrentError();
+        KillDoc();
+        throw e;
+    }
+}
+
+QtTextPrinter* InstalledQtPrinter() {
+    return dynamic_cast<QtTextPrinter*>(&Services::Printer());
+}
+
+void PrintWindow(QWidget& window, QWidget* toolbar, const std::string& docName,
+                 const std::string& what, const QtTextPrinter::PrinterSetUp& setUp) {
+    const bool toolbarShown = toolbar && !toolbar->isHidden();
+    if (toolbar) toolbar->hide();
+    try {
+        QtTextPrinter* printer = InstalledQtPrinter();
+        if (!printer) Raise(rt::DeviceUnavailable, kSource);
+        printer->PrintPicture(
+            docName, what, setUp, [&window](QPainter& painter, const QRect& page) {
+                // The window's client area, scaled to fill the page.
+                const double scale =
+                    std::min(static_cast<double>(page.width()) / std::max(1, window.width()),
+                             static_cast<double>(page.height()) / std::max(1, window.height()));
+                painter.scale(scale, scale);
+                window.render(&painter);
+            });
+    } catch (...) {
+        const AppError e = CurrentError();
         Services::MessageBox().Show(
-            "No printer is installed, so the table was saved as a PDF file:\r" + d->pdf.string(),
-            vbInformation, mivo::kProgramTitle, "", 0);
+            "Error " + std::to_string(e.Number()) + " " + e.Description() + "\r\r" +
+                "The graph was not printed: the printer, or the PDF file in the documents "
+                "folder when no printer is installed, could not be written to. Check that the "
+                "printer is set up and that the documents folder may be written to, then print "
+                "again.",
+            vbExclamation, kProgramTitle, "", 0);
+    }
+    if (toolbarShown) toolbar->show();
 }
 
 void QtTextPrinter::KillDoc() {

@@ -404,7 +404,14 @@ TEST_F(WholeFileTest, ATruncatedFileFailsToOpenWithTheMessageOfTheRecordItEndsIn
         datatest::WriteBytes(cut, bytes.substr(0, c.length));
         clsMIVOData opened;
         EXPECT_EQ(ErrorOf([&] { OpenMivo3(opened, cut); }), ERR_READ_FAILURE);
-        EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+        // The record's own text, then the file and what is wrong with it.
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0].rfind(std::string(c.message) +
+                                       "The file cut.mv3 could not be opened: it ends before all "
+                                       "the data it announces",
+                                   0),
+                  0u)
+            << Shown()[0];
         EXPECT_EQ(datatest::ReadBytes(cut), bytes.substr(0, c.length));  // never written to
     }
     EXPECT_NE(LogText().find("ReadObj"), std::string::npos);
@@ -435,7 +442,13 @@ TEST_F(WholeFileTest, AFailingRecordInTheMiddleFailsTheWholeOperation) {
     datatest::WriteBytes(bad, damaged);
     clsMIVOData opened;
     EXPECT_EQ(ErrorOf([&] { OpenMivo3(opened, bad); }), ERR_READ_FAILURE);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Read Method in clsMivoData failed"});
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("Read Method in clsMivoData failedThe file bad.mv3 could not be "
+                               "opened: a cell of projection scenario \"Low effort\" is not a "
+                               "number.",
+                               0),
+              0u)
+        << Shown()[0];
 
     // A model record that fails to write stops the logging before the full
     // save: the user's file is as it was.

@@ -124,7 +124,7 @@ TEST(HandleFileError, MessageAndButtonsForEachFileError) {
         ASSERT_EQ(s.messages.size(), 1u) << c.number;
         EXPECT_EQ(s.messages[0].text, PELK_Error::WrapPrompt(c.message)) << c.number;
         EXPECT_EQ(s.messages[0].style, c.style) << c.number;
-        EXPECT_EQ(s.messages[0].title, Pad40("File Error")) << c.number;
+        EXPECT_EQ(s.messages[0].title, Pad40(mivo::kProgramTitle)) << c.number;
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(ConfirmFileActionTest, MissingHiddenOrFolderIsReportedAsMissing) {
         ASSERT_EQ(services_.messages.size(), 1u) << name;
         EXPECT_EQ(services_.messages[0].text, MissingMessage(name));
         EXPECT_EQ(services_.messages[0].style, mivo::vbOKOnly);
-        EXPECT_EQ(services_.messages[0].title, "File Message");
+        EXPECT_EQ(services_.messages[0].title, mivo::kProgramTitle);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(HandleAppErrorTest, InvalidTimeIntervalIsShownNotLoggedAndCleared) {
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].text, "Invalid Time Interval\r");
     EXPECT_EQ(services_.messages[0].style, 48);
-    EXPECT_EQ(services_.messages[0].title, Pad40("MIVO3"));
+    EXPECT_EQ(services_.messages[0].title, Pad40(mivo::kProgramTitle));
     EXPECT_EQ(e.Number(), 0);
     EXPECT_EQ(LogText(), "");
 }
@@ -273,7 +273,7 @@ TEST_F(HandleAppErrorTest, OtherErrorsShowTheDefaultMessageAndAreLogged) {
               PELK_Error::WrapPrompt(
                   "Default Error Message: An internal unidentified error has occured."));
     EXPECT_EQ(services_.messages[0].style, 48);
-    EXPECT_EQ(services_.messages[0].title, Pad40("MIVO3"));
+    EXPECT_EQ(services_.messages[0].title, Pad40(mivo::kProgramTitle));
     EXPECT_EQ(e.Number(), 0);
     const std::string log = LogText();
     EXPECT_NE(log.find("File not found"), std::string::npos) << log;

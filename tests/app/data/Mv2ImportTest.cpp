@@ -364,7 +364,7 @@ TEST_F(Mv2ImportTest, RetryingAnUncurableOpenEndsAfterThreeRetries) {
     ASSERT_EQ(services.messages.size(), 4u);  // the first try and three retries
     for (const auto& m : services.messages) {
         EXPECT_EQ(m.text, PELK_Error::WrapPrompt("That path or filename cannot be accessed."));
-        EXPECT_EQ(m.title, PELK_Error::FormatTitle("File Error"));
+        EXPECT_EQ(m.title, PELK_Error::FormatTitle(mivo::kProgramTitle));
     }
     ExpectEmpty(data);
 }

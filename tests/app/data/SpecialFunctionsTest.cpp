@@ -202,7 +202,8 @@ TEST_F(GCFReports, AFaultIsReportedAndTheValueKept) {
     EXPECT_EQ(gammcf, 0.25);
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].style, mivo::vbCritical);
-    EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle("GCF"));
+    // Shown under the program's title; the log names the procedure.
+    EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle(mivo::kProgramTitle));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(" 11 ", 0), 0u) << lines[0];

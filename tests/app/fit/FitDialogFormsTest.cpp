@@ -92,9 +92,10 @@ TEST(InputParamsForm, ChecksEveryTypedValue) {
         {F::Lag, "40000", false, ""},    {F::Mort, "0", true, "0"},
         {F::Mort, "-0.2", false, ""},    {F::Mort, "nan", false, ""},
     };
+    // Each box's fixed text starts its message; the reason follows.
     const std::array<const char*, 4> messages = {
-        "Initial Proportion must lie in the range 0 <= I.P <= 1", "Time Lag must be >=0 ",
-        "Z shape parameter must be > 0", "Natural Mortality must be >= 0"};
+        "Initial Proportion must lie in the range 0 <= I.P <= 1\r\r", "Time Lag must be >=0\r\r",
+        "Z shape parameter must be > 0\r\r", "Natural Mortality must be >= 0\r\r"};
     for (const Case& c : cases) {
         // Pella-Tomlinson uses IP, lag and Z; the recruitment index uses M.
         F f(Request(c.box == F::Mort ? mtRecruitIndex : mtPellaTomlinson, emLogTransform));
@@ -104,7 +105,7 @@ TEST(InputParamsForm, ChecksEveryTypedValue) {
         EXPECT_EQ(!refusal, c.accepted) << c.text;
         if (refusal) {
             EXPECT_EQ(refusal->box, c.box);
-            EXPECT_EQ(refusal->message, messages[c.box]);
+            EXPECT_EQ(refusal->message.rfind(messages[c.box], 0), 0u) << refusal->message;
             EXPECT_EQ(f.Values().lag, before.lag);
         } else {
             EXPECT_EQ(f.BoxText(c.box), c.shownAfter);
@@ -175,7 +176,9 @@ TEST(ContourRangeForm, ChecksTheBoundsByPositionAndThePoints) {
     F equal(mivo::ContourRangeRequest{"K", "r", 100, 100, 0.1, 0.9, 20});
     const auto refusal = equal.Accept();
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->message, "Invalid Range specified");
+    EXPECT_EQ(refusal->message,
+              "Invalid Range specified\r\rK runs from 100 to 100: each range's high bound must be "
+              "greater than its low bound.");
     EXPECT_EQ(refusal->box, F::P1Lo);
     F good(mivo::ContourRangeRequest{"K", "r", 100, 500, 0.1, 0.9, 20});
     good.Text(F::Points) = "25";

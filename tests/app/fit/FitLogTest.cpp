@@ -375,6 +375,7 @@ TEST_F(FitLogTest, SavedFitsRowsLabelAndButtons) {
     EXPECT_EQ(rows[1].fit, "?");
     EXPECT_EQ(window.Label(), "Currently there are 2 saved fits.");
     data_.DeleteLoggedFit("  odd codes  ");
+    EXPECT_EQ(window.Label(), "Currently there is 1 saved fit.");
 
     struct Case {
         bool defined, logged, fits;

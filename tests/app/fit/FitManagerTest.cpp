@@ -8,6 +8,7 @@
 
 #include "AppError.h"
 #include "BusyScope.h"
+#include "Convert.h"
 #include "ErrorModel.h"
 #include "IMethod.h"
 #include "ModelCatalogue.h"
@@ -330,7 +331,8 @@ TEST_F(FitManagerTest, FailedStartingEstimatesFollowTheExcuseRule) {
         }
         ASSERT_EQ(s.messages.size(), 2u);
         EXPECT_EQ(s.messages[0].text, gFitOutcomes(ecNoStartingEstimates));
-        EXPECT_EQ(s.messages[1].text, c.told);
+        // The fixed text first; the reason follows it.
+        EXPECT_EQ(s.messages[1].text.rfind(c.told, 0), 0u) << s.messages[1].text;
         EXPECT_EQ(s.messages[1].style, 48);
         const bool asked = std::string(c.told) != "Please try another model.";
         EXPECT_EQ(s.startValsRequests.size(), asked ? 1u : 0u);
@@ -423,7 +425,7 @@ TEST_F(FitManagerTest, AFailureAfterTheEstimatesIsToldAndTheFitKept) {
     EXPECT_TRUE(meth_.MethDefined());
     EXPECT_GT(meth_.K(), 0.0f);
     ASSERT_EQ(s_.messages.size(), 1u);
-    EXPECT_NE(s_.messages[0].title.find("clsMethManager_FitNewModel"), std::string::npos);
+    EXPECT_EQ(mivo::Trim(s_.messages[0].title), mivo::kProgramTitle);
     EXPECT_EQ(s_.statusTexts.back(), "Ready...");
 }
 

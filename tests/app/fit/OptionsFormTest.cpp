@@ -11,8 +11,9 @@
 
 namespace {
 
-const std::string kNumeric = "Value must be numeric and > 0 ";
-const std::string kBootStraps = "Value must be in the range 0 < NumBootstraps <=1000 ";
+// The fixed texts the refusals start with; the reason follows.
+const std::string kNumeric = "Value must be numeric and > 0\r\r";
+const std::string kBootStraps = "Value must be in the range 0 < NumBootstraps <=1000\r\r";
 
 TEST(OptionsForm, EachBoxTakesOnlyItsValuesAndShowsThemInTheirStoredForm) {
     InitGlobals();
@@ -58,7 +59,7 @@ TEST(OptionsForm, EachBoxTakesOnlyItsValuesAndShowsThemInTheirStoredForm) {
             EXPECT_EQ(form.Text(c.box), c.shown);
         } else {
             ASSERT_TRUE(message);
-            EXPECT_EQ(*message, *c.message);
+            EXPECT_EQ(message->rfind(*c.message, 0), 0u) << *message;
             EXPECT_EQ(form.Values(), before) << "the last accepted value stays";
         }
     }
@@ -102,7 +103,7 @@ TEST(OptionsForm, OkChecksTheBoxWithTheFocusAndKeepsTheDialogOpenOnARefusal) {
     const auto refused = form.Accept(OptionsForm::BootStrapsBox);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->box, OptionsForm::BootStrapsBox);
-    EXPECT_EQ(refused->message, kBootStraps);
+    EXPECT_EQ(refused->message.rfind(kBootStraps, 0), 0u) << refused->message;
 
     form.Text(OptionsForm::BootStrapsBox, "1000");
     EXPECT_FALSE(form.Accept(OptionsForm::BootStrapsBox));

@@ -153,7 +153,7 @@ TEST(ParameterPrintout, ALimitOnARejectedRefitIsPrintedAsNotDeterminedWithTheCou
 TEST(ParameterPrintout, PrintingSwitchesBoldAroundTheHeadingsAndSetsOneTabStop) {
     mivo::ScriptedServices s;
     PrintLines(Lines({{"Title", true}, {"", false}, {"Fit\tLSQ", false}, {"R. Yield\t2", false}}),
-               "doc");
+               "doc", "the report");
     // Scripted widths count characters: "R. Yield" is 8, the gap 4.
     EXPECT_EQ(s.printed, (std::vector<std::string>{"<tabs=12>", "<bold>", "Title", "</bold>", "",
                                                    "Fit\tLSQ", "R. Yield\t2", "<enddoc>"}));
@@ -185,9 +185,9 @@ TEST(ParameterPrintout, APrinterFailureCancelsTheDocumentWithBoldOff) {
     mivo::ServiceTable t = mivo::Services::Current();
     t.printer = &printer;
     const mivo::ServiceTable before = mivo::Services::Install(t);
-    EXPECT_THROW(
-        PrintLines(Lines({{"Title", true}, {"Description", true}, {"after", false}}), "doc"),
-        mivo::AppError);
+    EXPECT_THROW(PrintLines(Lines({{"Title", true}, {"Description", true}, {"after", false}}),
+                            "doc", "the report"),
+                 mivo::AppError);
     mivo::Services::Install(before);
     EXPECT_EQ(printer.log, (std::vector<std::string>{"<bold>", "Title", "</bold>", "<killdoc>"}));
 }

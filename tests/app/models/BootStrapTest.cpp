@@ -442,8 +442,8 @@ TEST_F(BootStrapTest, AnErrorInsideTheRunIsShownLoggedAndReachesTheCallerAsUnexp
     // The draw shows its error, then the no-recruitment log refit shows what
     // reached it.
     ASSERT_EQ(services_.messages.size(), 2u);
-    EXPECT_EQ(services_.messages[0].title.rfind("clsSingleCohort_GetValidPtNo", 0), 0u);
-    EXPECT_EQ(services_.messages[1].title.rfind("clsSingleCohort_CalcLnBootStraps", 0), 0u);
+    EXPECT_EQ(mivo::Trim(services_.messages[0].title), mivo::kProgramTitle);
+    EXPECT_EQ(mivo::Trim(services_.messages[1].title), mivo::kProgramTitle);
     const std::vector<std::string> log = LogLines();
     auto logged = [&](const std::string& title) {
         return std::any_of(log.begin(), log.end(), [&](const std::string& line) {

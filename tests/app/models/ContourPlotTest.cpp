@@ -329,16 +329,37 @@ TEST_F(ContourPlotTest, RangeDialogRefusesBadEntriesAndAsksAgainWithThem) {
     struct Case {
         const char* name;
         mivo::ContourRangeAnswer bad;
-        std::string message;
+        // The message, by the parameters' names.
+        std::string (*message)(const Kind&);
     };
-    const std::string gridText = "The contour grid needs from 2 to 200 points along each axis.";
+    constexpr auto grid = [](const Kind&) -> std::string {
+        return "The contour grid needs from 2 to 200 points along each axis.";
+    };
+    // The fixed text, then which range is none and the rule.
     const Case cases[] = {
-        {"one point", {1000.0, 5000.0, 0.2, 0.9, 1}, gridText},
-        {"no points", {1000.0, 5000.0, 0.2, 0.9, 0}, gridText},
-        {"too many points", {1000.0, 5000.0, 0.2, 0.9, 201}, gridText},
-        {"empty first range", {1000.0, 1000.0, 0.2, 0.9, 20}, "Invalid Range specified"},
-        {"reversed second range", {1000.0, 5000.0, 0.9, 0.2, 20}, "Invalid Range specified"},
-        {"not a number", {1000.0, NAN, 0.2, 0.9, 20}, "Invalid Range specified"},
+        {"one point", {1000.0, 5000.0, 0.2, 0.9, 1}, grid},
+        {"no points", {1000.0, 5000.0, 0.2, 0.9, 0}, grid},
+        {"too many points", {1000.0, 5000.0, 0.2, 0.9, 201}, grid},
+        {"empty first range",
+         {1000.0, 1000.0, 0.2, 0.9, 20},
+         [](const Kind& k) {
+             return "Invalid Range specified\r\r" + k.xTitle +
+                    " runs from 1000 to 1000: each range's high bound must be greater than its "
+                    "low bound.";
+         }},
+        {"reversed second range",
+         {1000.0, 5000.0, 0.9, 0.2, 20},
+         [](const Kind& k) {
+             return "Invalid Range specified\r\r" + k.yTitle +
+                    " runs from 0.9 to 0.2: each range's high bound must be greater than its "
+                    "low bound.";
+         }},
+        {"not a number",
+         {1000.0, NAN, 0.2, 0.9, 20},
+         [](const Kind& k) {
+             return "Invalid Range specified\r\rThe bounds of " + k.xTitle +
+                    " must be numbers within 3.4E+38.";
+         }},
     };
     for (const Kind* k : {&kProduction, &kRecruit}) {
         for (const Case& c : cases) {
@@ -352,7 +373,7 @@ TEST_F(ContourPlotTest, RangeDialogRefusesBadEntriesAndAsksAgainWithThem) {
                 EXPECT_FALSE(m.SetContourRanges());
             });
             ASSERT_EQ(services_.messages.size(), 1u);
-            EXPECT_EQ(services_.messages[0].text, c.message);
+            EXPECT_EQ(services_.messages[0].text, c.message(*k));
             EXPECT_EQ(services_.messages[0].style, 48);
             const auto& r = services_.contourRangeRequests;
             ASSERT_EQ(r.size(), 3u);

@@ -42,7 +42,11 @@ TEST(FitDialogs, ARefusedValueIsToldOnceAndTheDialogStaysOpen) {
             QTest::mouseClick(d.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         QTest::qWait(20);
         ASSERT_EQ(s.messages.size(), 1u) << static_cast<int>(how);
-        EXPECT_EQ(s.messages[0].text, "Initial Proportion must lie in the range 0 <= I.P <= 1");
+        EXPECT_EQ(
+            s.messages[0].text.rfind(
+                "Initial Proportion must lie in the range 0 <= I.P <= 1\r\rYou typed 1.5. ", 0),
+            0u)
+            << s.messages[0].text;
         EXPECT_EQ(s.messages[0].style, 48);
         EXPECT_EQ(s.messages[0].title, "MIVO 3.0");
         EXPECT_FALSE(d.blnOK());

@@ -5,19 +5,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "BusyScope.h"
+#include "ContourView.h"
+#include "Convert.h"
 #include "ErrorModel.h"
 #include "MainGraphs.h"
 #include "ModelCatalogue.h"
@@ -32,6 +37,7 @@
 #include "frmContourRange.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
+#include "frmModelGraph.h"
 #include "frmParams.h"
 #include "frmPickItem.h"
 #include "frmStartVals.h"
@@ -118,7 +124,7 @@ Step InputParams(const char* option = nullptr) {
     return [option](QWidget* w) {
         auto* d = qobject_cast<frmInputParams*>(w);
         ASSERT_NE(d, nullptr) << w->objectName().toStdString();
-        EXPECT_EQ(d->windowTitle().toStdString(), gModelNames(mtSchaefer));
+        EXPECT_EQ(d->windowTitle().toStdString(), mivo::Trim(gModelNames(mtSchaefer)));
         EXPECT_EQ(d->Box(InputParamsForm::InitProp)->text(), "1");
         EXPECT_FALSE(d->Box(InputParamsForm::Mort)->isEnabled());
         if (option) d->findChild<QCheckBox*>(QString::fromLatin1(option))->setChecked(true);
@@ -248,6 +254,50 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
     services.messageAnswers.clear();
     ExpectReportOf(w);
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
+}
+
+TEST_F(FitRoad, WithNoPrinterTheGraphTheContourPlotAndTheReportGoIntoPdfsAndTheUserIsToldWhere) {
+    frmMIVO3& w = OpenAlbacore();
+    Drive({PickSchaefer(), InputParams("chkViewMin"), [](QWidget* d) {
+               auto* c = qobject_cast<frmContourRange*>(d);
+               ASSERT_NE(c, nullptr) << d->objectName().toStdString();
+               c->Box(ContourRangeForm::Points)->setText("12");
+               Click(c, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+
+    QTemporaryDir dir;
+    ProgramPrinter qt(dir.path().toStdString());
+    const auto toldOf = [&](const std::string& what, const std::string& file) {
+        const std::string pdf = dir.filePath(QString::fromStdString(file)).toStdString();
+        EXPECT_GT(QFile(QString::fromStdString(pdf)).size(), 0) << file;
+        ASSERT_FALSE(services.messages.empty());
+        EXPECT_EQ(services.messages.back().text,
+                  "No printer is installed, so " + what + " was saved as a PDF file:\r" + pdf);
+        EXPECT_EQ(services.messages.back().title, mivo::kProgramTitle);
+    };
+
+    // A model graph, from its toolbar.
+    const std::string catches = gGraphTitles(2);
+    auto* graph = dynamic_cast<frmModelGraph*>(w.Graphs().Windows().Find(catches));
+    ASSERT_NE(graph, nullptr);
+    graph->tlbUtils().findChild<QAction*>(QStringLiteral("PrintGraph"))->trigger();
+    toldOf("the graph \"" + catches + "\"", catches + ".pdf");
+
+    // The contour plot the fit was watched on prints the same way.
+    ContourView* contour = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<ContourView*>(top); v && v->isVisible()) contour = v;
+    ASSERT_NE(contour, nullptr);
+    contour->Toolbar().findChild<QAction*>(QStringLiteral("PrintGraph"))->trigger();
+    toldOf("the contour plot", "Negative Likelihood Function.pdf");
+    EXPECT_TRUE(contour->Toolbar().isVisible());
+
+    // The parameter report names itself.
+    Click(fit_.ParamsWindow(), "cmdPrint");
+    toldOf("the parameter report",
+           fs::path(w.objData().DSFName()).stem().string() + " parameters.pdf");
 }
 
 }  // namespace
@@ -410,7 +460,7 @@ TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
                 Drive({PickModel(type, &offered), [type, em](QWidget* d) {
                            auto* p = qobject_cast<frmInputParams*>(d);
                            ASSERT_NE(p, nullptr) << d->objectName().toStdString();
-                           EXPECT_EQ(p->windowTitle().toStdString(), gModelNames(type));
+                           EXPECT_EQ(p->windowTitle().toStdString(), mivo::Trim(gModelNames(type)));
                            // A refused option leaves the dialog cancelled, not hanging.
                            EXPECT_TRUE(p->Option(em)->isEnabled());
                            p->Option(em)->click();
@@ -456,6 +506,44 @@ TEST_F(FitRoad, FitsEveryModelUnderEveryErrorModelOnTheExamples) {
         }
     }
     EXPECT_EQ(fits, 4 + 5 * 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A shape parameter the model cannot compute with fails at the starting
+// estimates, under every error model and option, and says why.
+TEST_F(FitRoad, APellaTomlinsonFitWithAHugeShapeParameterSaysWhyItFailed) {
+    frmMIVO3& w = OpenAlbacore();
+    for (int em = emLeastSquares; em <= emGamma; ++em)
+        for (const char* opt : {"", "chkSetMan", "chkViewMin"}) {
+            SCOPED_TRACE(std::to_string(em) + opt);
+            services.messages.clear();
+            Drive({PickModel(mtPellaTomlinson), [em, opt](QWidget* d) {
+                       auto* p = qobject_cast<frmInputParams*>(d);
+                       ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+                       p->Box(InputParamsForm::ZShape)->setText("1000000");
+                       p->Option(em)->click();
+                       if (*opt)
+                           p->findChild<QCheckBox*>(QString::fromLatin1(opt))->setChecked(true);
+                       Click(p, "cmdOK");
+                   }});
+            w.Action("mnuNewModel")->trigger();
+            EXPECT_FALSE(w.objMeth().MethDefined());
+            ASSERT_EQ(services.messages.size(), 1u);
+            const std::string& text = services.messages[0].text;
+            EXPECT_EQ(text.rfind("The fit of PROD. MODEL(PELLA TOM) failed while finding the "
+                                 "starting estimates: a value grew beyond the range",
+                                 0),
+                      0u)
+                << text;
+            EXPECT_NE(text.find("shape parameter z of 1000000"), std::string::npos) << text;
+            EXPECT_NE(text.find("enter a z nearer 1"), std::string::npos) << text;
+            EXPECT_EQ(services.messages[0].title, mivo::kProgramTitle);
+            EXPECT_EQ(w.StatusPanel(), "Ready...");
+            EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+        }
 }
 
 }  // namespace

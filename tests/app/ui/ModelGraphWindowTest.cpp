@@ -18,6 +18,7 @@
 
 #include "QtGraph.h"
 #include "ScriptedServices.h"
+#include "UiTestSupport.h"
 #include "frmModelGraph.h"
 #include "modMIVOGlobals.h"
 
@@ -242,6 +243,8 @@ TEST_F(ModelGraphWindowTest, CopyGraphLeavesThePictureAndSaysSo) {
 TEST_F(ModelGraphWindowTest, PrintHidesTheToolbarWhilePrintingAndCancelPrintsNothing) {
     frmModelGraph& w = Shown(CatchGraph());
     QTemporaryDir dir;
+    // A printer is installed: the print dialog sets it up.
+    uitest::ProgramPrinter qt(dir.path().toStdString(), uitest::ProgramPrinter::Output::Printer);
     const QString pdf = dir.filePath("graph.pdf");
     bool toolbarShownWhileAsked = true;
     w.PrintWith([&](QPrinter& printer) {
@@ -269,6 +272,8 @@ TEST_F(ModelGraphWindowTest, PrintHidesTheToolbarWhilePrintingAndCancelPrintsNot
 
 TEST_F(ModelGraphWindowTest, APrinterThatFailsIsReportedAndTheToolbarComesBack) {
     frmModelGraph& w = Shown(CatchGraph());
+    QTemporaryDir dir;
+    uitest::ProgramPrinter qt(dir.path().toStdString(), uitest::ProgramPrinter::Output::Printer);
     w.PrintWith([](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName("/nonexistent-folder/graph.pdf");
@@ -277,7 +282,31 @@ TEST_F(ModelGraphWindowTest, APrinterThatFailsIsReportedAndTheToolbarComesBack) 
     w.tlbUtils_ButtonClick("PrintGraph");
     EXPECT_TRUE(w.tlbUtils().isVisible());
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text.rfind("Error 482", 0), 0u) << services.messages[0].text;
+    // The error's number and text, then what happened and what to do, under
+    // the program's title.
+    const std::string& text = services.messages[0].text;
+    EXPECT_EQ(text.rfind("Error 68 ", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\rThe graph was not printed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Check that the printer is set up"), std::string::npos) << text;
+    EXPECT_EQ(services.messages[0].title, mivo::kProgramTitle);
+}
+
+TEST_F(ModelGraphWindowTest, WithNoPrinterTheGraphGoesIntoAPdfNamedAfterItAndTheUserIsToldWhere) {
+    frmModelGraph& w = Shown(CatchGraph());
+    QTemporaryDir dir;
+    uitest::ProgramPrinter qt(dir.path().toStdString());
+    bool asked = false;
+    w.PrintWith([&](QPrinter&) { return asked = true; });
+    w.tlbUtils_ButtonClick("PrintGraph");
+    EXPECT_FALSE(asked) << "no printer to choose";
+    const std::string pdf = dir.filePath("Expected and Observed Catch.pdf").toStdString();
+    EXPECT_GT(QFile(QString::fromStdString(pdf)).size(), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "No printer is installed, so the graph \"Expected and Observed Catch\" was saved "
+              "as a PDF file:\r" +
+                  pdf);
+    EXPECT_TRUE(w.tlbUtils().isVisible());
 }
 
 TEST_F(ModelGraphWindowTest, ClosingHidesAndShowingAgainKeepsTheGraph) {

@@ -30,7 +30,10 @@ TEST(OptionsDialog, ShowsTheSettingsAndRefusesABadCountOnOk) {
     w.cmdOK_Click();
     EXPECT_FALSE(w.blnOK);
     ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_EQ(s.messages[0].text, "Value must be in the range 0 < NumBootstraps <=1000 ");
+    EXPECT_EQ(s.messages[0].text,
+              "Value must be in the range 0 < NumBootstraps <=1000\r\rYou typed 2000. Number of "
+              "Bootstraps is how many bootstrap replicates are refitted: a whole number from 1 "
+              "to 1000.");
     EXPECT_EQ(w.focusWidget(), w.txtOption[1]);
 
     w.optCO[0]->setChecked(true);

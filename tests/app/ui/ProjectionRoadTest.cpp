@@ -193,26 +193,42 @@ TEST_F(ProjectionRoad, ScenariosTypedInTheEditorProjectedWithTheFitAndABandThenS
 
     // Print: the window without its toolbar; a printer that fails is told.
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("projection.pdf");
-    bool toolbarWhilePrinting = true;
-    band->PrintWith([&](QPrinter& printer) {
-        toolbarWhilePrinting = band->tlbUtils().isVisible();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    band->tlbUtils_ButtonClick("PrintGraph");
-    EXPECT_FALSE(toolbarWhilePrinting);
-    EXPECT_TRUE(band->tlbUtils().isVisible());
-    EXPECT_GT(QFile(pdf).size(), 0);
-    band->PrintWith([](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName("/nonexistent-folder/projection.pdf");
-        return true;
-    });
-    band->tlbUtils_ButtonClick("PrintGraph");
-    EXPECT_TRUE(band->tlbUtils().isVisible());
-    EXPECT_EQ(Shown().back().rfind("Error 482", 0), 0u) << Shown().back();
+    {
+        ProgramPrinter qt(dir.path().toStdString(), ProgramPrinter::Output::Printer);
+        const QString pdf = dir.filePath("projection.pdf");
+        bool toolbarWhilePrinting = true;
+        band->PrintWith([&](QPrinter& printer) {
+            toolbarWhilePrinting = band->tlbUtils().isVisible();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        band->tlbUtils_ButtonClick("PrintGraph");
+        EXPECT_FALSE(toolbarWhilePrinting);
+        EXPECT_TRUE(band->tlbUtils().isVisible());
+        EXPECT_GT(QFile(pdf).size(), 0);
+        band->PrintWith([](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName("/nonexistent-folder/projection.pdf");
+            return true;
+        });
+        band->tlbUtils_ButtonClick("PrintGraph");
+        EXPECT_TRUE(band->tlbUtils().isVisible());
+        EXPECT_EQ(Shown().back().rfind("Error ", 0), 0u) << Shown().back();
+        EXPECT_NE(Shown().back().find("The graph was not printed"), std::string::npos);
+    }
+    // With no printer installed it goes into a PDF file named after it, and
+    // the user is told where.
+    {
+        ProgramPrinter qt(dir.path().toStdString());
+        band->tlbUtils_ButtonClick("PrintGraph");
+        const std::string pdf = dir.filePath("Projection #2.pdf").toStdString();
+        EXPECT_GT(QFile(QString::fromStdString(pdf)).size(), 0);
+        EXPECT_EQ(services.messages.back().text,
+                  "No printer is installed, so the graph \"Projection #2\" was saved as a PDF "
+                  "file:\r" +
+                      pdf);
+    }
 
     // The edits changed the set: closing it asks, and Yes saves.
     ASSERT_TRUE(d.IsDirty());

@@ -102,6 +102,17 @@ ProgramFitWindows::~ProgramFitWindows() {
     mivo::Services::Install(previous_);
 }
 
+ProgramPrinter::ProgramPrinter(const fs::path& pdfFolder, Output output)
+    : printer({pdfFolder, output}) {
+    mivo::ServiceTable t = mivo::Services::Current();
+    t.printer = &printer;
+    previous_ = mivo::Services::Install(t);
+}
+
+ProgramPrinter::~ProgramPrinter() {
+    mivo::Services::Install(previous_);
+}
+
 void MainWindowTest::FitSchaefer() {
     services.pickAnswers.push_back(gModelNames(mtSchaefer));
     services.inputParamsAsShown = 1;

@@ -15,6 +15,7 @@
 
 #include "IFileDialogs.h"
 #include "QtFitServices.h"
+#include "QtTextPrinter.h"
 #include "ScriptedServices.h"
 #include "TestSupport.h"
 
@@ -59,6 +60,24 @@ class ProgramFitWindows {
 
   private:
     QtFitServices fit_;
+    mivo::ServiceTable previous_;
+};
+
+// While alive, the program's own printer is the printer seam: documents go
+// into PDF files in pdfFolder as when no printer is installed, or, with
+// Output::Printer, to the printer as if one were (set up by the print
+// dialog's stand-in).
+class ProgramPrinter {
+  public:
+    using Output = mivo::QtTextPrinter::Options::Output;
+    explicit ProgramPrinter(const fs::path& pdfFolder, Output output = Output::Pdf);
+    ~ProgramPrinter();
+    ProgramPrinter(const ProgramPrinter&) = delete;
+    ProgramPrinter& operator=(const ProgramPrinter&) = delete;
+
+    mivo::QtTextPrinter printer;
+
+  private:
     mivo::ServiceTable previous_;
 };
 

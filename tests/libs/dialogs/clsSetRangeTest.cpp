@@ -115,12 +115,20 @@ TEST(RangeDialog, ShowsTheCallersTextsAndValuesAndHandsBackAnAcceptedPair) {
 
 TEST(RangeDialog, ARefusedPairIsToldAndTheFocusGoesToTheBoxToMend) {
     struct Case {
-        const char *low, *high, *focusBox;
-    } cases[] = {{"abc", "0.9", "txtLow"}, {"0.1", "x", "txtHigh"}, {"1", "1", "txtHigh"}};
+        const char *low, *high, *focusBox, *why;
+    } cases[] = {
+        {"abc", "0.9", "txtLow", "\"abc\" in Low interval is not a number."},
+        {"0.1", "x", "txtHigh", "\"x\" in High interval is not a number."},
+        {"1", "1", "txtHigh", "High interval (1) must be greater than Low interval (1)."},
+        {"0.1", "1e39", "txtHigh", "1e39 in High interval is too large a number."},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);
         mivo::ScriptedServices s;
         clsSetRange range;
+        range.Caption("Confidence Interval Range");
+        range.LoLabel("Low interval");
+        range.HiLabel("High interval");
         range.sngLow(0.025);
         range.sngHigh(0.975);
         Typist t{c.low, c.high};
@@ -128,8 +136,11 @@ TEST(RangeDialog, ARefusedPairIsToldAndTheFocusGoesToTheBoxToMend) {
         EXPECT_FALSE(range.GetRange());
         EXPECT_TRUE(t.stayedOpen);
         ASSERT_EQ(s.messages.size(), 1u);
-        EXPECT_EQ(s.messages[0].text, "Invalid Range Specified");
-        EXPECT_EQ(s.messages[0].title, "Range Error");
+        // The fixed text, then what is wrong and the rule, under the dialog's title.
+        EXPECT_EQ(s.messages[0].text,
+                  std::string("Invalid Range Specified\r\r") + c.why +
+                      " Enter a number in each box, High interval greater than Low interval.");
+        EXPECT_EQ(s.messages[0].title, "Confidence Interval Range");
         EXPECT_EQ(s.messages[0].style, mivo::vbExclamation);
         ASSERT_TRUE(t.focus.has_value());
         EXPECT_EQ(*t.focus, c.focusBox);

@@ -85,10 +85,10 @@ TEST_F(PELK_ErrorTest, ShowMessageUsesStyleTitleAndHelpAsGiven) {
     EXPECT_EQ(services_.messages[0].title, Pad40("clsNelMead"));
     EXPECT_EQ(services_.messages[0].style, 48);
 
-    // Default style 48 and the unknown-procedure title.
+    // Default style 48 and the program's title.
     EXPECT_EQ(err_.ShowMessage("Save?", 51), vbNo);
     EXPECT_EQ(services_.messages[1].style, 51);
-    EXPECT_EQ(services_.messages[1].title, Pad40("Message: Unknown Procedure"));
+    EXPECT_EQ(services_.messages[1].title, Pad40(kProgramTitle));
     err_.ShowMessage("x");
     EXPECT_EQ(services_.messages[2].style, 48);
 
@@ -115,8 +115,10 @@ TEST_F(PELK_ErrorTest, HandleErrorShowsLogsAndClears) {
     EXPECT_EQ(e.Number(), 0);  // cleared
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].style, vbCritical);
-    EXPECT_EQ(services_.messages[0].title, Pad40("clsNelMead_SetParameter"));
+    // The user's box carries the program's title; the log names where.
+    EXPECT_EQ(services_.messages[0].title, Pad40(kProgramTitle));
     EXPECT_NE(LogText().find("Parameter out of Bounds"), std::string::npos);
+    EXPECT_NE(LogText().find("clsNelMead_SetParameter"), std::string::npos);
 
     // Neither shown nor logged, still cleared, still "real".
     AppError quiet(rt::Overflow, "src");
@@ -124,10 +126,11 @@ TEST_F(PELK_ErrorTest, HandleErrorShowsLogsAndClears) {
     EXPECT_EQ(quiet.Number(), 0);
     EXPECT_EQ(services_.messages.size(), 1u);
 
-    // The title defaults to the error's source.
+    // The log's source defaults to the error's; the box is the program's.
     AppError s(rt::FileNotFound, "clsMIVOData_Read");
-    err_.HandleError(s, std::nullopt, true, false);
-    EXPECT_EQ(services_.messages.back().title, Pad40("clsMIVOData_Read"));
+    err_.HandleError(s, std::nullopt, true, true);
+    EXPECT_EQ(services_.messages.back().title, Pad40(kProgramTitle));
+    EXPECT_NE(LogText().find("clsMIVOData_Read"), std::string::npos);
 
     // 3146 is not a real error: nothing shown.
     AppError db(3146, "x");

@@ -77,7 +77,7 @@ TEST_F(ContourWindow, OffscreenRenderPutsPathAndMarkersWhereTheyBelong) {
     SetUpAsTheModelsDo(c);
     c.ShowGraph();
     ASSERT_TRUE(c.Visible());
-    c.View()->resize(800, 600);
+    c.View()->resize(800, 600 + c.View()->PageTop());  // a page of 800 by 600
 
     // A path from the start (3.5, 1.8) down to the minimum (2, 1).
     const double path[][2] = {{3.5, 1.8}, {3.0, 1.5}, {2.6, 1.2}, {2.2, 1.05}, {2.0, 1.0}};

@@ -287,7 +287,7 @@ TEST_F(MultRegErrors, BadColumnsAndWeightsAreShownLoggedThenRaisedAs9999) {
         }
         ASSERT_EQ(services_.messages.size(), 1u);
         EXPECT_EQ(services_.messages[0].style, mivo::vbCritical);
-        EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle("clsMultReg"));
+        EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle(mivo::kProgramTitle));
         EXPECT_EQ(services_.messages[0].text.rfind(c.description, 0), 0u);
         const auto lines = LogLines();
         ASSERT_EQ(lines.size(), before + 1);

@@ -461,7 +461,7 @@ TEST_F(NelMeadTest, ParameterIndexOutOfBoundsIsShownOnceAndLoggedEachTime) {
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].text, "Parameter out of Bounds\r");
     EXPECT_EQ(services_.messages[0].style, 48);
-    EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle("clsNelMead"));
+    EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle(mivo::kProgramTitle));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& line : lines) {

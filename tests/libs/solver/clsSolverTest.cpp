@@ -177,7 +177,8 @@ TEST_F(SolverTest, FailedRootsAreReportedThenRaiseInvalidUseOfNull) {
         ASSERT_EQ(services_.messages.size(), 1u);
         EXPECT_EQ(services_.messages[0].text, std::string(c.text) + "\r");
         EXPECT_EQ(services_.messages[0].style, 16);
-        EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle(c.title));
+        // Shown under the program's title; the log names the procedure.
+        EXPECT_EQ(services_.messages[0].title, PELK_Error::FormatTitle(mivo::kProgramTitle));
         const auto lines = LogLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind(std::string(" ") + c.number + " ", 0), 0u) << lines[0];

@@ -2,6 +2,8 @@
 // installed); their text is read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QRect>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,7 +32,7 @@ std::string PdfText(const fs::path& pdf) {
 
 class QtTextPrinterTest : public mivo::test::LoggedTest {
   protected:
-    QtTextPrinterTest() : printer({dir.Path(), true}) {
+    QtTextPrinterTest() : printer({dir.Path(), mivo::QtTextPrinter::Options::Output::Pdf}) {
         mivo::ServiceTable table = mivo::Services::Current();
         table.printer = &printer;
         mivo::Services::Install(table);  // the scripted services put back their own on exit
@@ -57,9 +59,10 @@ TEST_F(QtTextPrinterTest, PrintedTableLandsInAPdfNamedAfterTheDataSet) {
     const fs::path pdf = dir / "shelf.pdf";
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(printer.LastPdf(), pdf);
-    // The user is told where the table went.
+    // The user is told what went where.
     ASSERT_EQ(services_.messages.size(), 1u);
-    EXPECT_NE(services_.messages[0].text.find(pdf.string()), std::string::npos);
+    EXPECT_EQ(services_.messages[0].text,
+              "No printer is installed, so the table was saved as a PDF file:\r" + pdf.string());
 
     const std::string text = PdfText(pdf);
     for (const char* expected :
@@ -75,7 +78,7 @@ TEST_F(QtTextPrinterTest, PrintedTableLandsInAPdfNamedAfterTheDataSet) {
 TEST_F(QtTextPrinterTest, LinesBeyondThePageContinueOnTheNextAndNamesAreNotReused) {
     fs::path first;
     for (int doc = 0; doc < 2; ++doc) {
-        printer.StartDoc("/surveys/long.mv3");
+        printer.StartDoc("long", "the table");
         for (int i = 1; i <= 200; ++i) printer.PrintLine("line " + std::to_string(i));
         printer.EndDoc();
         if (doc == 0) first = printer.LastPdf();
@@ -88,11 +91,30 @@ TEST_F(QtTextPrinterTest, LinesBeyondThePageContinueOnTheNextAndNamesAreNotReuse
 }
 
 TEST_F(QtTextPrinterTest, AKilledDocumentLeavesNoFile) {
-    printer.StartDoc("killed.mv3");
+    printer.StartDoc("killed", "the table");
     printer.PrintLine("half a table");
     printer.KillDoc();
     EXPECT_TRUE(fs::is_empty(dir.Path()));
     EXPECT_TRUE(services_.messages.empty());
+}
+
+TEST_F(QtTextPrinterTest, APictureIsAPageOfItsOwnNamedAfterItsTitle) {
+    // A title the user edited may hold a folder separator.
+    bool painted = false;
+    ASSERT_TRUE(printer.PrintPicture("Catch/Effort", "the graph \"Catch/Effort\"", nullptr,
+                                     [&](QPainter& p, const QRect& page) {
+                                         painted = page.width() > 0 && page.height() > 0;
+                                         p.drawText(page, Qt::AlignCenter, "a picture");
+                                     }));
+    EXPECT_TRUE(painted);
+    const fs::path pdf = dir / "Catch-Effort.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(PdfText(pdf).find("a picture"), std::string::npos);
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].text,
+              "No printer is installed, so the graph \"Catch/Effort\" was saved as a PDF "
+              "file:\r" +
+                  pdf.string());
 }
 
 }  // namespace

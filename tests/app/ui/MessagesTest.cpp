@@ -1,0 +1,190 @@
+// What the user reads when something is refused or fails: the fixed text
+// the program has always shown, then the reason in the user's terms (the
+// file and what is wrong with it, the allowed values, the likely cause and
+// what to change), in a box titled with the program's or the window's
+// title, never a procedure's.
+#include <QAction>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "FitDialogForms.h"
+#include "ModelTypes.h"
+#include "NewDataSetForm.h"
+#include "OptionsForm.h"
+#include "RangeCheck.h"
+#include "UiTestSupport.h"
+#include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "frmMIVO3.h"
+#include "modDataStatics.h"
+#include "modMIVOGlobals.h"
+
+namespace {
+
+using namespace uitest;
+
+mivo::InputParamsRequest Request(int32_t modelType) {
+    mivo::InputParamsRequest r;
+    r.modelType = modelType;
+    r.values.errorModel = emLogTransform;
+    return r;
+}
+
+std::string InputRefusal(int32_t modelType, InputParamsForm::Box box, const std::string& typed) {
+    InputParamsForm f(Request(modelType));
+    f.BoxText(box, typed);
+    const auto r = f.Check(box);
+    return r ? r->message : "(accepted)";
+}
+
+std::string OptionsRefusal(int box, const std::string& typed) {
+    OptionsForm f(OptionsForm::DefaultOptions());
+    f.Text(box, typed);
+    return f.LeaveBox(box).value_or("(accepted)");
+}
+
+std::string NewDataSetRefusal(const std::string& lo, const std::string& hi) {
+    NewDataSetForm f;
+    f.PeriodText(0, lo);
+    f.PeriodText(1, hi);
+    f.Columns().SelectOne();
+    const auto r = f.Accept();
+    return r ? r->Text() : "(accepted)";
+}
+
+TEST(Messages, EachFixedTextIsFollowedByItsReason) {
+    InitGlobals();
+    const struct {
+        const char* what;
+        std::function<std::string()> shown;
+        std::string text;
+    } cases[] = {
+        {"bootstraps beyond 1000",
+         [] { return OptionsRefusal(OptionsForm::BootStrapsBox, "2000"); },
+         "Value must be in the range 0 < NumBootstraps <=1000\r\rYou typed 2000. Number of "
+         "Bootstraps is how many bootstrap replicates are refitted: a whole number from 1 to "
+         "1000."},
+        {"iterations beyond 16 bits",
+         [] { return OptionsRefusal(OptionsForm::MaxItsBox, "40000"); },
+         "Value must be numeric and > 0\r\rYou typed 40000. Maximum Iterations is the most steps "
+         "a minimisation takes: a whole number from 1 to 32767."},
+        {"a tolerance that is no number",
+         [] { return OptionsRefusal(OptionsForm::FTOLBox, "tiny"); },
+         "Value must be numeric and > 0\r\r\"tiny\" is not a number. Function Tolerance must be "
+         "a number greater than 0, from about 1.4E-45 to 3.4E+38."},
+        {"initial proportion above 1",
+         [] { return InputRefusal(mtSchaefer, InputParamsForm::InitProp, "1.5"); },
+         "Initial Proportion must lie in the range 0 <= I.P <= 1\r\rYou typed 1.5. Initial "
+         "Proportion (I.P) is the stock at the start of the data as a share of the unexploited "
+         "stock: a number from 0 to 1."},
+        {"a shape parameter too large to keep",
+         [] { return InputRefusal(mtPellaTomlinson, InputParamsForm::ZShape, "1e300"); },
+         "Z shape parameter must be > 0\r\r1e300 is too large a number. Z Shape Parameter sets "
+         "where production peaks (1 gives the Schaefer curve): a number greater than 0, at most "
+         "3.4E+38."},
+        {"negative mortality",
+         [] { return InputRefusal(mtNoRecruitment, InputParamsForm::Mort, "-0.2"); },
+         "Natural Mortality must be >= 0\r\rYou typed -0.2. Natural Mortality is the rate of "
+         "natural deaths per period (per step of the data's time column): 0 or a positive "
+         "number."},
+        {"a time lag that is no number",
+         [] { return InputRefusal(mtFox, InputParamsForm::Lag, "two"); },
+         "Time Lag must be >=0\r\r\"two\" is not a number. Time Lag is a whole number of periods "
+         "from 0 to 32767."},
+        {"a period that is a positive integer beyond 16 bits",
+         [] { return NewDataSetRefusal("1", "40000"); },
+         "Time Period must be a positive integer\r\rYou typed 40000. A time period is a whole "
+         "number from 1 to 32767."},
+        {"periods backwards", [] { return NewDataSetRefusal("1990", "1980"); },
+         "Illegal Range Specified for Time Period\r\rThe periods run from 1990 to 1980: the last "
+         "(Max.) must not come before the first (Min.)."},
+        {"too many periods", [] { return NewDataSetRefusal("1800", "2020"); },
+         "Illegal Range Specified for Time Period\r\rThe periods 1800 to 2020 are 221; a data "
+         "set holds at most 200, so from 1800 the last can be at most 1999."},
+        {"confidence levels the wrong way round",
+         [] { return RangeRefusalText("0.95", "0.05", "Low interval", "High interval"); },
+         "Invalid Range Specified\r\rHigh interval (0.05) must be greater than Low interval "
+         "(0.95). Enter a number in each box, High interval greater than Low interval."},
+        {"a contour range that is none",
+         [] {
+             ContourRangeForm f(mivo::ContourRangeRequest{"K", "r", 100, 500, 0.9, 0.2, 20});
+             return f.Accept().value_or(FieldRefusal{}).message;
+         },
+         "Invalid Range specified\r\rr runs from 0.9 to 0.2: each range's high bound must be "
+         "greater than its low bound."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown(), c.text) << c.what;
+
+    // The window title is the model's name as the user reads it.
+    EXPECT_EQ(InputParamsForm(Request(mtNoRecruitment)).Title(), "NO RECRUITMENT");
+}
+
+class MessageRoad : public MainWindowTest {
+  protected:
+    // A data-set file of five periods from 1990 (effort and catch weight),
+    // then damaged by damage.
+    fs::path Damaged(const std::string& name, const std::function<void(std::string&)>& damage) {
+        const fs::path file = data / name;
+        WriteDataSet(file, "Survey");
+        std::string bytes = ReadAll(file);
+        damage(bytes);
+        WriteAll(file, bytes);
+        return file;
+    }
+    static void PutLong(std::string& bytes, size_t offset, int32_t v) {
+        std::memcpy(bytes.data() + offset, &v, sizeof v);  // little-endian, as the file keeps it
+    }
+};
+
+// The data set's record: the header's period labels at bytes 64 and 68
+// (1-based), the column flags from byte 120, effort (column 4) with its
+// format after the three absent columns, then the two counts at the end.
+constexpr size_t kMaxTimePOffset = 67;
+constexpr size_t kEffortCellsOffset = 119 + 3 * 2 + 2 + 20;
+
+TEST_F(MessageRoad, ADamagedFileIsRefusedThroughOpenWithItsNameAndWhatIsWrongWithIt) {
+    const std::string after =
+        "\r\rThe file has not been changed. If it was copied or sent, a new copy of it may open; "
+        "otherwise open a copy saved before it was damaged.";
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        std::string text;
+    } cases[] = {
+        {"cut.mv3", [](std::string& b) { b.resize(300); },
+         "Read Method in clsMivoData failed\r\rThe file cut.mv3 could not be opened: it ends "
+         "before all the data it announces (it is cut short, or its counts of columns, scenarios "
+         "or logged fits are damaged)."},
+        {"periods.mv3", [](std::string& b) { PutLong(b, kMaxTimePOffset, 2500); },
+         "Read Method in clsMivoData failed\r\rThe file periods.mv3 could not be opened: its "
+         "time periods run from 1990 to 2500, more than the 200 periods a data set holds."},
+        {"nan.mv3",
+         [](std::string& b) {
+             const float nan = std::nanf("");
+             std::memcpy(b.data() + kEffortCellsOffset + 4, &nan, sizeof nan);  // period 2
+         },
+         "Read Method in clsMivoData failed\r\rThe file nan.mv3 could not be opened: the value "
+         "of Effort in period 1991 is not a number."},
+        {"fits.mv3", [](std::string& b) { PutLong(b, b.size() - 8, 3); },
+         "Read Method in clsFit Failed\r\rThe file fits.mv3 could not be opened: it ends before "
+         "all the data it announces (it is cut short, or its counts of columns, scenarios or "
+         "logged fits are damaged)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        const fs::path file = Damaged(c.name, c.damage);
+        const std::string before = ReadAll(file);
+        Open(file);
+        EXPECT_FALSE(Window().FileOpen());
+        ASSERT_EQ(services.messages.size(), 1u) << "told once";
+        EXPECT_EQ(services.messages[0].text, c.text + after);
+        EXPECT_EQ(services.messages[0].title, mivo::kProgramTitle);
+        EXPECT_EQ(ReadAll(file), before);
+    }
+    EXPECT_TRUE(FilesIn(tmp).empty()) << "no working copy left behind";
+}
+
+}  // namespace
