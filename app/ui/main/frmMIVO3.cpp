@@ -22,6 +22,7 @@
 #include "MainDataGrid.h"
 #include "MainGraphs.h"
 #include "MainMenus.h"
+#include "PeriodBoxes.h"
 #include "QtFileDialogs.h"
 #include "QtGrid.h"
 #include "Seams.h"
@@ -73,10 +74,20 @@ frmMIVO3::frmMIVO3(IFileDialogs* dialogs, QWidget* parent)
     InitFileSignature();
     InitGlobals();
     InitErrorMessages();
-    graphs_ = std::make_unique<MainGraphs>(*this);
+    graphs_ = std::make_unique<MainGraphs>(
+        *this, [this] { EnableControls(); },
+        [this](int32_t t) {
+            if (periods_) periods_->RequestToggle(t, true);
+        });
     InitObjects();
     LoadWindow();
-    graphs_->WatchPeriodBoxes();
+    periods_ = std::make_unique<PeriodBoxes>(
+        *view_, [this] { return fileOpen_ ? objData_.get() : nullptr; },
+        [this] { return DropFitForToggle(); },
+        [this](int32_t t) {
+            graphs_->Windows().TogglePoint(t);
+            EnableControls();
+        });
     LongRuns::OnChange([this] { UpdateMenus(); });
 }
 
