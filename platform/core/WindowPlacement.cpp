@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mivo {
 
@@ -41,6 +42,26 @@ ScreenRect PlaceWindow(const ScreenRect& available, const std::optional<ScreenRe
         if (room.Contains(r)) return r;
     }
     return inside;
+}
+
+ScreenRect CascadeWindow(const ScreenRect& wanted, int32_t left, int32_t top, int32_t step,
+                         const std::vector<ScreenRect>& shown) {
+    // A corner within half a step of a shown window's corner hides that
+    // window's title bar.
+    const auto taken = [&](int32_t x, int32_t y) {
+        return std::any_of(shown.begin(), shown.end(), [&](const ScreenRect& r) {
+            return std::abs(r.left - x) < step / 2 && std::abs(r.top - y) < step / 2;
+        });
+    };
+    ScreenRect r = wanted;
+    for (int32_t k = 0; k < kMaxCascadeSteps; ++k) {
+        r.left = left + k * step;
+        r.top = top + k * step;
+        if (!taken(r.left, r.top)) return r;
+    }
+    r.left = left;
+    r.top = top;
+    return r;
 }
 
 }  // namespace mivo

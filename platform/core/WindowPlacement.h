@@ -3,6 +3,7 @@
 // rule is tested by a table without a window system.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace mivo {
 
@@ -33,5 +34,13 @@ struct ScreenSize {
 // either keeps to the available area over the menu bar.
 ScreenRect PlaceWindow(const ScreenRect& available, const std::optional<ScreenRect>& menuBar,
                        const ScreenRect& wanted, ScreenSize minimum);
+
+// Where a modeless window that nobody placed opens: the first corner of a
+// cascade that runs down and right from (left, top) in steps of step pixels
+// and that no shown window already holds, so every window's title bar stays
+// in sight. After kMaxCascadeSteps taken corners the cascade starts again.
+constexpr int32_t kMaxCascadeSteps = 10;
+ScreenRect CascadeWindow(const ScreenRect& wanted, int32_t left, int32_t top, int32_t step,
+                         const std::vector<ScreenRect>& shown);
 
 }  // namespace mivo

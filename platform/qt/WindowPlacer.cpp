@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <optional>
+#include <vector>
 
 #include "WindowPlacement.h"
 
@@ -86,6 +87,21 @@ QSize ContentSize(const QWidget& w) {
     return size.boundedTo(w.maximumSize());
 }
 
+// A cascade's step when a window has no frame to measure yet: about a
+// title bar's height.
+constexpr int32_t kCascadeStepPx = 30;
+
+// The frames of the windows on the screen other than w and the main window.
+std::vector<ScreenRect> ShownBeside(const QWidget& w, const QMainWindow& main) {
+    std::vector<ScreenRect> shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == &w || top == &main || !Placed(*top) || !top->isVisible() || top->isMinimized())
+            continue;
+        shown.push_back(ToRect(top->frameGeometry()));
+    }
+    return shown;
+}
+
 }  // namespace
 
 WindowPlacer::WindowPlacer() {
@@ -133,9 +149,19 @@ void WindowPlacer::Place(QWidget& w) {
     if (!w.testAttribute(Qt::WA_Moved)) {
         const QWidget* parent = w.parentWidget() ? w.parentWidget()->window() : nullptr;
         const QWidget* over = parent && parent->isVisible() ? parent : main;
-        const QRect middle = over ? over->frameGeometry() : area;
-        want.left = middle.center().x() - want.width / 2;
-        want.top = middle.center().y() - want.height / 2;
+        if (main && over == main && !w.isModal()) {
+            // The main window's modeless windows (report, graphs, saved
+            // fits) stay open side by side: centred, each would hide the
+            // one before.
+            const int32_t step = std::max(frame.top(), kCascadeStepPx);
+            const int32_t top = menuBar ? menuBar->Bottom() : main->geometry().top();
+            want = CascadeWindow(want, main->frameGeometry().left() + step, top + step, step,
+                                 ShownBeside(w, *main));
+        } else {
+            const QRect middle = over ? over->frameGeometry() : area;
+            want.left = middle.center().x() - want.width / 2;
+            want.top = middle.center().y() - want.height / 2;
+        }
     }
     const ScreenSize minimum{std::max(least.width(), 0) + frame.left() + frame.right(),
                              std::max(least.height(), 0) + frame.top() + frame.bottom()};

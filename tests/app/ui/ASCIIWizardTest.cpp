@@ -383,7 +383,7 @@ void WhileShown(const std::function<void(frmASCIIWizard&)>& act, int triesLeft =
 TEST(ASCIIWizardSeam, EveryWayOutButFinishIsCancel) {
     mivo::ScriptedServices services;
     QtTextImportWizard wizard;
-    const mivo::TextImportRequest request{{"Year", "Catch"}, {{"1990", "1991"}, {"5", "6"}}};
+    const mivo::TextImportRequest request{{"Year", "Catch"}, {{"1990", "1991"}, {"5", "6"}}, {}};
     const std::function<void(frmASCIIWizard&)> ways[] = {
         [](frmASCIIWizard& w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); },
         [](frmASCIIWizard& w) { QTest::keyClick(&w, Qt::Key_Escape); },

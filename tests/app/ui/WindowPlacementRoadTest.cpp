@@ -83,7 +83,9 @@ class WindowChecks : public QObject {
             EXPECT_GE(w.width(), hint.width());
             EXPECT_GE(w.height(), hint.height());
         }
-        if (w.hasHeightForWidth()) EXPECT_GE(w.height(), w.heightForWidth(w.width()));
+        if (w.hasHeightForWidth()) {
+            EXPECT_GE(w.height(), w.heightForWidth(w.width()));
+        }
     }
 
   protected:

@@ -77,3 +77,29 @@ TEST(WindowPlacementTest, AScreenThatDoesNotStartAtTheOriginIsHonoured) {
     const ScreenRect r = PlaceWindow(second, std::nullopt, {1300, 500, 400, 400}, {});
     EXPECT_EQ(r, (ScreenRect{1448, 368, 400, 400}));
 }
+
+TEST(WindowPlacementTest, ModelessWindowsCascadeSoThatEachTitleBarStaysInSight) {
+    using mivo::CascadeWindow;
+    const ScreenRect graph{0, 0, 480, 360};
+    struct Row {
+        const char* what;
+        std::vector<ScreenRect> shown;
+        int32_t left, top;
+    };
+    const Row rows[] = {
+        {"nothing shown: the first corner", {}, 130, 135},
+        {"the first corner held: one step on", {{130, 135, 300, 200}}, 160, 165},
+        {"a corner a few pixels off still counts as held", {{134, 131, 300, 200}}, 160, 165},
+        {"two held: two steps on", {{130, 135, 300, 200}, {160, 165, 480, 360}}, 190, 195},
+        {"a window elsewhere leaves the first corner free", {{700, 400, 300, 200}}, 130, 135},
+    };
+    for (const Row& row : rows) {
+        const ScreenRect r = CascadeWindow(graph, 130, 135, 30, row.shown);
+        EXPECT_EQ(r, (ScreenRect{row.left, row.top, 480, 360})) << row.what;
+    }
+    std::vector<ScreenRect> full;
+    for (int32_t k = 0; k < mivo::kMaxCascadeSteps; ++k)
+        full.push_back({130 + 30 * k, 135 + 30 * k, 480, 360});
+    EXPECT_EQ(CascadeWindow(graph, 130, 135, 30, full), (ScreenRect{130, 135, 480, 360}))
+        << "every corner held: the cascade starts again";
+}
