@@ -16,6 +16,7 @@
 #include "AppError.h"
 #include "Convert.h"
 #include "FontFamily.h"
+#include "QtGridParts.h"
 #include "Twips.h"
 
 namespace mivo {
@@ -27,229 +28,16 @@ constexpr int kAlignRole = Qt::UserRole + 1;  // a cell's own alignment code
 constexpr int kDefaultColPx = 64;             // 960 twips
 constexpr int kCellPaddingPx = 2;
 
-Qt::Alignment QtAlignment(int16_t code, const QString& text) {
-    switch (code) {
-        case QtGrid::AlignLeftTop:
-            return Qt::AlignLeft | Qt::AlignTop;
-        case QtGrid::AlignLeftCenter:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-        case QtGrid::AlignLeftBottom:
-            return Qt::AlignLeft | Qt::AlignBottom;
-        case QtGrid::AlignCenterTop:
-            return Qt::AlignHCenter | Qt::AlignTop;
-        case QtGrid::AlignCenterCenter:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case QtGrid::AlignCenterBottom:
-            return Qt::AlignHCenter | Qt::AlignBottom;
-        case QtGrid::AlignRightTop:
-            return Qt::AlignRight | Qt::AlignTop;
-        case QtGrid::AlignRightCenter:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case QtGrid::AlignRightBottom:
-            return Qt::AlignRight | Qt::AlignBottom;
-        default:
-            return (ParseNumber(text.toStdString()) ? Qt::AlignRight : Qt::AlignLeft) |
-                   Qt::AlignVCenter;
-    }
-}
-
 void CheckAlignment(int16_t code) {
     if (code < QtGrid::AlignLeftTop || code > QtGrid::AlignGeneral) Raise(rt::InvalidCall, kSource);
 }
 
 }  // namespace
 
-int16_t QtGrid::ShiftMask(Qt::KeyboardModifiers m) {
-    return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
-                                ((m & Qt::ControlModifier) ? 2 : 0) |
-                                ((m & Qt::AltModifier) ? 4 : 0));
-}
-
-namespace {
-
-int16_t ButtonMask(Qt::MouseButtons b) {
-    return static_cast<int16_t>(((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
-                                ((b & Qt::MiddleButton) ? 4 : 0));
-}
-
-}  // namespace
-
-int16_t QtGrid::KeyCode(const QKeyEvent* e) {
-    const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return static_cast<int16_t>(k);  // 65..90, as Qt numbers them
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<int16_t>(k);  // 48..57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
-    switch (k) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Pause:
-            return 19;
-        case Qt::Key_CapsLock:
-            return 20;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Insert:
-            return 45;
-        case Qt::Key_Delete:
-            return 46;
-        case Qt::Key_Minus:
-            return (e->modifiers() & Qt::KeypadModifier) ? 109 : 189;
-        case Qt::Key_Period:
-            return (e->modifiers() & Qt::KeypadModifier) ? 110 : 190;
-        case Qt::Key_Comma:
-            return 188;
-        case Qt::Key_Plus:
-            return (e->modifiers() & Qt::KeypadModifier) ? 107 : 187;
-        default:
-            return 0;
-    }
-}
-
-namespace {
-
-// Scrolling cells: the alignment of their cell or column.
-class CellDelegate final : public QStyledItemDelegate {
-  public:
-    explicit CellDelegate(QtGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment =
-            QtAlignment(grid_->EffectiveAlignment(index.row(), index.column()), option->text);
-    }
-
-  private:
-    const QtGrid* grid_;
-};
-
-}  // namespace
-
-// The fixed cells beside (vertical) and above (horizontal) the scrolling
-// ones. They take the places of the table's own headers, so they scroll
-// with the cells in the one direction and stay put in the other.
-class FixedPane final : public QHeaderView {
-  public:
-    FixedPane(Qt::Orientation orientation, QtGrid* grid)
-        : QHeaderView(orientation, grid), grid_(grid) {
-        setSectionResizeMode(QHeaderView::Fixed);
-        setMinimumSectionSize(0);
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setFocusPolicy(Qt::NoFocus);
-        setMouseTracking(true);
-        viewport()->setMouseTracking(true);
-    }
-
-    QSize sizeHint() const override {
-        return orientation() == Qt::Horizontal ? QSize(0, grid_->FixedHeightPx())
-                                               : QSize(grid_->FixedWidthPx(), 0);
-    }
-
-    // The fixed cell under a point of the pane, or (-1, -1).
-    std::pair<int32_t, int32_t> CellAt(QPoint pos) const {
-        const int section = logicalIndexAt(orientation() == Qt::Horizontal ? pos.x() : pos.y());
-        if (section < 0) return {-1, -1};
-        if (orientation() == Qt::Horizontal) {
-            int y = 0;
-            for (int32_t r = 0; r < grid_->fixedRows_; ++r) {
-                y += grid_->rowPx_[static_cast<size_t>(r)];
-                if (pos.y() < y) return {r, section};
-            }
-        } else {
-            int x = 0;
-            for (int32_t c = 0; c < grid_->fixedCols_; ++c) {
-                x += grid_->colPx_[static_cast<size_t>(c)];
-                if (pos.x() < x) return {section, c};
-            }
-        }
-        return {-1, -1};
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(viewport());
-        const bool across = orientation() == Qt::Horizontal;
-        const int first = across ? grid_->fixedCols_ : grid_->fixedRows_;
-        const int extent = across ? viewport()->width() : viewport()->height();
-        for (int s = first; s < count(); ++s) {
-            const int at = sectionViewportPosition(s);
-            const int size = sectionSize(s);
-            if (size <= 0 || at + size <= 0) continue;
-            if (at >= extent) break;
-            int offset = 0;
-            if (across) {
-                for (int32_t r = 0; r < grid_->fixedRows_; ++r) {
-                    const int h = grid_->rowPx_[static_cast<size_t>(r)];
-                    grid_->PaintFixedCell(p, QRect(at, offset, size, h), r, s);
-                    offset += h;
-                }
-            } else {
-                for (int32_t c = 0; c < grid_->fixedCols_; ++c) {
-                    const int w = grid_->colPx_[static_cast<size_t>(c)];
-                    grid_->PaintFixedCell(p, QRect(offset, at, w, size), s, c);
-                    offset += w;
-                }
-            }
-        }
-    }
-
-    void mousePressEvent(QMouseEvent* e) override { Forward(e); }
-    void mouseMoveEvent(QMouseEvent* e) override { Forward(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { Forward(e); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { Forward(e); }
-    void wheelEvent(QWheelEvent* e) override {
-        QCoreApplication::sendEvent(
-            across() ? grid_->horizontalScrollBar() : grid_->verticalScrollBar(), e);
-    }
-
-  private:
-    bool across() const { return orientation() == Qt::Horizontal; }
-
-    void Forward(QMouseEvent* e) {
-        const QPoint pos = e->position().toPoint();
-        const auto [row, col] = CellAt(pos);
-        grid_->Mouse(e->type(), e, viewport()->mapTo(grid_, pos), row, col);
-    }
-
-    QtGrid* grid_;
-};
-
 QtGrid::QtGrid(QWidget* parent) : QTableWidget(parent) {
     setHorizontalHeader(new FixedPane(Qt::Horizontal, this));
     setVerticalHeader(new FixedPane(Qt::Vertical, this));
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(NewCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(false);

@@ -27,6 +27,7 @@
 #include "MainGraphs.h"
 #include "ModelCatalogue.h"
 #include "NumberFormat.h"
+#include "PeriodBoxes.h"
 #include "QtFitServices.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -238,7 +239,7 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
                w.mnuEditMode_Click();
                // So would moving a period out of the fit from its box.
                services.messageAnswers.push_back(mivo::vbYes);
-               w.Graphs().RequestToggle(3, false);
+               w.Periods().RequestToggle(3, false);
                askedAfter = Shown().size();
                c->Box(ContourRangeForm::Points)->setText("12");
                Click(c, "cmdOK");

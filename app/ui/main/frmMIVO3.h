@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class MainGraphs;
 class MainMenus;
+class PeriodBoxes;
 class clsMIVOData;
 class clsMethManager;
 class frmProjections;
@@ -85,9 +86,12 @@ class frmMIVO3 : public QMainWindow {
     // The File menu opens.
     void mnuFile_Click();
 
-    // The graph windows: their collection, the Graph menu's list, the
-    // graph events and the period toggles.
+    // The graph windows: their collection, the Graph menu's list and the
+    // graph events.
     MainGraphs& Graphs() const { return *graphs_; }
+    // The period boxes beside the grid, and the moves of periods into or
+    // out of the fit.
+    PeriodBoxes& Periods() const { return *periods_; }
     // Frees every graph window, or only the bootstrap histograms.
     void ClearGraphs(bool fBSGraphsOnly);
     // The Data menu's Data Plots.
@@ -180,6 +184,10 @@ class frmMIVO3 : public QMainWindow {
     // be let go.
     bool MayLetGoOfDataSet();
 
+    // Before a period moves into or out of the fit: a defined fit is
+    // dropped once the user agrees; False when the user keeps it.
+    bool DropFitForToggle();
+
     // A data set just shown takes the keyboard in its grid.
     void FocusGrid();
     // Stores an open cell edit; False when its value was refused (the edit
@@ -211,6 +219,7 @@ class frmMIVO3 : public QMainWindow {
     bool editMode_ = false;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<MainGraphs> graphs_;
+    std::unique_ptr<PeriodBoxes> periods_;
     // The scenario editor of the data set; made when first shown.
     std::unique_ptr<frmProjections> projEditor_;
     QLabel* statusPanel_ = nullptr;

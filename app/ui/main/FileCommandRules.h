@@ -22,3 +22,7 @@ std::string OfferedFileName(const std::string& dsfName, const std::string& dsDes
 // (vbYes, vbNo or vbCancel) and, for Yes, the save ran: only when the user
 // said No, or said Yes and nothing is left unsaved.
 bool MayLetGo(int16_t answer, bool unsavedAfterSave);
+
+// The folder a file dialog opens in for a file of that name; empty (the
+// dialog's own choice) for no name.
+std::string FolderOf(const std::string& name);

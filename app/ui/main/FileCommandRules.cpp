@@ -1,5 +1,7 @@
 #include "FileCommandRules.h"
 
+#include <filesystem>
+
 #include "Convert.h"
 #include "MUtility.h"
 #include "Seams.h"
@@ -29,4 +31,9 @@ bool MayLetGo(int16_t answer, bool unsavedAfterSave) {
     if (answer == mivo::vbNo) return true;
     if (answer == mivo::vbYes) return !unsavedAfterSave;
     return false;
+}
+
+std::string FolderOf(const std::string& name) {
+    if (name.empty()) return {};
+    return std::filesystem::path(name).parent_path().string();
 }

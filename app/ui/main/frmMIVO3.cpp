@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStatusBar>
-#include <filesystem>
 
 #include "AppError.h"
 #include "BusyScope.h"
@@ -22,6 +21,7 @@
 #include "MainDataGrid.h"
 #include "MainGraphs.h"
 #include "MainMenus.h"
+#include "PeriodBoxes.h"
 #include "QtFileDialogs.h"
 #include "QtGrid.h"
 #include "Seams.h"
@@ -36,8 +36,6 @@
 #include "modPELK.h"
 #include "modWorkingCopy.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 frmMIVO3* gInstance = nullptr;
@@ -49,16 +47,10 @@ constexpr int32_t kMinWindowWidthTwips = 3000;
 constexpr const char* kOpenFilter =
     "All data files (*.mv3 *.MV3 *.mv2 *.MV2 *.txt *.TXT);;Mivo 3.0 (*.mv3 *.MV3);;"
     "Mivo 2.0 (*.mv2 *.MV2);;Text (*.txt *.TXT)";
-constexpr const char* kSaveFilter = "MIVO3 (*.mv3 *.MV3)";
 constexpr const char* kExportFilter = "ASCII Text (*.txt *.TXT)";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-std::string FolderOf(const std::string& name) {
-    if (name.empty()) return {};
-    return fs::path(name).parent_path().string();
 }
 
 }  // namespace
@@ -73,10 +65,20 @@ frmMIVO3::frmMIVO3(IFileDialogs* dialogs, QWidget* parent)
     InitFileSignature();
     InitGlobals();
     InitErrorMessages();
-    graphs_ = std::make_unique<MainGraphs>(*this);
+    graphs_ = std::make_unique<MainGraphs>(
+        *this, [this] { EnableControls(); },
+        [this](int32_t t) {
+            if (periods_) periods_->RequestToggle(t, true);
+        });
     InitObjects();
     LoadWindow();
-    graphs_->WatchPeriodBoxes();
+    periods_ = std::make_unique<PeriodBoxes>(
+        *view_, [this] { return fileOpen_ ? objData_.get() : nullptr; },
+        [this] { return DropFitForToggle(); },
+        [this](int32_t t) {
+            graphs_->Windows().TogglePoint(t);
+            EnableControls();
+        });
     LongRuns::OnChange([this] { UpdateMenus(); });
 }
 
@@ -262,71 +264,6 @@ bool frmMIVO3::Refused() const {
     return true;
 }
 
-// ---- closing ---------------------------------------------------------------------
-
-int16_t frmMIVO3::AskSaveChanges() {
-    if (!objData().IsDirty()) return mivo::vbNo;
-    return mivo::Services::MessageBox().Show(
-        ResText(1926), mivo::vbYesNoCancel + mivo::vbExclamation, kTitle, {}, 0);
-}
-
-bool frmMIVO3::MayLetGoOfDataSet() {
-    const int16_t a = AskSaveChanges();
-    const bool unsaved = a == mivo::vbYes && (!Save() || objData().IsDirty());
-    return MayLetGo(a, unsaved);
-}
-
-void frmMIVO3::closeEvent(QCloseEvent* event) {
-    if (unloaded_) {
-        event->accept();
-        return;
-    }
-    if (Refused()) {
-        event->ignore();
-        return;
-    }
-    bool letGo = false;
-    {
-        // Another close arriving during the question or the save is refused.
-        mivo::BusyScope busy;
-        try {
-            letGo = MayLetGoOfDataSet();
-        } catch (...) {
-            ReportError("_Form_QueryUnload");
-        }
-    }
-    if (!letGo) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    // The program's other windows go with it.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != this && top->isVisible()) top->close();
-    Unload();
-}
-
-bool frmMIVO3::CloseDataSet() {
-    if (Refused()) return false;
-    mivo::BusyScope busy;
-    return LetGoOfDataSet();
-}
-
-bool frmMIVO3::LetGoOfDataSet() {
-    if (!MayLetGoOfDataSet()) return false;
-    InitObjects();
-    // A closed set's working copy must not hold disk space until the next open.
-    DropWorkingCopies();
-    setWindowTitle(QString::fromLatin1(kTitle));
-    SetNumberPanel({});
-    EnableControls();
-    return true;
-}
-
-void frmMIVO3::mnuExit_Click() {
-    close();
-}
-
 // ---- New and Open ----------------------------------------------------------------
 
 void frmMIVO3::mnuNew_Click() {
@@ -400,56 +337,7 @@ void frmMIVO3::OpenMivo3(const std::string& strFileName) {
     strTemp_ = ::OpenMivo3(objData(), strFileName);
 }
 
-// ---- Save, Save As, Export, Print, Description ----------------------------------
-
-bool frmMIVO3::Save() {
-    // The status texts let events run: a close arriving then must wait.
-    mivo::BusyScope busy;
-    clsMIVOData& data = objData();
-    if (!IsDataSetFileName(data.DSFName())) return SaveAs();
-    StatusText(gSavingFileText);
-    bool saved = false;
-    try {
-        struct Pointer {
-            frmMIVO3* w;
-            explicit Pointer(frmMIVO3* f) : w(f) { w->HourGlass(w); }
-            ~Pointer() { w->HourGlass(w); }
-        } pointer(this);
-        objMeth().SaveAsMIVO3();
-        saved = true;
-    } catch (...) {
-        ReportError("_mnuSave_Click");
-    }
-    if (saved) setWindowTitle(Q(MainCaption(data.DSFName(), data.DSDesc())));
-    StatusText(gReadyText);
-    return saved;
-}
-
-bool frmMIVO3::SaveAs() {
-    mivo::BusyScope busy;
-    clsMIVOData& data = objData();
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::Kind::Save;
-    r.filter = kSaveFilter;
-    r.defaultSuffix = "MV3";
-    std::string offeredFrom = data.DSFName();
-    std::optional<std::string> name;
-    // A name of another kind is offered again as a data-set file name, so
-    // the dialog itself confirms the replacing of an existing file.
-    for (;;) {
-        r.fileName = OfferedFileName(offeredFrom, data.DSDesc(), ".MV3");
-        r.folder = FolderOf(offeredFrom);
-        name = dialogs_->Ask(r);
-        if (!name) return false;
-        if (IsDataSetFileName(*name)) break;
-        offeredFrom = *name;
-    }
-    const std::string previous = data.DSFName();
-    data.DSFName(*name);
-    if (Save()) return true;
-    data.DSFName(previous);
-    return false;
-}
+// ---- Export, Print, Description ----------------------------------------------
 
 void frmMIVO3::mnuTextExport_Click() {
     if (Refused()) return;
