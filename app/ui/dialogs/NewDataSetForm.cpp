@@ -69,7 +69,7 @@ std::optional<NewDataSetForm::Refusal> NewDataSetForm::Accept() const {
                            "; a data set holds at most " + std::to_string(MaxPeriods) +
                            ", so from " + std::to_string(lo) + " the last can be at most " +
                            std::to_string(lo + MaxPeriods - 1) + "."};
-    if (columns_.Selected().empty()) return Refusal{kNoColumn, 0, 0, Field::SelectOne};
+    if (columns_.Selected().empty()) return Refusal{kNoColumn, 0, 0, Field::SelectOne, {}};
     return std::nullopt;
 }
 

@@ -91,10 +91,12 @@ TEST(GammaFitGolden, EveryModelsGammaFitKeepsItsEstimates) {
             continue;
         }
         // An estimate the model does not make is pinned as 0.
-        for (size_t i = 0; i < std::size(got); ++i)
-            if (want[i] != 0.0)
+        for (size_t i = 0; i < std::size(got); ++i) {
+            if (want[i] != 0.0) {
                 EXPECT_NEAR(got[i], want[i], kSearchTolerance * std::fabs(want[i]))
                     << "estimate " << i;
+            }
+        }
     }
 }
 
