@@ -443,3 +443,39 @@ TEST_F(FitManagerTest, TheLagGoesToTheModelRoundedHalfToEven) {
 }
 
 }  // namespace
+
+// A depletion fit whose natural mortality is too high for its catch rates:
+// the regression's stock comes out below zero. The fixed texts stand, and
+// each is followed by why and what to change, in the user's terms.
+TEST_F(FitManagerTest, AnUnderflowingDepletionStartSaysWhyAndWhatToChange) {
+    const int32_t type = mtNoRecruitment;
+    mivo::ScriptedServices s;
+    clsMIVOData d;
+    clsMethManager m;
+    m.Create(d);
+    const int32_t n = 12;
+    d.TimeInts(n);
+    for (int32_t col : {Tot_Catch_Nums, Catch_Nums, Effort_}) d.AddColumn(col);
+    for (int32_t t = 1; t <= n; ++t) {
+        // Catch rates that barely fall, which a mortality of 2 per
+        // period cannot give.
+        d.DB(Effort_, t, 100.0f);
+        d.DB(Tot_Catch_Nums, t, 500.0f - 5.0f * static_cast<float>(t));
+        d.DB(Catch_Nums, t, 500.0f - 5.0f * static_cast<float>(t));
+    }
+    d.DoColumnConversions();
+    s.pickAnswers.push_back(Name(type));
+    mivo::InputParams p;
+    p.errorModel = emLeastSquares;
+    p.naturalMortality = 2.0f;
+    s.inputParamsAnswers.push_back(p);
+    m.FitNewModel(false);
+    EXPECT_FALSE(m.MethDefined());
+    ASSERT_EQ(s.messages.size(), 2u);
+    const std::string& why = s.messages[0].text;
+    EXPECT_EQ(why.rfind(gFitOutcomes(ecPopUnderflow), 0), 0u) << why;
+    EXPECT_NE(why.find("natural mortality of 2 per period"), std::string::npos) << why;
+    const std::string& next = s.messages[1].text;
+    EXPECT_EQ(next.rfind("Please try another model.", 0), 0u) << next;
+    EXPECT_NE(next.find("lower natural mortality"), std::string::npos) << next;
+}
