@@ -257,6 +257,9 @@ TEST_P(WindowPlacementRoad, EveryWindowOpensOnTheScreenClearOfTheMenuBarAndWhole
     }
     ASSERT_TRUE(w.FileOpen());
     Trigger(w, "mnuFileDescription");
+    // Edit, Number and Format, each cancelled.
+    Trigger(w, "mnuNumber");
+    Trigger(w, "mnuFormat");
 
     // Fit, New Fit: the model's pick list, the input parameters with the
     // contour plot, its ranges, then the report and the catch graph.
@@ -315,9 +318,9 @@ TEST_P(WindowPlacementRoad, EveryWindowOpensOnTheScreenClearOfTheMenuBarAndWhole
 
     for (const char* window :
          {"frmMIVO3", "frmAbout", "CitationsForm", "QTextBrowser", "frmOptions", "frmNewFile",
-          "frmASCIIWizard", "QInputDialog", "frmPickItem", "frmInputParams", "frmContourRange",
-          "frmParams", "frmModelGraph", "frmProgress", "frmSetRange", "frmFitManager",
-          "frmProjections"})
+          "frmASCIIWizard", "QInputDialog", "frmNumberFormat", "QFontDialog", "frmPickItem",
+          "frmInputParams", "frmContourRange", "frmParams", "frmModelGraph", "frmProgress",
+          "frmSetRange", "frmFitManager", "frmProjections"})
         EXPECT_TRUE(checks_.seen.count(window)) << window << " was not seen";
     int contours = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
