@@ -7,6 +7,7 @@
 #include "Convert.h"
 #include "ErrorCriteria.h"
 #include "ErrorNumbers.h"
+#include "UserBoxes.h"
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"

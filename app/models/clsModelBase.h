@@ -27,6 +27,7 @@
 
 #include "Array1.h"
 #include "ErrorModel.h"
+#include "GraphSeams.h"
 #include "IMethod.h"
 #include "INelMead.h"
 #include "IObjectIO.h"
@@ -35,7 +36,6 @@
 #include "ModelRecord.h"
 #include "ModelState.h"
 #include "PELK_Error.h"
-#include "Seams.h"
 
 class clsBootStrap;
 class clsMIVOData;
