@@ -4,6 +4,9 @@
 // what to change), in a box titled with the program's or the window's
 // title, never a procedure's.
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "ModelTypes.h"
 #include "NewDataSetForm.h"
 #include "OptionsForm.h"
+#include "QtMessageBox.h"
 #include "RangeCheck.h"
 #include "SaveFailure.h"
 #include "SavedFits.h"
@@ -192,6 +196,30 @@ TEST(Messages, EachFixedTextIsFollowedByItsReason) {
 
     // The window title is the model's name as the user reads it.
     EXPECT_EQ(InputParamsForm(Request(mtNoRecruitment)).Title(), "NO RECRUITMENT");
+}
+
+// A box with a reason is wider than its text's first line and wraps: it
+// opens over the middle of the main window all the same, whole.
+TEST_F(MainWindowTest, ABoxWithAReasonOpensOverTheMiddleOfTheMainWindow) {
+    frmMIVO3& w = Window();
+    w.activateWindow();
+    QRect box, main = w.frameGeometry();
+    QTimer::singleShot(0, [&box] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = b->frameGeometry();
+            b->accept();
+        }
+    });
+    mivo::QtMessageBox().Show(
+        "Unable to get starting estimates\r\rWith an initial proportion of 0 the biomass starts at "
+        "nothing, so the first catch can never be taken, whatever the carrying capacity K. Enter "
+        "an initial proportion above 0 (the share of the unexploited stock present at the start "
+        "of the data) and fit again.",
+        mivo::vbExclamation, mivo::kProgramTitle, "", 0);
+    ASSERT_TRUE(box.isValid());
+    const QPoint off = box.center() - main.center();
+    EXPECT_LE(std::abs(off.x()), 2) << box.x() << " in " << main.x() << ".." << main.right();
+    EXPECT_LE(std::abs(off.y()), 2) << box.y() << " in " << main.y() << ".." << main.bottom();
 }
 
 class MessageRoad : public MainWindowTest {
