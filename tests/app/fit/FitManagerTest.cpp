@@ -537,6 +537,11 @@ TEST(StartFailures, SayWhatInTheDataOrTheInputsToChange) {
         {"a depletion model with nothing caught", mtNoRecruitment, emLogTransform, 0.2f, 1.0f,
          WithTotal(cohort, 0.0f), ecNoStartingEstimates,
          "Every catch in the Tot. Catch Nums column is 0", nullptr},
+        {"nothing caught under least squares", mtConstantRecruitment, emLeastSquares, 0.2f, 1.0f,
+         WithTotal(cohort, 0.0f), ecNoStartingEstimates,
+         "Every catch in the Tot. Catch Nums column is 0",
+         "No model or error model can estimate a stock from a series in which nothing was "
+         "caught"},
         {"a mortality no stock outlives", mtNoRecruitment, emLogTransform, 20.0f, 1.0f, cohort,
          ecNoStartingEstimates,
          "Even the regression's starting stock doubled 99 times runs out before the last catch "
