@@ -103,8 +103,8 @@ std::string NeverSurvivesReason(const StartInputs& in) {
         return "With an initial proportion of 0 and no natural mortality to bring recruits in, "
                "the model has no stock at the start, so the first catch can never be taken." +
                enterInitProp;
-    return "Even the regression's starting stock doubled 99 times runs out before the last "
-           "catch is taken: with " +
+    return "The stock runs out before the last catch is taken, even when the starting stock is "
+           "doubled 99 times: with " +
            Mortality(in.mortality) +
            " the model loses nearly all of any stock from one period to the next." +
            kMortalityIsPerPeriod + " Enter a lower one and fit again.";

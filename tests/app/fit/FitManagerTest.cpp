@@ -544,8 +544,8 @@ TEST(StartFailures, SayWhatInTheDataOrTheInputsToChange) {
          "caught"},
         {"a mortality no stock outlives", mtNoRecruitment, emLogTransform, 20.0f, 1.0f, cohort,
          ecNoStartingEstimates,
-         "Even the regression's starting stock doubled 99 times runs out before the last catch "
-         "is taken: with a natural mortality of 20 per period",
+         "The stock runs out before the last catch is taken, even when the starting stock is "
+         "doubled 99 times: with a natural mortality of 20 per period",
          nullptr},
         {"no stock and no recruits at the start", mtConstantRecruitment, emLeastSquares, 0.0f, 0.0f,
          cohort, ecNoStartingEstimates,
