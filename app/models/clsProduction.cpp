@@ -309,7 +309,7 @@ bool clsProduction::ProductionStart() {
         CalcDiscCatches();
         InitEsts.r = kStartR;
         InitEsts.K = SumC_;
-        // With nothing caught no K is the smallest.
+        // Nothing caught leaves no smallest K; otherwise no K within reach survives.
         if (!FindMinFeasibleK(InitEsts))
             return GiveUpStart(ecNoStartingEstimates,
                                SumC_ > 0.0f ? sfStockNeverSurvives : sfNoCatch);
