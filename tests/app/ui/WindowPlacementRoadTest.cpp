@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -387,6 +389,19 @@ TEST_P(WindowPlacementRoad, FileDialogsProjectionsAndEditDialogsOpenOnTheScreenA
     std::deque<QString> files;
     driver.acts["QFileDialog"] = [&files](QWidget& d, int) {
         auto& f = static_cast<QFileDialog&>(d);
+        // Once its folder is read, the list shows every text whole.
+        for (QAbstractItemView* view : f.findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || view->objectName() == QLatin1String("sidebar")) continue;
+            EXPECT_TRUE(
+                QTest::qWaitFor([view] { return view->model()->hasChildren(view->rootIndex()); }));
+            auto* tree = qobject_cast<QTreeView*>(view);
+            if (!tree) continue;
+            for (int c = 0; c < tree->header()->count(); ++c) {
+                if (tree->header()->isSectionHidden(c)) continue;
+                EXPECT_GE(tree->header()->sectionSize(c), view->sizeHintForColumn(c))
+                    << f.windowTitle().toStdString() << ", column " << c;
+            }
+        }
         if (files.empty()) return f.reject();
         // Typed into the name box: a name chosen from the list waits for
         // the folder to be read.
