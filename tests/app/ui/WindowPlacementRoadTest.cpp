@@ -498,6 +498,17 @@ TEST_P(WindowPlacementRoad, FileDialogsProjectionsAndEditDialogsOpenOnTheScreenA
             g && g->isVisible())
             graph = g;
     ASSERT_NE(graph, nullptr);
+    // The editor shows the graph's titles whole.
+    driver.acts["mivo::QtGraphEditor"] = [](QWidget& d, int) {
+        for (const QLineEdit* box : d.findChildren<QLineEdit*>()) {
+            // A box's frame, margins and cursor take 9 pixels beside its text.
+            constexpr int kBoxChromePx = 9;
+            EXPECT_GE(box->width(),
+                      QFontMetrics(box->font()).horizontalAdvance(box->text()) + kBoxChromePx)
+                << box->text().toStdString();
+        }
+        static_cast<QDialog&>(d).reject();
+    };
     graph->tlbUtils_ButtonClick("EditGraph");
     {
         ProgramPrinter printer(pdfs, ProgramPrinter::Output::Printer);
