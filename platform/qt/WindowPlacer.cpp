@@ -42,11 +42,14 @@ bool Placed(const QWidget& w) {
     }
 }
 
-// The main window that is shown, other than w itself.
+// The main window that is shown, other than w itself: the one without an
+// owner, never a window of its own (the scenario editor) with a menu bar.
 const QMainWindow* MainWindowBeside(const QWidget& w) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* main = qobject_cast<QMainWindow*>(top);
-        if (main && main != &w && main->isVisible() && !main->isMinimized()) return main;
+        if (main && main != &w && !main->parentWidget() && main->isVisible() &&
+            !main->isMinimized())
+            return main;
     }
     return nullptr;
 }
