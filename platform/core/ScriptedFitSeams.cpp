@@ -1,5 +1,7 @@
 #include "ScriptedFitSeams.h"
 
+#include "ScriptedQueue.h"
+
 namespace mivo {
 
 void ScriptedFitSeams::AddTo(ServiceTable& t) {
@@ -16,34 +18,22 @@ std::optional<InputParams> ScriptedFitSeams::InputParamsFor(const InputParamsReq
         --inputParamsAsShown;
         return r.values;
     }
-    if (inputParamsAnswers.empty()) return std::nullopt;
-    auto a = inputParamsAnswers.front();
-    inputParamsAnswers.pop_front();
-    return a;
+    return NextAnswer(inputParamsAnswers);
 }
 
 std::optional<StartValsAnswer> ScriptedFitSeams::StartVals(const StartValsRequest& r) {
     startValsRequests.push_back(r);
-    if (startValsAnswers.empty()) return std::nullopt;
-    auto a = startValsAnswers.front();
-    startValsAnswers.pop_front();
-    return a;
+    return NextAnswer(startValsAnswers);
 }
 
 std::optional<ContourRangeAnswer> ScriptedFitSeams::ContourRange(const ContourRangeRequest& r) {
     contourRangeRequests.push_back(r);
-    if (contourRangeAnswers.empty()) return std::nullopt;
-    auto a = contourRangeAnswers.front();
-    contourRangeAnswers.pop_front();
-    return a;
+    return NextAnswer(contourRangeAnswers);
 }
 
 std::optional<MinimiserOptions> ScriptedFitSeams::EditOptions(const MinimiserOptions& current) {
     optionsShown.push_back(current);
-    if (optionsAnswers.empty()) return std::nullopt;
-    auto a = optionsAnswers.front();
-    optionsAnswers.pop_front();
-    return a;
+    return NextAnswer(optionsAnswers);
 }
 
 }  // namespace mivo

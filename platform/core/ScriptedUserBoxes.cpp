@@ -1,16 +1,8 @@
 #include "ScriptedUserBoxes.h"
 
-namespace mivo {
+#include "ScriptedQueue.h"
 
-namespace {
-template <typename T>
-std::optional<T> Next(std::deque<std::optional<T>>& answers) {
-    if (answers.empty()) return std::nullopt;
-    std::optional<T> a = std::move(answers.front());
-    answers.pop_front();
-    return a;
-}
-}  // namespace
+namespace mivo {
 
 void ScriptedUserBoxes::AddTo(ServiceTable& t) {
     t.messageBox = this;
@@ -50,9 +42,7 @@ std::optional<std::string> ScriptedUserBoxes::Ask(const std::string& prompt,
                                                   const std::string& defaultText,
                                                   int32_t maxLength) {
     inputs.push_back({prompt, title, defaultText, maxLength});
-    if (inputAnswers.empty()) return std::nullopt;
-    auto a = inputAnswers.front();
-    inputAnswers.pop_front();
+    std::optional<std::string> a = NextAnswer(inputAnswers);
     if (a && maxLength > 0) {
         // Characters, not bytes: a UTF-8 continuation byte starts none.
         int32_t n = 0;
@@ -69,48 +59,37 @@ std::optional<std::string> ScriptedUserBoxes::PickItem(const std::string& captio
                                                        const std::string& label,
                                                        const std::vector<std::string>& items) {
     picks.push_back({caption, label, items});
-    if (pickAnswers.empty()) return std::nullopt;
-    auto a = pickAnswers.front();
-    pickAnswers.pop_front();
-    return a;
+    return NextAnswer(pickAnswers);
 }
 
 std::optional<RangeAnswer> ScriptedUserBoxes::GetRange(const RangeRequest& r) {
     rangeRequests.push_back(r);
-    if (rangeAnswers.empty()) return std::nullopt;
-    auto a = rangeAnswers.front();
-    rangeAnswers.pop_front();
-    return a;
+    return NextAnswer(rangeAnswers);
 }
 
 std::optional<NewDataSetAnswer> ScriptedUserBoxes::NewDataSet() {
     ++newDataSetAsked;
-    return Next(newDataSetAnswers);
+    return NextAnswer(newDataSetAnswers);
 }
 
 std::optional<std::vector<bool>> ScriptedUserBoxes::MultiPick(const MultiPickRequest& r) {
     multiPickRequests.push_back(r);
-    return Next(multiPickAnswers);
+    return NextAnswer(multiPickAnswers);
 }
 
 std::optional<std::string> ScriptedUserBoxes::NumberFormat(const NumberFormatRequest& r) {
     numberFormatRequests.push_back(r);
-    return Next(numberFormatAnswers);
+    return NextAnswer(numberFormatAnswers);
 }
 
 std::optional<FontSpec> ScriptedUserBoxes::Font(const FontSpec& preset) {
     fontRequests.push_back(preset);
-    return Next(fontAnswers);
+    return NextAnswer(fontAnswers);
 }
 
 std::optional<TextImportAnswer> ScriptedUserBoxes::Run(const TextImportRequest& r) {
     textImportRequests.push_back(r);
-    std::optional<TextImportAnswer> a;
-    if (!textImportAnswers.empty()) {
-        a.swap(textImportAnswers.front());
-        textImportAnswers.pop_front();
-    }
-    return a;
+    return NextAnswer(textImportAnswers);
 }
 
 }  // namespace mivo
