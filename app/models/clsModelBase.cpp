@@ -31,6 +31,12 @@ constexpr double kShapeNearStep = 1.02;
 constexpr double kShapeLeastStep = 1E-06;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
+// Newton's method on the shape: at most this many steps, and done when a
+// step moves the shape by less than this share of it. Its error then is of
+// the order of the square of that share (quadratic convergence), far below
+// the Single the shape is kept in.
+constexpr int kShapeNewtonSteps = 8;
+constexpr double kShapeNewtonTol = 1E-07;
 // Moment start of the shape when the catches fit their expectation exactly:
 // a coefficient of variation of 1E-3 per period of mean size.
 constexpr double kPerfectFitShapeScale = 1E+06;
@@ -346,6 +352,14 @@ double clsModelBase::GammaMinimisation() {
         // of kShapeBracketSteps full steps.
         const double B = Gam().Shape();
         const double reach = std::pow(kShapeStep, kShapeBracketSteps);
+        // No trial shape goes where ν·X(t) leaves the Single range, which the
+        // score raises as an overflow: a root beyond it is one the walk does
+        // not find.
+        const double ceiling = mivo::criteria::GammaShapeCeiling(Gam().Moments);
+        if (const std::optional<double> root = NewtonShape(B, reach, ceiling, T)) {
+            const double shape = mivo::CheckedSingle(*root);
+            return GammaLikelihoodAt(shape, sumC, T);
+        }
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         // The first step goes half as far again as the score's slope in the
         // last search puts the root, so that it brackets the root closely.
@@ -376,7 +390,7 @@ double clsModelBase::GammaMinimisation() {
                 lo = std::max(lo / kShapeStep, last);
             }
         } else {
-            const double last = B * reach;
+            const double last = std::min(B * reach, ceiling);
             lo = B;
             fLo = f0;
             hi = std::min(first * B, last);
@@ -406,17 +420,52 @@ double clsModelBase::GammaMinimisation() {
         solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
         const double shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
-        Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
-        const float* C = Per().CatchVector.data();
-        const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
-                                                               Gam().LnCatches.Of(C, T),
-                                                               Per().XVec.data(), T, SumX_, sumC);
-        Gam().MarkFailed(false);
-        return v;
+        return GammaLikelihoodAt(shape, sumC, T);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_GammaMinimisation");
     }
+}
+
+std::optional<double> clsModelBase::NewtonShape(double B, double reach, double ceiling,
+                                                const std::vector<int16_t>& T) {
+    // In u = 1/ν the score is nearly a straight line (about n·u/2 for large
+    // shapes, n·u for small ones), so Newton's steps in u from the last
+    // shape reach the root in two or three scores where the bracketing walk
+    // and Brent's search take six or more. The score falls strictly as ν
+    // grows, so a root found within the walk's reach is one the walk would
+    // have bracketed: where Newton's method finds none (a step that leaves
+    // that reach, a score that is not finite, a slope that is not negative,
+    // no convergence) the walk decides, and fails where it always failed.
+    const mivo::criteria::GammaScoreMoments& m = Gam().Moments;
+    if (!m.usable || !(B > 0.0) || !(B <= ceiling)) return std::nullopt;
+    const double lowest = B / reach, highest = std::min(B * reach, ceiling);
+    double nu = B;
+    for (int i = 0; i < kShapeNewtonSteps; ++i) {
+        const ValueAndSlope s =
+            mivo::criteria::GammaShapeScoreAndSlope(nu, m, Per().XVec.data(), T);
+        if (!std::isfinite(s.value) || !(s.slope < 0.0) || !std::isfinite(s.slope))
+            return std::nullopt;
+        // dS/du = -ν²·dS/dν.
+        const double u = 1.0 / nu + s.value / (s.slope * nu * nu);
+        if (!(u > 0.0)) return std::nullopt;
+        const double next = 1.0 / u;
+        if (!(next >= lowest && next <= highest)) return std::nullopt;
+        Gam().ScoreSlope = s.slope;
+        if (std::fabs(next - nu) <= kShapeNewtonTol * next) return next;
+        nu = next;
+    }
+    return std::nullopt;
+}
+
+double clsModelBase::GammaLikelihoodAt(double shape, double sumC, const std::vector<int16_t>& T) {
+    Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
+    const float* C = Per().CatchVector.data();
+    const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
+                                                           Gam().LnCatches.Of(C, T),
+                                                           Per().XVec.data(), T, SumX_, sumC);
+    Gam().MarkFailed(false);
+    return v;
 }
 
 double clsModelBase::SumOfSquaresAt(double q) {
