@@ -32,11 +32,13 @@ constexpr double kShapeLeastStep = 1E-06;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
 // Newton's method on the shape: at most this many steps, and done when a
-// step moves the shape by less than this share of it. Its error then is of
-// the order of the square of that share (quadratic convergence), far below
-// the Single the shape is kept in.
+// step moves the shape by less than this share of it. The shape after that
+// step is then within about the square of that share of the root (Newton's
+// convergence is quadratic, and the score nearly straight in 1/ν), 1E-10,
+// far below the Single the shape is kept in; so where the minimiser moves
+// the shape a little one score settles it.
 constexpr int kShapeNewtonSteps = 8;
-constexpr double kShapeNewtonTol = 1E-07;
+constexpr double kShapeNewtonTol = 1E-05;
 // Moment start of the shape when the catches fit their expectation exactly:
 // a coefficient of variation of 1E-3 per period of mean size.
 constexpr double kPerfectFitShapeScale = 1E+06;
