@@ -126,26 +126,26 @@ float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, con
     return CheckedSingle(s);
 }
 
-ValueAndSlope GammaShapeScoreAndSlope(double nu, const GammaScoreMoments& m, const double* X,
-                                      Periods T) {
+Derivatives GammaShapeScoreWithDerivatives(double nu, const GammaScoreMoments& m, const double* X,
+                                           Periods T) {
     if (nu * m.minX >= kSeriesFrom) {
-        const double z = 1.0 / (nu * nu);
-        const double score =
-            m.n * 0.5 / nu + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) + m.XTheta;
-        // d/dν of the closed form of GammaShapeScore.
-        const double slope =
-            -z * (m.n * 0.5 + (1.0 / nu) * (m.S1 / 6.0 - z * (m.S3 / 30.0 - z * (m.S5 / 42.0))));
-        return {score, slope};
+        // The closed form of GammaShapeScore and its derivatives in ν.
+        const double inv = 1.0 / nu, z = inv * inv;
+        return {m.n * 0.5 * inv + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) +
+                    m.XTheta,
+                -z * (m.n * 0.5 + inv * (m.S1 / 6.0 - z * (m.S3 / 30.0 - z * (m.S5 / 42.0)))),
+                z * inv * (m.n + inv * (m.S1 * 0.5 - z * (m.S3 / 6.0 - z * (m.S5 / 6.0))))};
     }
     // Σ X(t)·θ(t) is the moments' own: one product less per period.
-    double score = m.XTheta, slope = 0.0;
+    Derivatives s{m.XTheta, 0.0, 0.0};
     for (int16_t t : T) {
-        const double x = X[t - 1];
-        const ValueAndSlope g = LnMinusDigammaAndSlope(nu * x);
-        score += g.value * x;
-        slope += g.slope * (x * x);
+        const double x = X[t - 1], x2 = x * x;
+        const Derivatives g = LnMinusDigammaWithDerivatives(nu * x);
+        s.value += g.value * x;
+        s.slope += g.slope * x2;
+        s.curvature += g.curvature * (x2 * x);
     }
-    return {score, slope};
+    return s;
 }
 
 const double* LogCatches::Of(const float* C, Periods T) {

@@ -97,13 +97,13 @@ double GammaShapeCeiling(const GammaScoreMoments& m);
 float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
                       Periods T);
 
-// The shape score in double, without the Single roundings, and its slope
-// d/dν = Σ X(t)²·[1/a - ψ'(a)], a = ν·X(t), for Newton's method on the
-// shape; from the moments (which must be usable) where every ν·X(t) is in
-// the series range. A value that is not finite is answered as it is, for
-// the caller to refuse.
-ValueAndSlope GammaShapeScoreAndSlope(double nu, const GammaScoreMoments& m, const double* X,
-                                      Periods T);
+// The shape score in double, without the Single roundings, with its
+// derivatives in ν, Σ X(t)²·[1/a − ψ'(a)] and Σ X(t)³·[−1/a² − ψ''(a)],
+// a = ν·X(t), for Halley's method on the shape; from the moments (which
+// must be usable) where every ν·X(t) is in the series range. A value that
+// is not finite is answered as it is, for the caller to refuse.
+Derivatives GammaShapeScoreWithDerivatives(double nu, const GammaScoreMoments& m, const double* X,
+                                           Periods T);
 
 // ln C(t) of the catches of T, kept from one call to the next and worked
 // out again only for a catch that changed: the catches stay the same over

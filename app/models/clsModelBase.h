@@ -354,10 +354,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // the likelihood, values rounded to Single differ only by rounding and
     // the simplex wanders there until it runs out of steps.
     double GammaMinimisation();
-    // The root of the shape score by Newton's method from B, or nothing
+    // The root of the shape score by Halley's method from B, or nothing
     // where it does not converge within the bracketing walk's reach (B over
     // or times reach, and no higher than ceiling).
-    std::optional<double> NewtonShape(double B, double reach, double ceiling,
+    std::optional<double> HalleyShape(double B, double reach, double ceiling,
                                       const std::vector<int16_t>& T);
     // The fitted pair at this shape and its negative log-likelihood.
     double GammaLikelihoodAt(double shape, double sumC, const std::vector<int16_t>& T);

@@ -1,5 +1,5 @@
-// The gamma shape score as Newton's method reads it (in double, with its
-// slope) against the Single score the bracketing walk and Brent's search
+// The gamma shape score as Halley's method reads it (in double, with its
+// derivatives) against the Single score the bracketing walk and Brent's search
 // read, and the highest shape either may try.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ const std::vector<double> kX = {2.0, 35.0, 400.0, 1500.0, 20000.0};
 const std::vector<float> kTheta = {0.3f, -0.2f, 0.05f, -0.1f, 0.02f};
 const std::vector<int16_t> kPeriods = {1, 2, 3, 4, 5};
 
-TEST(GammaShapeScore, NewtonsScoreIsTheWalksScoreAndItsSlopeItsDerivative) {
+TEST(GammaShapeScore, HalleysScoreIsTheWalksScoreWithItsDerivatives) {
     const GammaScoreMoments m = GammaScoreMomentsOf(kX.data(), kTheta.data(), kPeriods);
     ASSERT_TRUE(m.usable);
     // The Single score rounds each of its five steps to Single (about 6E-08
@@ -36,17 +36,22 @@ TEST(GammaShapeScore, NewtonsScoreIsTheWalksScoreAndItsSlopeItsDerivative) {
     // the series' 1E-10 truncation error makes a step of the score.
     for (double nu : {1e-4, 3.1e-3, 0.05, 0.9, 4.3, 30.0, 1e3}) {
         SCOPED_TRACE(nu);
-        const ValueAndSlope s = GammaShapeScoreAndSlope(nu, m, kX.data(), kPeriods);
+        const Derivatives s = GammaShapeScoreWithDerivatives(nu, m, kX.data(), kPeriods);
         const float single =
             GammaShapeScore(static_cast<float>(nu), m, kX.data(), kTheta.data(), kPeriods);
         // Measured against the score at the Single ν the walk would try.
         const double atSingle =
-            GammaShapeScoreAndSlope(static_cast<float>(nu), m, kX.data(), kPeriods).value;
+            GammaShapeScoreWithDerivatives(static_cast<float>(nu), m, kX.data(), kPeriods).value;
         EXPECT_NEAR(single, atSingle, kSingleSteps * (m.n / nu + std::fabs(m.XTheta)));
         const double h = kStep * nu;
-        const double d = (GammaShapeScoreAndSlope(nu + h, m, kX.data(), kPeriods).value -
-                          GammaShapeScoreAndSlope(nu - h, m, kX.data(), kPeriods).value) /
+        const double d = (GammaShapeScoreWithDerivatives(nu + h, m, kX.data(), kPeriods).value -
+                          GammaShapeScoreWithDerivatives(nu - h, m, kX.data(), kPeriods).value) /
                          (2.0 * h);
+        const double d2 = (GammaShapeScoreWithDerivatives(nu + h, m, kX.data(), kPeriods).slope -
+                           GammaShapeScoreWithDerivatives(nu - h, m, kX.data(), kPeriods).slope) /
+                          (2.0 * h);
+        EXPECT_NEAR(s.curvature, d2,
+                    kDifferenceTol * std::fabs(d2) + kRounding * std::fabs(s.slope) / h);
         EXPECT_LT(s.slope, 0.0);
         EXPECT_NEAR(s.slope, d, kDifferenceTol * std::fabs(d) + kRounding * std::fabs(s.value) / h);
     }
