@@ -2,9 +2,11 @@
 // series at 23 and 199 periods: the recursion as a plain loop over doubles
 // with no checks (the limit), the model's trajectory beside it, one
 // objective evaluation under each error model, and bootstraps of 1000
-// refits under the log and gamma models on one thread, four and every core.
+// refits under the log and gamma models on one thread, four and every core,
+// with the speedup of every core over one measured side by side.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -139,6 +141,58 @@ BENCHMARK(BM_Bootstrap1000)
     ->ArgsProduct({{2, 3}, {23, 199}, {1, 4, 0}})
     ->Iterations(1)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same 1000 refits on one thread and then on one per core, each timed
+// on the wall clock: speedup is the one-thread time over the many-thread
+// time, efficiency the speedup per core (1 when every core refits as fast
+// as one alone). The dispatch, the draws of the resamples and the storing
+// of the replicates stay on the calling thread.
+void BM_BootstrapScaling(benchmark::State& state) {
+    const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
+    std::unique_ptr<clsProduction> m;
+    try {
+        m = Fitted(d, fitOp);
+    } catch (...) {
+    }
+    if (!m) {
+        state.SkipWithError("fit failed");
+        return;
+    }
+    InitGlobals();
+    gNumBootStraps = kReplicates;
+    clsModelBase::BootstrapThreads(0);
+    const int32_t cores = clsModelBase::BootstrapThreads();
+    auto wall = [&](int32_t threads) {
+        clsModelBase::BootstrapThreads(threads);
+        const auto start = std::chrono::steady_clock::now();
+        m->CalcBootStraps();
+        const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
+        if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
+        return s.count();
+    };
+    double one = 0.0, many = 0.0;
+    for (auto _ : state) {
+        one += wall(1);
+        const double all = wall(cores);
+        many += all;
+        state.SetIterationTime(all);
+    }
+    clsModelBase::BootstrapThreads(0);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cores"] = cores;
+    state.counters["one_ms"] = 1000.0 * one / n;
+    state.counters["all_ms"] = 1000.0 * many / n;
+    state.counters["speedup"] = one / many;
+    state.counters["efficiency"] = one / many / cores;
+}
+BENCHMARK(BM_BootstrapScaling)
+    ->ArgNames({"FitOp", "Periods"})
+    ->ArgsProduct({{2, 3}, {23, 199}})
+    ->Iterations(3)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

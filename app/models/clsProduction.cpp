@@ -382,21 +382,32 @@ double clsProduction::MinLSQFunction(double K, double r) {
         }
         // Y(t) = q·X(t) through the origin, weighted; X from the Single
         // biomass sum, as the trajectory stores it.
+        // Every element is written below, so the arrays are only sized when
+        // the number of periods changed.
         clsMIVOData& d = *objDataSet;
         const int32_t na = d.NAPoints();
-        Reg().X1.Resize(na, std::nullopt);
-        Reg().Y.Resize(na, std::nullopt);
-        lsqX_.Resize(na, 0.0);
-        lsqY_.Resize(na, 0.0);
-        lsqW_.Resize(na, 0.0);
+        for (auto* v : {&Reg().X1, &Reg().Y})
+            if (v->LBound() != 1 || v->Count() != na) v->Resize(na, std::nullopt);
+        for (auto* v : {&lsqX_, &lsqY_, &lsqW_})
+            if (v->LBound() != 1 || v->Count() != na) v->Resize(na, 0.0);
+        double* X = lsqX_.data();
+        double* Y = lsqY_.data();
+        double* W = lsqW_.data();
+        std::optional<double>* regX = Reg().X1.data();
+        std::optional<double>* regY = Reg().Y.data();
         for (int32_t t = 1; t <= na; ++t) {
-            lsqW_(t) = Reg().Wt(t).value_or(0.0);
-            if (!d.ToggledIn(t)) continue;
+            const auto i = static_cast<size_t>(t - 1);
+            W[i] = Reg().Wt(t).value_or(0.0);
+            if (!d.ToggledIn(t)) {
+                X[i] = Y[i] = 0.0;
+                regX[i] = regY[i] = std::nullopt;
+                continue;
+            }
             const float Bsum = Per().Nt(t) + Per().Nt(t + 1);
-            lsqX_(t) = (0.5 * d.Effort(t)) * Bsum;
-            lsqY_(t) = Per().CatchVector(t);
-            Reg().X1(t) = lsqX_(t);
-            Reg().Y(t) = lsqY_(t);
+            X[i] = (0.5 * d.Effort(t)) * Bsum;
+            Y[i] = Per().CatchVector(t);
+            regX[i] = X[i];
+            regY[i] = Y[i];
         }
         objRegression->Create(na);
         objRegression->Weights(lsqW_);

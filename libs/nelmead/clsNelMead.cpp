@@ -7,6 +7,9 @@
 //    vertex, not when it beats the reflected point;
 //  - only an inside contraction, from the worst vertex after a better
 //    reflected point has replaced it;
+//  - a reflected point that ties the best vertex is expanded from, except
+//    when every vertex ties it and the parameter test is still to be met:
+//    then it contracts;
 //  - reflected and expanded points outside the allowed range get NoValue
 //    without an evaluation (contractions and shrinks stay inside anyway);
 //  - the function test is made in Single precision and, like the parameter
@@ -240,7 +243,15 @@ void clsNelMead::AMOEBA() {
         }
         const double fr = inRange_ ? Evaluate(r_) : NoValue;
 
-        if (fr <= y_(best)) {
+        // A reflection that only ties a flat simplex gains nothing: taken,
+        // the next step reflects it straight back, and a run that still
+        // waits on the parameter test swings between the two points until
+        // the step limit. It contracts instead, as in the textbook form.
+        const bool waitsOnSpread =
+            !minXtolOK_ && (convergeOn_ == COboth || convergeOn_ == COParameter);
+        const bool flatTie = fr == y_(best) && y_(best) == y_(worst) && waitsOnSpread;
+
+        if (fr <= y_(best) && !flatTie) {
             for (int32_t j = 1; j <= n_; ++j) {
                 e_(j) = CheckedSub(CheckedMul(kExpand, r_(j)), c_(j));
                 CheckRange(j, e_(j));

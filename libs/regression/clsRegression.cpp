@@ -1,6 +1,8 @@
 #include "clsRegression.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Checked.h"
 
@@ -57,9 +59,22 @@ bool clsRegression::Fit() {
         // σ = √(1/w); points of weight 0 (or below) take no part.
         double st2 = 0.0, bSum = 0.0;
         if (weighted_) {
+            // The weights rarely change from one fit of this object to the
+            // next (an objective refits the same periods at every
+            // evaluation): each σ is worked out again only for a new weight.
+            const auto count = static_cast<size_t>(n_);
+            if (sigmaOf_.size() != count) {
+                sigmaOf_.assign(count, std::numeric_limits<double>::quiet_NaN());
+                sigma_.assign(count, 0.0);
+            }
             for (int32_t i = 0; i < n_; ++i) {
                 if (!(w[i] > 0.0)) continue;
-                const double sigma = std::sqrt(1.0 / w[i]);
+                const auto k = static_cast<size_t>(i);
+                if (sigmaOf_[k] != w[i]) {
+                    sigmaOf_[k] = w[i];
+                    sigma_[k] = std::sqrt(1.0 / w[i]);
+                }
+                const double sigma = sigma_[k];
                 const double t = (x[i] - xMean) / sigma;
                 st2 += t * t;
                 bSum += t * y[i] / sigma;

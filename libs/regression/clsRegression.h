@@ -7,6 +7,7 @@
 // the normal equations.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "AppError.h"
 #include "Array1.h"
@@ -59,6 +60,14 @@ class clsRegression {
   private:
     template <typename T>
     void CopyPoints(mivo::Array1<double>& dst, const mivo::Array1<T>& src) {
+        // The objectives hand over whole arrays on every evaluation: one
+        // check of the bounds then serves every element.
+        if (src.LBound() <= 1 && src.UBound() >= n_ && dst.LBound() == 1 && dst.Count() >= n_) {
+            const T* from = src.data() + (1 - src.LBound());
+            double* to = dst.data();
+            for (int32_t i = 0; i < n_; ++i) to[i] = static_cast<double>(from[i]);
+            return;
+        }
         for (int32_t i = 1; i <= n_; ++i) dst(i) = static_cast<double>(src(i));
     }
     void ErrorHandler(mivo::AppError& e) const;
@@ -67,6 +76,8 @@ class clsRegression {
     int32_t n_ = 0;
     mivo::Array1<double> x_, y_, w_;
     bool weighted_ = false;
+    // σ = √(1/w) of each point, and the weight it belongs to (NaN: none yet).
+    std::vector<double> sigma_, sigmaOf_;
     double a_ = 0.0, b_ = 0.0, sigA_ = 0.0, sigB_ = 0.0, chi2_ = 0.0, varY_ = 0.0;
     double noConstantB_ = 0.0, noConstantVarY_ = 0.0, noConstantSEb_ = 0.0;
 };

@@ -93,6 +93,10 @@ void Raise(int32_t number, std::string source, std::string description) {
     throw AppError(number, std::move(source), std::move(description));
 }
 
+void RaiseSubscriptOutOfRange() {
+    Raise(rt::SubscriptOutOfRange, "");
+}
+
 void RaiseApp(int32_t n, std::string source, std::string description) {
     throw AppError(vbObjectError + n, std::move(source), std::move(description));
 }

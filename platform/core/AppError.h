@@ -76,6 +76,10 @@ class AppError : public std::runtime_error {
 
 [[noreturn]] void Raise(int32_t number, std::string source, std::string description = {});
 
+// Raises error 9 with no source: the failure of a checked index, kept out of
+// line so that the check itself inlines into the hot loops that use it.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseSubscriptOutOfRange();
+
 // Raises vbObjectError + n.
 [[noreturn]] void RaiseApp(int32_t n, std::string source, std::string description = {});
 

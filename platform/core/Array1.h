@@ -39,7 +39,8 @@ class Array1 {
 
   private:
     size_t Index(int64_t i) const {
-        if (!InRange(i)) Raise(rt::SubscriptOutOfRange, "");
+        if (!InRange(i)) [[unlikely]]
+            RaiseSubscriptOutOfRange();
         return static_cast<size_t>(i - lo_);
     }
 
@@ -74,8 +75,8 @@ class Array2 {
 
   private:
     size_t Index(int64_t i, int64_t j) const {
-        if (i < lo1_ || i >= lo1_ + n1_ || j < lo2_ || j >= lo2_ + n2_)
-            Raise(rt::SubscriptOutOfRange, "");
+        if (i < lo1_ || i >= lo1_ + n1_ || j < lo2_ || j >= lo2_ + n2_) [[unlikely]]
+            RaiseSubscriptOutOfRange();
         return static_cast<size_t>(i - lo1_) * static_cast<size_t>(n2_) +
                static_cast<size_t>(j - lo2_);
     }

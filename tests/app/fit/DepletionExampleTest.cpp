@@ -2,6 +2,8 @@
 // here: the tests check that each file holds exactly what its recipe below
 // makes, and that fitting the generating model to it recovers the
 // generating parameters. A changed recipe shows its new file in the failure.
+// Every example is also fitted by each model it has the columns for, under
+// each error model, with nothing written to the error log.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorLogging.h"
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
 #include "ScriptedServices.h"
@@ -175,9 +178,29 @@ class ExampleFit : public ::testing::Test {
         meth_.FitNewModel(false);
         ASSERT_TRUE(meth_.MethDefined()) << (s_.messages.empty() ? "" : s_.messages[0].text);
     }
+    // The error log's lines since the last call, which starts a new log.
+    std::string TakeErrorLog() {
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(logs_)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream file;
+            file << in.rdbuf();
+            text += file.str();
+        }
+        fs::remove_all(logs_);
+        fs::create_directories(logs_);
+        return text;
+    }
     mivo::ScriptedServices s_;
     clsMIVOData data_;
     clsMethManager meth_;
+    const fs::path logs_ = [] {
+        const fs::path p = fs::temp_directory_path() / "example_fit_logs";
+        fs::remove_all(p);
+        fs::create_directories(p);
+        ErrorLogging::SetLogFolder(p);
+        return p;
+    }();
 };
 
 // The catches carry a log-normal error of sd 0.1, which the log model
@@ -210,5 +233,52 @@ TEST_F(ExampleFit, TheCohortRecoversItsStockUnderTheMinimisedErrorModels) {
         EXPECT_NEAR(meth_.Q(), kCohortQ, kRecovered * kCohortQ);
     }
 }
+
+// A fit that succeeds has nothing to log. The log fit of the albacore used
+// to write a line at every fit: its first start swung between two tied
+// points of a flat simplex until the step limit.
+struct Example {
+    const char* file;
+    std::vector<int32_t> columns;
+    int16_t first, last;  // the years in the file
+    std::vector<int32_t> models;
+};
+
+class ExampleLog : public ExampleFit, public ::testing::WithParamInterface<Example> {};
+
+TEST_P(ExampleLog, EachModelFitsItWithoutAnErrorLogLine) {
+    const Example& e = GetParam();
+    Open(e.file, e.columns, e.first, e.last);
+    TakeErrorLog();
+    for (int32_t type : e.models)
+        for (int32_t em = emLeastSquares; em <= emWeightedLeastSquares; ++em) {
+            SCOPED_TRACE("model " + std::to_string(type) + ", error model " + std::to_string(em));
+            Fit(type, em);
+            const std::string log = TakeErrorLog();
+            EXPECT_EQ(log.substr(0, log.find('\n')), "");
+        }
+}
+
+const std::vector<int32_t> kProduction = {mtFox, mtSchaefer, mtPellaTomlinson};
+INSTANTIATE_TEST_SUITE_P(
+    EveryExample, ExampleLog,
+    ::testing::Values(
+        Example{"albacore.txt", {0, Tot_Catch_wt, Abund_Index}, 1967, 1989, kProduction},
+        Example{"hake.txt", {0, Tot_Catch_wt, Abund_Index}, 1965, 1987, kProduction},
+        Example{"yellowfin.txt", {0, Tot_Catch_wt, Effort_}, 1934, 1955, kProduction},
+        Example{"depletion.txt",
+                {0, Tot_Catch_Nums, Effort_, Mean_Wt, Recruit_Index, Var_Abund_Index},
+                2001,
+                2020,
+                {mtConstantRecruitment, mtRecruitIndex}},
+        Example{"cohort.txt",
+                {0, Tot_Catch_Nums, Effort_, Var_Abund_Index},
+                2001,
+                2012,
+                {mtNoRecruitment}}),
+    [](const ::testing::TestParamInfo<Example>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace

@@ -249,7 +249,9 @@ std::vector<Row> AllRows() {
     std::vector<Row> rows = {
         {false, mtNoRecruitment, emLeastSquares, Expect::Refused, kUnderflow},
         {false, mtNoRecruitment, emLogTransform, Expect::Refused, kN1},
-        {false, mtNoRecruitment, emGamma, Expect::Refused, kNotConverged},
+        // The gamma criterion goes flat to the last bit out there: the
+        // simplex shrinks onto the flat and the runaway check refuses it.
+        {false, mtNoRecruitment, emGamma, Expect::Refused, kN1},
         {false, mtNoRecruitment, emWeightedLeastSquares, Expect::Refused, kUnderflow},
         {false, mtFox, emLeastSquares, Expect::Refused, kK},
         {false, mtFox, emLogTransform, Expect::Refused, kK},

@@ -492,6 +492,54 @@ TEST_F(NelMeadTest, ParameterBeforeAnyRunAndOutsideItsRange) {
     EXPECT_EQ(ErrorOf([&] { nm.Parameter(3); }), rt::SubscriptOutOfRange);
 }
 
+// An objective answered in Single, as the log criterion is, is flat to the
+// last bit near its minimum. A simplex whose vertices all tie there still
+// shrinks until the parameter test is met; it used to take every tied
+// reflection and swing between two points until the step limit, failing a
+// run that had found its minimum.
+TEST_F(NelMeadTest, AFlatSimplexShrinksUntilTheParameterTest) {
+    struct Case {
+        const char* name;
+        ConvergeType rule;
+        Point lo, hi;
+    };
+    // 1 + 1E-8·|x - m|² in Single: every start below is within 0.15 of m,
+    // where the rise (2E-10) is far below the Single step at 1 (1.2E-7).
+    const Point m = {3.0, -1.0};
+    const auto flat = [&m](const Point& x) {
+        double s = 0;
+        for (size_t j = 0; j < x.size(); ++j) s += (x[j] - m[j]) * (x[j] - m[j]);
+        return static_cast<double>(static_cast<float>(1.0 + 1E-8 * s));
+    };
+    const Case cases[] = {
+        {"one parameter, both tests", COboth, {3.0}, {3.1}},
+        {"one parameter, parameter test", COParameter, {3.0}, {3.1}},
+        {"two parameters, both tests", COboth, {3.0, -1.0}, {3.1, -0.9}},
+        {"two parameters, parameter test", COParameter, {2.95, -1.05}, {3.05, -0.95}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto n = static_cast<int32_t>(c.lo.size());
+        Objective obj(flat);
+        clsNelMead nm;
+        nm.Create(obj, n);
+        for (int32_t k = 1; k <= n; ++k) nm.SetParameter(k, c.lo[k - 1], c.hi[k - 1], -10.0, 10.0);
+        nm.AmoebaIts(kProgramMaxIts);
+        nm.XTOL(kProgramXTOL);
+        nm.FTOL(kProgramFTOL);
+        nm.ConvergeOn(c.rule);
+        nm.Minimise();
+        EXPECT_TRUE(nm.MinOK());
+        EXPECT_TRUE(nm.MinXTOLOK());
+        EXPECT_EQ(nm.MinFuncVal(), 1.0);
+        // Each halving of the simplex costs a few calls; 0.1 / 3 falls below
+        // XTOL after nine.
+        EXPECT_LT(nm.IterationsOnConvergence(), 20);
+        for (int32_t k = 1; k <= n; ++k) EXPECT_NEAR(nm.Parameter(k), m[k - 1], 0.15);
+        EXPECT_TRUE(LogLines().empty());
+    }
+}
+
 // Known minima, reached under the program's defaults (500 steps, XTOL
 // 1E-4, FTOL 1E-7, both tests). The relative function test cannot be met
 // near a minimum value of 0, so each function carries a constant offset.
