@@ -366,18 +366,20 @@ TEST_F(BootStrapTest, GammaRunWithAZeroCatchCompletes) {
     // A toggled-in period with catch 0 has fitted probability 0: its
     // partners get the pseudo-catch 0 and the run completes. (A zero catch
     // early in this series lets the gamma fit run N1 off to infinity, which
-    // is refused; late in it the fit has a finite N1. At period 16 or 19
-    // the fit's simplex ends between vertices whose Single criteria tie
-    // and untie in turn, so its function test never holds twice running
-    // and it runs out of steps: that is the minimiser's, not this test's.)
-    Design d = ShortDesign(0.05);
-    d.Y[16] = 0.0;
-    auto m = Fit(d, emGamma);
-    ASSERT_EQ(m->ResidVec(17), 0.0f);
-    gNumBootStraps = 10;
-    m->CalcBootStraps();
-    EXPECT_TRUE(m->IsBSDone());
-    EXPECT_TRUE(services_.messages.empty());
+    // is refused; late in it the fit has a finite N1. At some of these
+    // periods the fit's simplex once swung between tied vertices until it
+    // ran out of steps.)
+    for (int16_t period = 15; period <= 19; ++period) {
+        SCOPED_TRACE(period);
+        Design d = ShortDesign(0.05);
+        d.Y[period - 1] = 0.0;
+        auto m = Fit(d, emGamma);
+        ASSERT_EQ(m->ResidVec(period), 0.0f);
+        gNumBootStraps = 10;
+        m->CalcBootStraps();
+        EXPECT_TRUE(m->IsBSDone());
+        EXPECT_TRUE(services_.messages.empty());
+    }
 }
 
 // --- Cancel, bounds, and the fit put back ---
