@@ -12,6 +12,7 @@
 #include "Convert.h"
 #include "ModelTypes.h"
 #include "PieceWorkers.h"
+#include "clsMIVOData.h"
 #include "clsModelBase.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"
@@ -33,6 +34,10 @@ constexpr int32_t kMarkerBorder = 2;
 constexpr int32_t kStartMarkers = 3;
 // The grid title among the graph titles.
 constexpr int32_t kObjectiveTitle = 7;
+// Grid points times periods below which a grid runs on one thread: the
+// default 20 × 20 grid on 199 periods takes at most about 10 ms (the gamma
+// criterion), less than starting and joining a pool of threads costs.
+constexpr int64_t kThreadedGridWork = 100000;
 // A user who keeps entering bad ranges is asked at most this often.
 constexpr int kMaxRangeAsks = 100;
 
@@ -135,8 +140,10 @@ clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(const ContourBox&
         std::vector<double> z;
         WorkStart end;  // of the last row, which the model is left in
     };
-    // On one thread the rows are evaluated on this model itself.
-    const int32_t threads = WorkerThreadsFor(n);
+    // A small grid is done before threads would have started; on one
+    // thread the rows are evaluated on this model itself.
+    const int64_t work = static_cast<int64_t>(n) * n * objDataSet->NAPoints();
+    const int32_t threads = work < kThreadedGridWork ? 1 : WorkerThreadsFor(n);
     std::vector<std::unique_ptr<clsModelBase>> copies;
     std::vector<clsModelBase*> workers{this};
     if (threads > 1) {

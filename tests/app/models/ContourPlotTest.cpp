@@ -760,8 +760,8 @@ class ContourGridThreads : public mivo::test::LoggedTest,
     ~ContourGridThreads() override { clsModelBase::WorkerThreads(0); }
 
     // A fresh model of the case with its starting estimates and default
-    // ranges (20 points per axis), asked to draw its path: every run starts
-    // from the same state.
+    // ranges on 80 points per axis (a grid large enough for the threads),
+    // asked to draw its path: every run starts from the same state.
     std::unique_ptr<clsModelBase> Started() {
         const GridCase c = GetParam();
         data_ = std::make_unique<clsMIVOData>();
@@ -798,9 +798,17 @@ class ContourGridThreads : public mivo::test::LoggedTest,
             m = modeltest::BoundModel<clsProduction>(*data_, c.fitOp, 0.0f, c.meth);
         }
         EXPECT_TRUE(m->CalcInitEstimates());
+        // The dialog shows the default ranges; they are taken with more points.
+        services_.contourRangeRequests.clear();
+        EXPECT_FALSE(m->SetContourRanges());
+        const mivo::ContourRangeRequest& r = services_.contourRangeRequests.at(0);
+        services_.contourRangeAnswers = {
+            mivo::ContourRangeAnswer{r.param1Lo, r.param1Hi, r.param2Lo, r.param2Hi, kPoints}};
+        EXPECT_TRUE(m->SetContourRanges());
         m->PlotEvaluations(true);
         return m;
     }
+    static constexpr int16_t kPoints = 80;
 
     // The grid of a run on n threads and the estimates of the fit drawn
     // over it, which starts from the state the grid leaves.
@@ -829,8 +837,8 @@ TEST_P(ContourGridThreads, GiveTheSurfaceAndFitOfOneThread) {
     EXPECT_EQ(oneGrid, fourGrid);
     EXPECT_EQ(oneFit, fourFit);
     // A grid of one repeated value would pass the comparison too.
-    ASSERT_EQ(oneGrid.size(), 400u);
-    EXPECT_GT(std::set<double>(oneGrid.begin(), oneGrid.end()).size(), 200u);
+    ASSERT_EQ(oneGrid.size(), static_cast<size_t>(kPoints * kPoints));
+    EXPECT_GT(std::set<double>(oneGrid.begin(), oneGrid.end()).size(), oneGrid.size() / 2);
 }
 
 TEST_P(ContourGridThreads, CancelOnFourThreadsEndsAsOnOne) {
