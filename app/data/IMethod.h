@@ -28,6 +28,8 @@ class IMethod {
     virtual float SortedBootStrap(int32_t p, int32_t i) = 0;
     // 2: the ExcuseCode of the last failure.
     virtual int32_t Excuse() = 0;
+    // Beside Excuse: the StartFailureCode of starting estimates that gave up.
+    virtual int32_t StartFailure() { return sfNone; }
     // 3: bootstraps computed.
     virtual bool IsBSDone() = 0;
     // 4: always False.

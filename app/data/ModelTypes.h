@@ -18,6 +18,18 @@ enum ExcuseCode : int32_t {
     ecOutOfMemory = 5,          // "Out of Memory" (never set by a model)
 };
 
+// What in the data or the inputs made the starting estimates give up, set
+// beside Excuse where they give up; the fit manager tells the user from it
+// what to change. sfNone while they have not given up.
+enum StartFailureCode : int32_t {
+    sfNone = 0,
+    sfRegressionFailed = 1,     // the regression gave no catchability to work from
+    sfNoCatch = 2,              // every catch is 0: nothing shows the stock fished down
+    sfStockNeverSurvives = 3,   // no stock within reach lasts through the catches
+    sfNoRecruitment = 4,        // the recruitment index gives no positive recruitment
+    sfNegativeRecruitment = 5,  // the regression's recruitment (Lambda) is below zero
+};
+
 // Errors raised by model procedures, as n above vbObjectError.
 enum ModelErrorNumber : int32_t {
     meUnexpected = 2260,          // "Unexpected Error.", after the error was logged

@@ -12,6 +12,7 @@
 #include "SaveFailure.h"
 #include "Seams.h"
 #include "modColumnFormat.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 #include "modObjIO.h"
 #include "modPELK.h"
@@ -30,6 +31,20 @@ std::string Title(const char* suffix) {
 // lacks become '?' now rather than after the next save.
 std::string AsInFile(const std::string& s) {
     return mivo::Cp1252ToUtf8(mivo::Utf8ToCp1252(s));
+}
+
+// Why a new logged fit could not be made, after "Log Failed.".
+std::string LogFailedReason(const mivo::AppError& e) {
+    const std::string cause =
+        e.Number() == mivo::rt::OutOfMemory
+            ? "the computer ran out of memory"
+            : "the program met an error it did not expect (" +
+                  (e.Description().empty() ? "error " + std::to_string(e.Number())
+                                           : e.Description()) +
+                  "), which the error log records";
+    return "The current fit could not be added to the saved fits: " + cause +
+           ". The current fit is still shown and the data-set file has not been changed; save "
+           "your work, then try Add Current Fit in the Fit Manager again.";
 }
 
 std::string FitKey(const std::string& name) {
@@ -286,8 +301,9 @@ clsFit* clsMIVOData::GetANewLog(IMethod& IMeth, std::string sFitName) {
         return added;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
+        const std::string reason = LogFailedReason(e);
         err_.HandleError(e, Title("_GetANewLog"), false, true);
-        mivo::Raise(ERR_LOG_FAILED, Title("_GetANewLog"), "Log Failed.");
+        mivo::Raise(ERR_LOG_FAILED, Title("_GetANewLog"), WithReason("Log Failed.", reason));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "PELK_Error.h"
 #include "ParamReportBuilder.h"
 #include "Seams.h"
+#include "StartFailureText.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "modErrors.h"
@@ -47,35 +48,6 @@ const ModelTypeRow& Row(int32_t modelType) {
     const ModelTypeRow* row = FindModelType(modelType);
     if (!row) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
     return *row;
-}
-
-bool UsesMortality(int32_t modelType) {
-    const ModelTypeRow* row = FindModelType(modelType);
-    return row && std::ranges::find(row->inputs, InputParam::Mort) != row->inputs.end();
-}
-
-// Why the starting estimates gave a population below zero.
-std::string UnderflowReason(int32_t modelType, float mortality) {
-    if (UsesMortality(modelType))
-        return "The starting estimates, from the regression of the catch rates on the catches "
-               "taken, give a population below zero: with a natural mortality of " +
-               mivo::SingleText(mortality) +
-               " per period the model loses more of the stock between periods than the catch "
-               "rates show. Natural mortality is a rate per period of the data (per day when "
-               "the periods are days).";
-    return "The starting estimates, from the regression of the catch rates on the catches "
-           "taken, give a biomass below zero: the catch rates do not fall with the catches as "
-           "the model needs.";
-}
-
-// What to change when a least-squares depletion fit has no starting values.
-std::string TryAnotherReason(int32_t modelType) {
-    return std::string(
-               "This model fits least squares by that regression alone. Fit again (Fit, "
-               "New Fit) ") +
-           (UsesMortality(modelType) ? "with a lower natural mortality, or " : "") +
-           "with the Log Transform or Gamma error model, whose minimisation can start from "
-           "values you enter.";
 }
 
 // Why a step of the road failed, from the error it raised.
@@ -300,15 +272,11 @@ bool clsMethManager::AskInputParams() {
 bool clsMethManager::GetStartingEstimates() {
     const bool found = model_->CalcInitEstimates();
     if (!found && !model_->SetStartingEsts()) {
-        int32_t code = model_->Excuse();
-        // A model that failed without saying why failed to find its starts.
-        if (code < 1 || code > gFitOutcomes.UBound()) code = ecNoStartingEstimates;
-        Tell(code == ecPopUnderflow
-                 ? WithReason(gFitOutcomes(code), UnderflowReason(currMethType_, naturalMortality_))
-                 : gFitOutcomes(code),
-             mivo::vbExclamation);
+        const StartInputs inputs{currMethType_, naturalMortality_, initialProportion_};
+        const int32_t why = model_->StartFailure();
+        Tell(StartFailureText(model_->Excuse(), why, inputs), mivo::vbExclamation);
         if (::ErrorModel::ForFitOp(model_->FitOp()).FitsByRegression(currMethType_)) {
-            Tell(WithReason(ResText(kTryAnotherText), TryAnotherReason(currMethType_)),
+            Tell(WithReason(ResText(kTryAnotherText), TryAnotherReason(why, inputs)),
                  mivo::vbExclamation);
             methDefined_ = false;
             return false;

@@ -82,7 +82,8 @@ void clsMethManager::LogCurrentFit() {
         const int32_t number = e.Number();
         PELK_Error err;
         if (number == ERR_LOG_FAILED) {
-            err.ShowMessage("Log Failed.", mivo::vbExclamation, std::string(kTitle));
+            // "Log Failed." and why.
+            err.ShowMessage(raised.Description(), mivo::vbExclamation, std::string(kTitle));
             err.HandleError(e, std::string(kTitle) + "_LogCurrentFit", false, true);
             return;
         }

@@ -78,6 +78,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     float BootStrap(int32_t p, int32_t i) override;
     float SortedBootStrap(int32_t p, int32_t i) override;
     int32_t Excuse() override { return Excuse_; }
+    int32_t StartFailure() override { return StartFailure_; }
     bool IsBSDone() override { return IsBSDone_; }
     bool MethDefined() override { return false; }
     std::string MethTitle() override { return methTitle_; }
@@ -377,8 +378,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     template <class Est>
     bool TwoColumnRegressionStart(Est& initEsts, Est& workEsts, double Est::*S);
     // Its regression: q = -P2 and S = P1 / q; False (Excuse 4) when the
-    // regression fails.
+    // regression fails or gives q = 0.
     bool TwoColumnRegression(double& q, double& S);
+    // The starting estimates give up: Excuse and the reason beside it; False.
+    bool GiveUpStart(int32_t excuse, int32_t why);
+    // The reason a regression with no catchability (q = 0) gives: the
+    // catches are all 0, or the catch rates do not change with them.
+    int32_t NoCatchabilityReason() const;
 
     // The shared pieces of the regression starts.
     // Resizes Reg().X1, Reg().X2 (Reg().X3 with three columns), Reg().Y and Reg().Wt to
@@ -590,6 +596,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     int32_t FitOp_ = 0, WhichMeth_ = 0, Excuse_ = 0, NumBootStraps_ = 0;
     int32_t NumBSParams_ = 0;
     int32_t StartStatus_ = 0;
+    int32_t StartFailure_ = sfNone;
     int32_t SolverMode_ = smGammaShapeScore;
     int32_t Spare1 = 0, Spare2 = 0;                       // stored in the model record only
     int16_t FNo_ = 0;                                     // the driver's file number
@@ -654,10 +661,7 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     InitSSQ_ = SumOfSquaresAt(initEsts.q);
 
     if (initEsts.*S < 0.0) {
-        if (errorModel_.LeastSquares()) {
-            Excuse_ = ecPopUnderflow;
-            return false;
-        }
+        if (errorModel_.LeastSquares()) return GiveUpStart(ecPopUnderflow, sfNone);
         // Any positive stock will do for the minimiser: the catches taken.
         initEsts.*S = SumC_;
         StartStatus_ = 3;
@@ -666,10 +670,8 @@ bool clsModelBase::CompleteRegressionStart(Est& initEsts, Est& workEsts, double 
     CalcPopTraj();
 
     // Double the stock until the catches can be taken.
-    if (!DoubleUntilSurvives([&] { workEsts.*S = 2.0 * (workEsts.*S); })) {
-        Excuse_ = ecNoStartingEstimates;
-        return false;
-    }
+    if (!DoubleUntilSurvives([&] { workEsts.*S = 2.0 * (workEsts.*S); }))
+        return GiveUpStart(ecNoStartingEstimates, sfStockNeverSurvives);
     if (workEsts.q < 0.0) workEsts.q = LnFitComputeQ();
     initEsts = workEsts;
     CalcMinPop();

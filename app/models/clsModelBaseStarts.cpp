@@ -46,13 +46,22 @@ bool clsModelBase::RegressStart(int16_t nColumns) {
 bool clsModelBase::TwoColumnRegression(double& q, double& S) {
     FillRegressionColumns();
     CalcDiscCatches();
-    if (!RegressStart(2)) {
-        Excuse_ = ecNoStartingEstimates;
-        return false;
-    }
+    if (!RegressStart(2)) return GiveUpStart(ecNoStartingEstimates, sfRegressionFailed);
     q = -objMultReg->Parameter(2);
+    // No catchability, no stock to divide out of q·S.
+    if (q == 0.0) return GiveUpStart(ecNoStartingEstimates, NoCatchabilityReason());
     S = mivo::CheckedDiv(objMultReg->Parameter(1), q);
     return true;
+}
+
+bool clsModelBase::GiveUpStart(int32_t excuse, int32_t why) {
+    Excuse_ = excuse;
+    StartFailure_ = why;
+    return false;
+}
+
+int32_t clsModelBase::NoCatchabilityReason() const {
+    return SumC_ > 0.0f ? sfRegressionFailed : sfNoCatch;
 }
 
 int32_t clsModelBase::CompactRegressionColumns(int16_t nColumns) {

@@ -309,10 +309,10 @@ bool clsProduction::ProductionStart() {
         CalcDiscCatches();
         InitEsts.r = kStartR;
         InitEsts.K = SumC_;
-        if (!FindMinFeasibleK(InitEsts)) {
-            Excuse_ = ecNoStartingEstimates;
-            return false;
-        }
+        // Nothing caught leaves no smallest K; otherwise no K within reach survives.
+        if (!FindMinFeasibleK(InitEsts))
+            return GiveUpStart(ecNoStartingEstimates,
+                               SumC_ > 0.0f ? sfStockNeverSurvives : sfNoCatch);
         WorkEsts = InitEsts;
         CalcPopTraj();
         WorkEsts.q = LnFitComputeQ();

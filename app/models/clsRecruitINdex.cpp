@@ -185,10 +185,12 @@ bool clsRecruitINdex::RegressionEstimates() {
         const int32_t na = d.NAPoints();
         FillRegressionColumns();
         CalcDiscCatches();
-        if (!RegressStart(3)) return false;
+        if (!RegressStart(3)) return GiveUpStart(ecNoStartingEstimates, sfRegressionFailed);
 
         // Y(t) = (q·N1)·X1(t) + (-q)·X2(t) + (q·Lambda)·X3(t)
         const double q = -objMultReg->Parameter(2);
+        // No catchability, no stock or recruitment to divide out.
+        if (q == 0.0) return GiveUpStart(ecNoStartingEstimates, NoCatchabilityReason());
         InitEsts.q = q;
         InitEsts.N1 = mivo::CheckedDiv(objMultReg->Parameter(1), q);
         InitEsts.Lambda = mivo::CheckedDiv(objMultReg->Parameter(3), q);
@@ -200,10 +202,9 @@ bool clsRecruitINdex::RegressionEstimates() {
 
         const bool leastSquares = Errors().LeastSquares();
         if (V(InitEsts.N1) < 0.0 || V(InitEsts.Lambda) < 0.0) {
-            if (leastSquares) {
-                Excuse_ = ecPopUnderflow;
-                return false;
-            }
+            if (leastSquares)
+                return GiveUpStart(ecPopUnderflow,
+                                   V(InitEsts.N1) < 0.0 ? sfNone : sfNegativeRecruitment);
             // Any positive stock will do for the minimiser: the catches taken.
             InitEsts.N1 = static_cast<double>(SumC_);
             InitEsts.Lambda = std::fabs(V(InitEsts.Lambda));
@@ -219,7 +220,7 @@ bool clsRecruitINdex::RegressionEstimates() {
             for (int32_t t = 1; t <= na; ++t) sum += Index(t);
             meanIndex = mivo::CheckedSingle(mivo::CheckedDiv(sum, na));
             // No positive recruitment to scale Lambda by.
-            if (!(meanIndex > 0.0)) return false;
+            if (!(meanIndex > 0.0)) return GiveUpStart(ecNoStartingEstimates, sfNoRecruitment);
             WorkEsts.Lambda = V(WorkEsts.N1) / meanIndex;
         }
         CalcPopTraj();
@@ -227,10 +228,11 @@ bool clsRecruitINdex::RegressionEstimates() {
             WorkEsts.N1 = 2.0 * V(WorkEsts.N1);
             WorkEsts.Lambda = leastSquares ? 2.0 * V(WorkEsts.Lambda) : V(WorkEsts.N1) / meanIndex;
         });
-        if (!survives) return false;
+        if (!survives) return GiveUpStart(ecNoStartingEstimates, sfStockNeverSurvives);
         if (V(WorkEsts.q) < 0.0) WorkEsts.q = LnFitComputeQ();
         // The contour ranges below need a positive N1 and Lambda.
-        if (!(V(WorkEsts.N1) > 0.0) || !(V(WorkEsts.Lambda) > 0.0)) return false;
+        if (!(V(WorkEsts.Lambda) > 0.0)) return GiveUpStart(ecNoStartingEstimates, sfNoRecruitment);
+        if (!(V(WorkEsts.N1) > 0.0)) return GiveUpStart(ecNoStartingEstimates, sfRegressionFailed);
         InitEsts = WorkEsts;
         CalcMinPop();
 

@@ -1,15 +1,35 @@
 #include "QtGraphEditor.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "QtGraph.h"
 
 namespace mivo {
+
+namespace {
+
+// Room in a box beside its text: the frame, the margins and the cursor.
+constexpr int kBoxChromePx = 16;
+// A title longer than this many characters scrolls in its box rather than
+// widen the dialog past the screen.
+constexpr int kMaxShownChars = 80;
+
+// A box as wide as its text, so a graph's title shows whole as the dialog
+// opens.
+void FitToText(QLineEdit& box) {
+    const QFontMetrics fm(box.font());
+    const int text = fm.horizontalAdvance(box.text()) + kBoxChromePx;
+    box.setMinimumWidth(std::min(text, fm.averageCharWidth() * kMaxShownChars));
+}
+
+}  // namespace
 
 QtGraphEditor::QtGraphEditor(QWidget* parent)
     : QDialog(parent),
@@ -43,6 +63,7 @@ void QtGraphEditor::Load(const QtGraph& graph) {
     txtTitle->setText(graph.GraphTitle());
     txtBottomTitle->setText(graph.BottomTitle());
     txtLeftTitle->setText(graph.LeftTitle());
+    for (QLineEdit* box : {txtTitle, txtBottomTitle, txtLeftTitle}) FitToText(*box);
     chkGridLines->setChecked(graph.GridLines());
     chkLegend->setChecked(graph.LegendShown());
 }

@@ -90,9 +90,10 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
     const auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons)
         if (b.qt == clicked) return b.answer;
-    // Closed with the window's button: Cancel where there is one, else the default.
-    for (const B& b : buttons)
-        if (b.answer == vbCancel) return vbCancel;
+    // Closed with the window's button: Cancel where there is one, else No, never Yes.
+    for (const int16_t refusal : {vbCancel, vbNo})
+        for (const B& b : buttons)
+            if (b.answer == refusal) return refusal;
     return buttons.front().answer;
 }
 

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <optional>
 #include <vector>
@@ -41,11 +42,14 @@ bool Placed(const QWidget& w) {
     }
 }
 
-// The main window that is shown, other than w itself.
+// The main window that is shown, other than w itself: the one without an
+// owner, never a window of its own (the scenario editor) with a menu bar.
 const QMainWindow* MainWindowBeside(const QWidget& w) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* main = qobject_cast<QMainWindow*>(top);
-        if (main && main != &w && main->isVisible() && !main->isMinimized()) return main;
+        if (main && main != &w && !main->parentWidget() && main->isVisible() &&
+            !main->isMinimized())
+            return main;
     }
     return nullptr;
 }
@@ -126,6 +130,13 @@ QRect WindowPlacer::AvailableArea(const QWidget& w) {
 
 void WindowPlacer::Place(QWidget& w) {
     if (!Placed(w) || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    // A message box fits itself to its text (wrapping a long one) only in
+    // its own show handling, after this; asked to lay out now, it is placed
+    // at the size it opens with.
+    if (qobject_cast<QMessageBox*>(&w)) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(&w, &layout);
+    }
     const QRect area = AvailableArea(w);
     if (area.isEmpty()) return;
     const QMainWindow* main = MainWindowBeside(w);

@@ -9,6 +9,9 @@ std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& r) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A name typed for opening need not exist: the command says so itself.
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Names only: the detail view's size, type and date columns open at
+    // fixed widths that cut their texts.
+    dialog.setViewMode(QFileDialog::List);
     dialog.setNameFilter(QString::fromStdString(r.filter));
     if (!r.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
     if (!r.folder.empty()) dialog.setDirectory(QString::fromStdString(r.folder));

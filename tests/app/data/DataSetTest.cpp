@@ -469,7 +469,13 @@ TEST_F(DataSetTest, GetANewLogTurnsAnyFailureIntoLogFailed) {
         FAIL() << "no error raised";
     } catch (const mivo::AppError& e) {
         EXPECT_EQ(e.Number(), ERR_LOG_FAILED);
-        EXPECT_EQ(e.Description(), "Log Failed.");
+        // The fixed text, then why and what is left as it was.
+        EXPECT_EQ(e.Description(),
+                  "Log Failed.\r\rThe current fit could not be added to the saved fits: the "
+                  "program met an error it did not expect (Invalid procedure call or argument), "
+                  "which the error log records. The current fit is still shown and the data-set "
+                  "file has not been changed; save your work, then try Add Current Fit in the Fit "
+                  "Manager again.");
         EXPECT_EQ(e.Source(), "clsMIVODATA_GetANewLog");
     }
     EXPECT_EQ(d.NumLoggedFits(), 0);

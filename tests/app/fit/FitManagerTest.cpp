@@ -3,6 +3,7 @@
 // and everything it shows is recorded.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -330,8 +331,9 @@ TEST_F(FitManagerTest, FailedStartingEstimatesFollowTheExcuseRule) {
             continue;
         }
         ASSERT_EQ(s.messages.size(), 2u);
-        EXPECT_EQ(s.messages[0].text, gFitOutcomes(ecNoStartingEstimates));
-        // The fixed text first; the reason follows it.
+        // The fixed texts first; the reasons follow them.
+        EXPECT_EQ(s.messages[0].text.rfind(gFitOutcomes(ecNoStartingEstimates) + "\r\r", 0), 0u)
+            << s.messages[0].text;
         EXPECT_EQ(s.messages[1].text.rfind(c.told, 0), 0u) << s.messages[1].text;
         EXPECT_EQ(s.messages[1].style, 48);
         const bool asked = std::string(c.told) != "Please try another model.";
@@ -478,4 +480,144 @@ TEST_F(FitManagerTest, AnUnderflowingDepletionStartSaysWhyAndWhatToChange) {
     const std::string& next = s.messages[1].text;
     EXPECT_EQ(next.rfind("Please try another model.", 0), 0u) << next;
     EXPECT_NE(next.find("lower natural mortality"), std::string::npos) << next;
+}
+
+namespace {
+
+// Eight periods of a fishery: effort, total catch, catch (the catch rates'
+// numerator) and, where given, the recruitment index.
+struct StartSeries {
+    std::vector<float> effort, total, catches, recruits;
+};
+
+// A cohort of 10000 fished with q = 0.0005 under M = 0.2, catches exact.
+StartSeries CohortSeries() {
+    StartSeries s;
+    double N = 10000.0;
+    for (int32_t t = 0; t < 8; ++t) {
+        const float E = std::array{100.0f, 120.0f, 110.0f, 130.0f}[static_cast<size_t>(t % 4)];
+        const double C = 0.0005 * E * N;
+        s.effort.push_back(E);
+        s.total.push_back(static_cast<float>(C));
+        s.catches.push_back(static_cast<float>(C));
+        N = std::exp(-0.2) * N - C;
+    }
+    return s;
+}
+
+StartSeries WithTotal(StartSeries s, float catchEachPeriod) {
+    s.total.assign(s.total.size(), catchEachPeriod);
+    return s;
+}
+
+StartSeries WithRecruits(StartSeries s, std::vector<float> recruits) {
+    s.recruits = std::move(recruits);
+    return s;
+}
+
+}  // namespace
+
+// Each place where the starting estimates give up, reached through a small
+// series: the outcome's fixed text, then what in the data or the inputs
+// caused it; after "Please try another model." what to fit instead.
+TEST(StartFailures, SayWhatInTheDataOrTheInputsToChange) {
+    InitGlobals();
+    const StartSeries cohort = CohortSeries();
+    StartSeries catchRatesFallAtRecruitment = cohort;
+    catchRatesFallAtRecruitment.catches = {500, 400, 300, 250, 200, 160, 120, 100};
+    const struct {
+        const char* what;
+        int32_t type, errorModel;
+        float mortality, initialProportion;
+        StartSeries series;
+        int32_t excuse;
+        const char* reason;   // the start of the reason after the fixed text
+        const char* instead;  // after "Please try another model."; nullptr: not told
+    } cases[] = {
+        {"a depletion model with nothing caught", mtNoRecruitment, emLogTransform, 0.2f, 1.0f,
+         WithTotal(cohort, 0.0f), ecNoStartingEstimates,
+         "Every catch in the Tot. Catch Nums column is 0", nullptr},
+        {"nothing caught under least squares", mtConstantRecruitment, emLeastSquares, 0.2f, 1.0f,
+         WithTotal(cohort, 0.0f), ecNoStartingEstimates,
+         "Every catch in the Tot. Catch Nums column is 0",
+         "No model or error model can estimate a stock from a series in which nothing was "
+         "caught"},
+        {"a mortality no stock outlives", mtNoRecruitment, emLogTransform, 20.0f, 1.0f, cohort,
+         ecNoStartingEstimates,
+         "The stock runs out before the last catch is taken, even when the starting stock is "
+         "doubled 99 times: with a natural mortality of 20 per period",
+         nullptr},
+        {"no stock and no recruits at the start", mtConstantRecruitment, emLeastSquares, 0.0f, 0.0f,
+         cohort, ecNoStartingEstimates,
+         "With an initial proportion of 0 and no natural mortality to bring recruits in",
+         "This model fits least squares by that regression alone. Fit again (Fit, New Fit) with "
+         "the Log Transform"},
+        {"a production model with nothing caught", mtSchaefer, emLogTransform, 0.2f, 1.0f,
+         WithTotal(cohort, 0.0f), ecNoStartingEstimates,
+         "Every catch in the Tot. Catch Wt column is 0", nullptr},
+        {"a biomass that starts at nothing", mtFox, emLeastSquares, 0.2f, 0.0f, cohort,
+         ecNoStartingEstimates, "With an initial proportion of 0 the biomass starts at nothing",
+         nullptr},
+        {"a biomass too small at the start for any K", mtPellaTomlinson, emLogTransform, 0.2f,
+         1E-30f, WithTotal(cohort, 1E9f), ecNoStartingEstimates,
+         "No carrying capacity K up to the largest number the program computes with lets the "
+         "biomass take every catch at the growth rate r = 0.1 the search starts from: with an "
+         "initial proportion of 1E-30",
+         nullptr},
+        {"no recruitment to scale Lambda by", mtRecruitIndex, emGamma, 0.2f, 1.0f,
+         WithRecruits(cohort, std::vector<float>(8, 0.0f)), ecNoStartingEstimates,
+         "The Recruit. Index column gives no recruitment", nullptr},
+        {"no recruitment under least squares", mtRecruitIndex, emLeastSquares, 0.2f, 1.0f,
+         WithRecruits(cohort, std::vector<float>(8, 0.0f)), ecNoStartingEstimates,
+         "The Recruit. Index column gives no recruitment",
+         "This model fits least squares by that regression alone. Fit again (Fit, New Fit) with "
+         "the Log Transform"},
+        {"catch rates that fall where recruits come in", mtRecruitIndex, emLeastSquares, 0.2f, 1.0f,
+         WithRecruits(catchRatesFallAtRecruitment, {0, 10, 0, 10, 0, 10, 0, 10}), ecPopUnderflow,
+         "The starting estimates, from the regression of the catch rates on the "
+         "catches taken and the recruitment index, give a recruitment (Lambda) below zero",
+         "This model fits least squares by that regression alone. Fit again (Fit, New Fit) with "
+         "the Log Transform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mivo::ScriptedServices s;
+        clsMIVOData d;
+        clsMethManager m;
+        m.Create(d);
+        const auto n = static_cast<int32_t>(c.series.effort.size());
+        d.TimeInts(n);
+        const bool numbers = c.type <= mtConstantRecruitment;
+        const int32_t totalColumn = numbers ? Tot_Catch_Nums : Tot_Catch_wt;
+        const int32_t catchColumn = numbers ? Catch_Nums : Catch_Wt;
+        for (int32_t col : {totalColumn, catchColumn, int32_t{Effort_}}) d.AddColumn(col);
+        if (!c.series.recruits.empty()) d.AddColumn(Recruit_Index);
+        for (int32_t t = 1; t <= n; ++t) {
+            const auto i = static_cast<size_t>(t - 1);
+            d.DB(Effort_, t, c.series.effort[i]);
+            d.DB(totalColumn, t, c.series.total[i]);
+            d.DB(catchColumn, t, c.series.catches[i]);
+            if (!c.series.recruits.empty()) d.DB(Recruit_Index, t, c.series.recruits[i]);
+        }
+        d.DoColumnConversions();
+        s.pickAnswers.push_back(Name(c.type));
+        mivo::InputParams p;
+        p.errorModel = c.errorModel;
+        p.naturalMortality = c.mortality;
+        p.initialProportion = c.initialProportion;
+        s.inputParamsAnswers.push_back(p);
+        m.FitNewModel(false);
+
+        EXPECT_FALSE(m.MethDefined());
+        ASSERT_GE(s.messages.size(), 2u);
+        const std::string told = gFitOutcomes(c.excuse) + "\r\r" + c.reason;
+        EXPECT_EQ(s.messages[0].text.rfind(told, 0), 0u) << s.messages[0].text;
+        EXPECT_EQ(s.messages[0].title, mivo::kProgramTitle);
+        const std::string& next = s.messages[1].text;
+        if (c.instead)
+            EXPECT_EQ(next.rfind(std::string("Please try another model.\r\r") + c.instead, 0), 0u)
+                << next;
+        else
+            EXPECT_EQ(next, "Please enter starting estimates manually");
+    }
 }

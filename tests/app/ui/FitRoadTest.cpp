@@ -589,3 +589,40 @@ TEST_F(FitRoad, APellaTomlinsonFitWithAHugeShapeParameterSaysWhyItFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starting estimates that give up say why after their fixed text: here an
+// initial proportion of 0 typed in the input parameters leaves the biomass
+// nothing to take the first catch from. The fit then asks for starting
+// values; Cancel ends it.
+TEST_F(FitRoad, StartingEstimatesThatGiveUpSayWhatToChange) {
+    frmMIVO3& w = OpenAlbacore();
+    bool askedForStarts = false;
+    Drive({PickModel(mtFox),
+           [](QWidget* d) {
+               auto* p = qobject_cast<frmInputParams*>(d);
+               ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+               p->Box(InputParamsForm::InitProp)->setText("0");
+               Click(p, "cmdOK");
+           },
+           [&askedForStarts](QWidget* d) {
+               askedForStarts = qobject_cast<frmStartVals*>(d) != nullptr;
+               qobject_cast<QDialog*>(d)->reject();
+           }});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_TRUE(askedForStarts);
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(services.messages.size(), 2u) << services.messages.back().text;
+    EXPECT_EQ(services.messages[0].text,
+              "Unable to get starting estimates\r\rWith an initial proportion of 0 the biomass "
+              "starts at nothing, so the first catch can never be taken, whatever the carrying "
+              "capacity K. Enter an initial proportion above 0 (the share of the unexploited "
+              "stock present at the start of the data) and fit again.");
+    EXPECT_EQ(services.messages[1].text, "Please enter starting estimates manually");
+    for (const auto& m : services.messages) EXPECT_EQ(m.title, mivo::kProgramTitle);
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+    EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+}
+
+}  // namespace

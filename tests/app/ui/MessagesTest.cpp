@@ -4,6 +4,9 @@
 // what to change), in a box titled with the program's or the window's
 // title, never a procedure's.
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,8 +16,13 @@
 #include "ModelTypes.h"
 #include "NewDataSetForm.h"
 #include "OptionsForm.h"
+#include "QtMessageBox.h"
 #include "RangeCheck.h"
+#include "SaveFailure.h"
+#include "SavedFits.h"
+#include "ScriptedServices.h"
 #include "UiTestSupport.h"
+#include "clsFit.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
@@ -52,6 +60,37 @@ std::string NewDataSetRefusal(const std::string& lo, const std::string& hi) {
     f.Columns().SelectOne();
     const auto r = f.Accept();
     return r ? r->Text() : "(accepted)";
+}
+
+// A new fit of a twelve-period series (effort 100, catch per period
+// 500 - 5t, recruitment index 0) with the given model, error model and
+// natural mortality: every message the fit shows, in order.
+std::string FitMessages(int32_t modelType, int32_t errorModel, float mortality) {
+    mivo::ScriptedServices s;
+    clsMIVOData d;
+    clsMethManager m;
+    m.Create(d);
+    const int32_t n = 12;
+    d.TimeInts(n);
+    for (int32_t col : {Tot_Catch_Nums, Catch_Nums, Effort_, Recruit_Index}) d.AddColumn(col);
+    for (int32_t t = 1; t <= n; ++t) {
+        d.DB(Effort_, t, 100.0f);
+        d.DB(Tot_Catch_Nums, t, 500.0f - 5.0f * static_cast<float>(t));
+        d.DB(Catch_Nums, t, 500.0f - 5.0f * static_cast<float>(t));
+        d.DB(Recruit_Index, t, 0.0f);
+    }
+    d.DoColumnConversions();
+    s.pickAnswers.push_back(gModelNames(modelType));
+    mivo::InputParams p;
+    p.errorModel = errorModel;
+    p.naturalMortality = mortality;
+    s.inputParamsAnswers.push_back(p);
+    m.FitNewModel(false);
+    std::string shown;
+    for (const auto& box : s.messages)
+        shown += (shown.empty() ? "" : "\n") + box.text +
+                 (box.title == mivo::kProgramTitle ? "" : " (titled " + box.title + ")");
+    return shown;
 }
 
 TEST(Messages, EachFixedTextIsFollowedByItsReason) {
@@ -114,11 +153,73 @@ TEST(Messages, EachFixedTextIsFollowedByItsReason) {
          },
          "Invalid Range specified\r\rr runs from 0.9 to 0.2: each range's high bound must be "
          "greater than its low bound."},
+        {"a depletion fit whose mortality is too high for its catch rates",
+         [] { return FitMessages(mtNoRecruitment, emLeastSquares, 2.0f); },
+         "Estimated Parameters Caused Population Underflow\r\rThe starting estimates, from the "
+         "regression of the catch rates on the catches taken, give a population below zero: "
+         "with a natural mortality of 2 per period the model loses more of the stock between "
+         "periods than the catch rates show. Natural mortality is a rate per period of the data "
+         "(per day when the periods are days).\nPlease try another model.\r\rThis model fits "
+         "least squares by that regression alone. Fit again (Fit, New Fit) with a lower natural "
+         "mortality, or with the Log Transform or Gamma error model, whose minimisation can "
+         "start from values you enter."},
+        {"a recruitment-index fit without recruitment",
+         [] { return FitMessages(mtRecruitIndex, emGamma, 0.2f); },
+         "Unable to get starting estimates\r\rThe Recruit. Index column gives no recruitment: "
+         "its values are 0 (or add up to 0 or less), so there are no recruits for the model to "
+         "scale its recruitment (Lambda) by. Enter the recruitment index of each period, or fit "
+         "the NO RECRUITMENT model, which needs none.\nPlease enter starting estimates "
+         "manually"},
+        {"a save that finds the disk full",
+         [] {
+             SaveFailureReport report;
+             SaveFailureReport::NoteObjectText("Save Method in clsMivoData failed");
+             return report.Text(mivo::AppError(mivo::rt::DiskFull, "clsMIVOData"),
+                                "/home/survey/stock.mv3", "writing the new file");
+         },
+         "Save Method in clsMivoData failed\r\rThe data set could not be saved as stock.mv3 "
+         "while writing the new file. The disk is full.\r\rstock.mv3 on disk is unchanged; the "
+         "data set stays open, unsaved."},
+        {"one saved fit",
+         [] {
+             clsMIVOData d;
+             clsMethManager m;
+             m.Create(d);
+             auto fit = std::make_unique<clsFit>();
+             fit->Create("Schaefer");
+             d.AddLoggedFit(std::move(fit));
+             return SavedFits(m, d).Label();
+         },
+         "Currently there is 1 saved fit."},
     };
     for (const auto& c : cases) EXPECT_EQ(c.shown(), c.text) << c.what;
 
     // The window title is the model's name as the user reads it.
     EXPECT_EQ(InputParamsForm(Request(mtNoRecruitment)).Title(), "NO RECRUITMENT");
+}
+
+// A box with a reason is wider than its text's first line and wraps: it
+// opens over the middle of the main window all the same, whole.
+TEST_F(MainWindowTest, ABoxWithAReasonOpensOverTheMiddleOfTheMainWindow) {
+    frmMIVO3& w = Window();
+    w.activateWindow();
+    QRect box, main = w.frameGeometry();
+    QTimer::singleShot(0, [&box] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = b->frameGeometry();
+            b->accept();
+        }
+    });
+    mivo::QtMessageBox().Show(
+        "Unable to get starting estimates\r\rWith an initial proportion of 0 the biomass starts at "
+        "nothing, so the first catch can never be taken, whatever the carrying capacity K. Enter "
+        "an initial proportion above 0 (the share of the unexploited stock present at the start "
+        "of the data) and fit again.",
+        mivo::vbExclamation, mivo::kProgramTitle, "", 0);
+    ASSERT_TRUE(box.isValid());
+    const QPoint off = box.center() - main.center();
+    EXPECT_LE(std::abs(off.x()), 2) << box.x() << " in " << main.x() << ".." << main.right();
+    EXPECT_LE(std::abs(off.y()), 2) << box.y() << " in " << main.y() << ".." << main.bottom();
 }
 
 class MessageRoad : public MainWindowTest {

@@ -228,6 +228,7 @@ TEST_F(ProjectionRoad, ScenariosTypedInTheEditorProjectedWithTheFitAndABandThenS
                   "No printer is installed, so the graph \"Projection #2\" was saved as a PDF "
                   "file:\r" +
                       pdf);
+        EXPECT_EQ(services.messages.back().title, mivo::kProgramTitle);
     }
 
     // The edits changed the set: closing it asks, and Yes saves.

@@ -32,9 +32,12 @@ class ScriptedFileDialogs final : public IFileDialogs {
     // Answers in order; none queued means Cancel.
     std::deque<std::optional<std::string>> answers;
     std::vector<FileDialogRequest> requests;
+    // When set, these dialogs (the program's own) answer instead.
+    IFileDialogs* shown = nullptr;
 
     std::optional<std::string> Ask(const FileDialogRequest& request) override {
         requests.push_back(request);
+        if (shown) return shown->Ask(request);
         if (answers.empty()) return std::nullopt;
         auto a = answers.front();
         answers.pop_front();

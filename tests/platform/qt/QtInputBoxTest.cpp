@@ -41,4 +41,36 @@ TEST(QtInputBox, AMaximumLengthStopsTheTextWhereItIsTyped) {
     EXPECT_EQ(box.Ask("Description", "MIVO 3.0", std::string(45, 'o'), 40), std::string(40, 'o'));
 }
 
+// Closes the box with the window's own button once it is up, as a user may.
+void CloseWhenShown() {
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        box->close();
+    });
+}
+
+// Closing a question is never taken as its default answer: a closed "save changes?" or
+// "delete?" must not do what Yes does.
+TEST(QtMessageBox, ClosedWithTheWindowButtonAnswersCancelOrNo) {
+    mivo::QtMessageBox qtBox;
+    mivo::IMessageBox& box = qtBox;
+    const struct {
+        int32_t style;
+        int16_t answer;
+    } cases[] = {
+        {mivo::vbYesNo, mivo::vbNo},
+        {mivo::vbYesNoCancel, mivo::vbCancel},
+        {mivo::vbOKCancel, mivo::vbCancel},
+        {mivo::vbOKOnly, mivo::vbOK},
+    };
+    for (const auto& c : cases) {
+        CloseWhenShown();
+        EXPECT_EQ(box.Show("Save changes?", c.style, "MIVO 3.0", "", 0), c.answer) << c.style;
+    }
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 // Linked into every test executable: the whole run works in a temporary
 // folder of its own, which goes with everything left in it when the
-// program ends, so no test leaves files in the system's temporary folder and
-// no error log lands beside the test programs. It is made before main, so
-// that what main makes (the window tests' application keeps its runtime
-// folder under TMPDIR) lands in it too.
+// program ends, so no test leaves files in the system's temporary folder or
+// in the user's settings, and no error log lands beside the test programs.
+// It is made before main, so that what main makes (the window tests'
+// application keeps its runtime folder under TMPDIR) lands in it too.
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -35,13 +35,17 @@ class OwnTempFolder {
         folder_ = tmpl;
         ::setenv("TMPDIR", folder_.c_str(), 1);
         ErrorLogging::SetLogFolder(folder_);
+        // Qt's own dialogs keep their state (a file dialog's folders and
+        // view) in the user's configuration folder: the run keeps its own.
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = old;
+        std::error_code ec;
+        if (fs::create_directory(folder_ / "config", ec))
+            ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
     }
     ~OwnTempFolder() {
         if (folder_.empty()) return;
-        if (old_)
-            ::setenv("TMPDIR", old_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+        Restore("TMPDIR", old_);
+        Restore("XDG_CONFIG_HOME", oldConfig_);
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
@@ -49,7 +53,14 @@ class OwnTempFolder {
     OwnTempFolder& operator=(const OwnTempFolder&) = delete;
 
   private:
-    std::optional<std::string> old_;
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+    std::optional<std::string> old_, oldConfig_;
     fs::path folder_;
 };
 
