@@ -10,7 +10,7 @@
 #include "FileNumbers.h"
 #include "IMethod.h"
 #include "SaveFailure.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "modColumnFormat.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"

@@ -7,7 +7,7 @@
 
 #include "Convert.h"
 #include "ErrorNumbers.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modColumnFormat.h"
 #include "modImport.h"

@@ -6,7 +6,8 @@
 
 #include "Convert.h"
 #include "ErrorNumbers.h"
-#include "Seams.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"

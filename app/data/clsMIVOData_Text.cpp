@@ -11,7 +11,7 @@
 #include "CodePage.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modColumnFormat.h"
 #include "modErrors.h"

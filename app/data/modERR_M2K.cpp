@@ -2,7 +2,7 @@
 
 #include "ErrorNumbers.h"
 #include "PELK_Error.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ErrorNumbers.h"
 #include "PELK_Error.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 std::string gPrinterErrorText;
 std::string gColumnTooLargeText;

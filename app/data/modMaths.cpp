@@ -97,6 +97,43 @@ double LnMinusDigamma(double x) {
     return std::log(x / y) + LnMinusDigammaSeries(y) + num / den;
 }
 
+Derivatives LnMinusDigammaWithDerivatives(double x) {
+    // The series and its first two derivatives from one reciprocal of y:
+    //   −1/(2y²) − 1/(6y³) + 1/(30y⁵) − 1/(42y⁷),
+    //   1/y³ + 1/(2y⁴) − 1/(6y⁶) + 1/(6y⁸).
+    auto series = [](double inv) -> Derivatives {
+        const double z = inv * inv;
+        return {0.5 * inv + z * (1.0 / 12.0 - z * (1.0 / 120.0 - z * (1.0 / 252.0))),
+                -z * (0.5 + inv * (1.0 / 6.0 - z * (1.0 / 30.0 - z * (1.0 / 42.0)))),
+                z * inv * (1.0 + inv * (0.5 - z * (1.0 / 6.0 - z * (1.0 / 6.0))))};
+    };
+    if (x >= kDigammaSeriesFrom) return series(1.0 / x);
+    if (!(x >= kDigammaSmall)) {
+        // ln x + γ + 1/x below 1E-05.
+        const double inv = CheckedDiv(1.0, x);
+        return {LnMinusDigamma(x), inv - inv * inv, inv * inv * (2.0 * inv - 1.0)};
+    }
+    // As LnMinusDigamma: ln(x/y) + [ln y − ψ(y)] + Σ 1/(x + j), whose
+    // derivatives are 1/x − 1/y + the series' − Σ 1/(x + j)² and
+    // −1/x² + 1/y² + the series' + 2·Σ 1/(x + j)³. The sums are kept as
+    // fractions over powers of den = Π (x + j) (below 1E+09, so den³ below
+    // 1E+27), so that the recurrence has no division in it.
+    double y = x, num = 0.0, den = 1.0, num2 = 0.0, num3 = 0.0;
+    while (y < kDigammaSeriesFrom) {
+        const double y2 = y * y, den2 = den * den;
+        num3 = num3 * (y2 * y) + den2 * den;
+        num2 = num2 * y2 + den2;
+        num = num * y + den;
+        den *= y;
+        y += 1.0;
+    }
+    const double invDen = 1.0 / den, invY = 1.0 / y, invX = 1.0 / x;
+    const double invDen2 = invDen * invDen;
+    const Derivatives s = series(invY);
+    return {std::log(x * invY) + s.value + num * invDen, invX - invY + s.slope - num2 * invDen2,
+            invY * invY - invX * invX + s.curvature + 2.0 * num3 * (invDen2 * invDen)};
+}
+
 double LnMinusDigammaSeries(double x) {
     const double z = CheckedDiv(1.0, x * x);
     return CheckedDiv(0.5, x) + z * (1.0 / 12.0 - z * (1.0 / 120.0 - z * (1.0 / 252.0)));

@@ -33,6 +33,13 @@ double Digamma(double x);
 double LnMinusDigamma(double x);
 // 1/(2x) + 1/(12x²) − 1/(120x⁴) + 1/(252x⁶).
 double LnMinusDigammaSeries(double x);
+// LnMinusDigamma (x) with its first and second derivatives, 1/x − ψ'(x)
+// and −1/x² − ψ''(x), taken of the same recurrence and series, so that a
+// root search on a sum of these finds the root of that sum.
+struct Derivatives {
+    double value, slope, curvature;
+};
+Derivatives LnMinusDigammaWithDerivatives(double x);
 
 // base ^ exponent: a negative base with a fractional exponent, or 0 to a
 // negative power, is error 5; an overflow error 6.

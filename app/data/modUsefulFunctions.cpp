@@ -5,7 +5,7 @@
 
 #include "AppError.h"
 #include "CodePage.h"
-#include "Seams.h"
+#include "SystemServices.h"
 #include "modMIVOGlobals.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 class clsMIVOData;
 

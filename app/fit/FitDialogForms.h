@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Seams.h"
+#include "FitSeams.h"
 
 // A refused value: the box to return to and the message to show.
 struct FieldRefusal {

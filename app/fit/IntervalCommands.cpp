@@ -1,6 +1,7 @@
 #include "IntervalCommands.h"
 
-#include "Seams.h"
+#include "FitSeams.h"
+#include "UserBoxes.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"
 

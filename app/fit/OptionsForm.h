@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Seams.h"
+#include "FitSeams.h"
 
 class OptionsForm {
   public:

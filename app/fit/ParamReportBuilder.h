@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "ConfidenceLimits.h"
-#include "Seams.h"
+#include "FitSeams.h"
 
 class clsMethManager;
 

@@ -7,7 +7,7 @@
 #include "Convert.h"
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
-#include "Seams.h"
+#include "SystemServices.h"
 #include "modMIVOGlobals.h"
 
 namespace {

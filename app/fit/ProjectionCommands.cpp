@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Seams.h"
+#include "FitSeams.h"
 #include "clsMethManager.h"
 
 void ProjectScenarios(clsMethManager& meth) {

@@ -2,7 +2,7 @@
 // Notes whether the user was told something (a message box with an OK
 // button alone) while it lives, so a command whose failure was already told
 // where it happened does not tell it a second time. Questions do not count.
-#include "Seams.h"
+#include "UserBoxes.h"
 
 class TellOnce final : public mivo::IMessageBox {
   public:

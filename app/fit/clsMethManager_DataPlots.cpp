@@ -1,7 +1,8 @@
 // The fit manager's data plots: the pick list of the series and the line
 // graph of the one chosen. No fit is needed.
 #include "DataPlots.h"
-#include "Seams.h"
+#include "GraphSeams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 

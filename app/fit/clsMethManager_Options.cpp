@@ -1,6 +1,6 @@
 // The minimiser and bootstrap settings, changed through the options dialog.
 #include "Convert.h"
-#include "Seams.h"
+#include "FitSeams.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"
 

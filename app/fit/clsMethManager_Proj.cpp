@@ -9,9 +9,10 @@
 
 #include "AppError.h"
 #include "BusyScope.h"
+#include "GraphSeams.h"
 #include "IMethod.h"
 #include "ProjectionBands.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "clsProjScenario.h"

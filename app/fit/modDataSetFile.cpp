@@ -13,7 +13,7 @@
 #include "ErrorNumbers.h"
 #include "MUtility.h"
 #include "SaveFailure.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsFit.h"
 #include "clsMIVOData.h"
 #include "modErrors.h"

@@ -107,6 +107,13 @@ GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Perio
     return m;
 }
 
+double GammaShapeCeiling(const GammaScoreMoments& m) {
+    // Single's rounding of ν moves it by at most 6E-08 of itself.
+    constexpr double kRoundingMargin = 1.0 - 1E-06;
+    const double most = std::numeric_limits<float>::max() * kRoundingMargin;
+    return m.usable && m.maxX > 1.0 ? most / m.maxX : most;
+}
+
 float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
                       Periods T) {
     const double v = nu;
@@ -117,6 +124,28 @@ float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, con
     const double s =
         m.n * 0.5 / v + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) + m.XTheta;
     return CheckedSingle(s);
+}
+
+Derivatives GammaShapeScoreWithDerivatives(double nu, const GammaScoreMoments& m, const double* X,
+                                           Periods T) {
+    if (nu * m.minX >= kSeriesFrom) {
+        // The closed form of GammaShapeScore and its derivatives in ν.
+        const double inv = 1.0 / nu, z = inv * inv;
+        return {m.n * 0.5 * inv + z * (m.S1 / 12.0 - z * (m.S3 / 120.0 - z * (m.S5 / 252.0))) +
+                    m.XTheta,
+                -z * (m.n * 0.5 + inv * (m.S1 / 6.0 - z * (m.S3 / 30.0 - z * (m.S5 / 42.0)))),
+                z * inv * (m.n + inv * (m.S1 * 0.5 - z * (m.S3 / 6.0 - z * (m.S5 / 6.0))))};
+    }
+    // Σ X(t)·θ(t) is the moments' own: one product less per period.
+    Derivatives s{m.XTheta, 0.0, 0.0};
+    for (int16_t t : T) {
+        const double x = X[t - 1], x2 = x * x;
+        const Derivatives g = LnMinusDigammaWithDerivatives(nu * x);
+        s.value += g.value * x;
+        s.slope += g.slope * x2;
+        s.curvature += g.curvature * (x2 * x);
+    }
+    return s;
 }
 
 const double* LogCatches::Of(const float* C, Periods T) {

@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "modMaths.h"
+
 namespace mivo::criteria {
 
 using Periods = std::span<const int16_t>;
@@ -85,11 +87,23 @@ struct GammaScoreMoments {
     bool usable = false;
 };
 GammaScoreMoments GammaScoreMomentsOf(const double* X, const float* theta, Periods T);
+// The largest trial shape at which every ν·X(t) (and ν itself) is within
+// the Single range the score works in, with a margin for the rounding of ν
+// to Single; the Single range alone when the moments are not usable.
+double GammaShapeCeiling(const GammaScoreMoments& m);
 // The score at ν from the moments when ν·minX is in the series range (the
 // same value as GammaShapeScore to the rounding of its Single steps);
 // otherwise the per-period sum.
 float GammaShapeScore(float nu, const GammaScoreMoments& m, const double* X, const float* theta,
                       Periods T);
+
+// The shape score in double, without the Single roundings, with its
+// derivatives in ν, Σ X(t)²·[1/a − ψ'(a)] and Σ X(t)³·[−1/a² − ψ''(a)],
+// a = ν·X(t), for Halley's method on the shape; from the moments (which
+// must be usable) where every ν·X(t) is in the series range. A value that
+// is not finite is answered as it is, for the caller to refuse.
+Derivatives GammaShapeScoreWithDerivatives(double nu, const GammaScoreMoments& m, const double* X,
+                                           Periods T);
 
 // ln C(t) of the catches of T, kept from one call to the next and worked
 // out again only for a catch that changed: the catches stay the same over

@@ -7,6 +7,7 @@
 #include "Convert.h"
 #include "ErrorCriteria.h"
 #include "ErrorNumbers.h"
+#include "UserBoxes.h"
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
@@ -31,6 +32,13 @@ constexpr double kShapeNearStep = 1.02;
 constexpr double kShapeLeastStep = 1E-06;
 // The root tolerance of the shape is the lower end of its bracket over this.
 constexpr double kShapeTolDivisor = 100000.0;
+// Halley's method on the shape: at most this many steps, and done when a
+// step moves the shape by less than this share of it. The shape after that
+// step is then within about the cube of that share of the root (Halley's
+// convergence is cubic), 1E-12, far below the Single the shape is kept in;
+// so where the minimiser moves the shape a little one score settles it.
+constexpr int kShapeHalleySteps = 8;
+constexpr double kShapeHalleyTol = 1E-04;
 // Moment start of the shape when the catches fit their expectation exactly:
 // a coefficient of variation of 1E-3 per period of mean size.
 constexpr double kPerfectFitShapeScale = 1E+06;
@@ -346,6 +354,14 @@ double clsModelBase::GammaMinimisation() {
         // of kShapeBracketSteps full steps.
         const double B = Gam().Shape();
         const double reach = std::pow(kShapeStep, kShapeBracketSteps);
+        // No trial shape goes where ν·X(t) leaves the Single range, which the
+        // score raises as an overflow: a root beyond it is one the walk does
+        // not find.
+        const double ceiling = mivo::criteria::GammaShapeCeiling(Gam().Moments);
+        if (const std::optional<double> root = HalleyShape(B, reach, ceiling, T)) {
+            const double shape = mivo::CheckedSingle(*root);
+            return GammaLikelihoodAt(shape, sumC, T);
+        }
         const float f0 = ThetaFunc(mivo::CheckedSingle(B));
         // The first step goes half as far again as the score's slope in the
         // last search puts the root, so that it brackets the root closely.
@@ -376,7 +392,7 @@ double clsModelBase::GammaMinimisation() {
                 lo = std::max(lo / kShapeStep, last);
             }
         } else {
-            const double last = B * reach;
+            const double last = std::min(B * reach, ceiling);
             lo = B;
             fLo = f0;
             hi = std::min(first * B, last);
@@ -406,17 +422,61 @@ double clsModelBase::GammaMinimisation() {
         solver.KnownEnds(fLo, fHi);
         SolverMode_ = smGammaShapeScore;
         const double shape = solver.root(*this, mivo::CheckedSingle(lo), mivo::CheckedSingle(hi));
-        Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
-        const float* C = Per().CatchVector.data();
-        const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
-                                                               Gam().LnCatches.Of(C, T),
-                                                               Per().XVec.data(), T, SumX_, sumC);
-        Gam().MarkFailed(false);
-        return v;
+        return GammaLikelihoodAt(shape, sumC, T);
     } catch (...) {
         // Logged only: a box here would open once per objective evaluation.
         RaiseUnexpected("_GammaMinimisation");
     }
+}
+
+std::optional<double> clsModelBase::HalleyShape(double B, double reach, double ceiling,
+                                                const std::vector<int16_t>& T) {
+    // The score is about n/(2ν) + Σ X·θ for large shapes and n/ν + ... for
+    // small ones: nearly a ratio of two linear functions of ν, on which
+    // Halley's step is exact. From the last shape it reaches the root in
+    // one or two scores where the bracketing walk and Brent's search take
+    // five or more. Where its step is undefined (2S'² ≤ S·S'', far from the
+    // root) Newton's step in 1/ν, in which the score is nearly straight,
+    // takes its place. The score falls strictly as ν grows, so a root found
+    // within the walk's reach is one the walk would have bracketed: where
+    // this search finds none (a step that leaves that reach, a score that
+    // is not finite, a slope that is not negative, no convergence) the walk
+    // decides, and fails where it always failed.
+    const mivo::criteria::GammaScoreMoments& m = Gam().Moments;
+    if (!m.usable || !(B > 0.0) || !(B <= ceiling)) return std::nullopt;
+    const double lowest = B / reach, highest = std::min(B * reach, ceiling);
+    double nu = B;
+    for (int i = 0; i < kShapeHalleySteps; ++i) {
+        const Derivatives s =
+            mivo::criteria::GammaShapeScoreWithDerivatives(nu, m, Per().XVec.data(), T);
+        if (!std::isfinite(s.value) || !(s.slope < 0.0) || !std::isfinite(s.slope))
+            return std::nullopt;
+        const double halley = 2.0 * s.slope * s.slope - s.value * s.curvature;
+        double next = 0.0;
+        if (halley > 0.0 && std::isfinite(halley)) {
+            next = nu - 2.0 * s.value * s.slope / halley;
+        } else {
+            // dS/du = -ν²·dS/dν.
+            const double u = 1.0 / nu + s.value / (s.slope * nu * nu);
+            if (!(u > 0.0)) return std::nullopt;
+            next = 1.0 / u;
+        }
+        if (!(next >= lowest && next <= highest)) return std::nullopt;
+        Gam().ScoreSlope = s.slope;
+        if (std::fabs(next - nu) <= kShapeHalleyTol * next) return next;
+        nu = next;
+    }
+    return std::nullopt;
+}
+
+double clsModelBase::GammaLikelihoodAt(double shape, double sumC, const std::vector<int16_t>& T) {
+    Gam().SetPair(shape, mivo::criteria::GammaRate(shape, SumX_, sumC));
+    const float* C = Per().CatchVector.data();
+    const double v = mivo::criteria::GammaNegLogLikelihood(Gam().Shape(), Gam().Rate(), C,
+                                                           Gam().LnCatches.Of(C, T),
+                                                           Per().XVec.data(), T, SumX_, sumC);
+    Gam().MarkFailed(false);
+    return v;
 }
 
 double clsModelBase::SumOfSquaresAt(double q) {

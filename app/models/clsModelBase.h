@@ -27,6 +27,7 @@
 
 #include "Array1.h"
 #include "ErrorModel.h"
+#include "GraphSeams.h"
 #include "IMethod.h"
 #include "INelMead.h"
 #include "IObjectIO.h"
@@ -35,7 +36,6 @@
 #include "ModelRecord.h"
 #include "ModelState.h"
 #include "PELK_Error.h"
-#include "Seams.h"
 
 class clsBootStrap;
 class clsMIVOData;
@@ -358,6 +358,13 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // the likelihood, values rounded to Single differ only by rounding and
     // the simplex wanders there until it runs out of steps.
     double GammaMinimisation();
+    // The root of the shape score by Halley's method from B, or nothing
+    // where it does not converge within the bracketing walk's reach (B over
+    // or times reach, and no higher than ceiling).
+    std::optional<double> HalleyShape(double B, double reach, double ceiling,
+                                      const std::vector<int16_t>& T);
+    // The fitted pair at this shape and its negative log-likelihood.
+    double GammaLikelihoodAt(double shape, double sumC, const std::vector<int16_t>& T);
     // ΣC over the periods T, in double, for the gamma closed forms.
     double SumOfFittedCatches(const std::vector<int16_t>& T) const;
     // The first shape of the gamma search, from the starting estimates:

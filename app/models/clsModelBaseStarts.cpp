@@ -6,6 +6,7 @@
 
 #include "Checked.h"
 #include "Convert.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsModelBase.h"
 #include "clsMultReg.h"

@@ -7,6 +7,8 @@
 
 #include "Checked.h"
 #include "ErrorCriteria.h"
+#include "FitSeams.h"
+#include "GraphSeams.h"
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"

@@ -5,6 +5,7 @@
 
 #include "AppError.h"
 #include "Checked.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 #include "modMIVOGlobals.h"

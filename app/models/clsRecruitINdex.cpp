@@ -4,6 +4,7 @@
 
 #include "Checked.h"
 #include "Convert.h"
+#include "FitSeams.h"
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Checked.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsRecruitINdex.h"
 #include "modMIVOGlobals.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Seams.h"
+#include "UserBoxes.h"
 
 class frmSetRange;
 

@@ -9,8 +9,8 @@
 
 #include "Convert.h"
 #include "RangeCheck.h"
-#include "Seams.h"
 #include "SelectOnFocus.h"
+#include "UserBoxes.h"
 
 namespace {
 QString Q(const std::string& s) {

@@ -13,7 +13,7 @@
 #include "AppError.h"
 #include "Convert.h"
 #include "OleDate.h"
-#include "Seams.h"
+#include "SystemServices.h"
 
 namespace ErrorLogging {
 

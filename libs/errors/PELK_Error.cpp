@@ -2,7 +2,7 @@
 
 #include "ErrorLogging.h"
 #include "MainThreadCalls.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 namespace {
 constexpr size_t kTitleWidth = 40;

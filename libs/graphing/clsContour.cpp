@@ -1,6 +1,7 @@
 #include "clsContour.h"
 
 #include "ContourView.h"
+#include "UserBoxes.h"
 #include "modMouse.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "ContourPlotData.h"
+#include "GraphSeams.h"
 #include "PELK_Error.h"
-#include "Seams.h"
 
 class ContourView;
 

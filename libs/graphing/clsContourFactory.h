@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 class clsContourFactory final : public mivo::IContourWindowFactory {
   public:

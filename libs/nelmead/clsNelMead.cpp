@@ -20,7 +20,7 @@
 
 #include "Checked.h"
 #include "MainThreadCalls.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 using mivo::CheckedAdd;
 using mivo::CheckedDiv;

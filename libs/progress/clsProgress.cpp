@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "AppError.h"
+#include "GraphSeams.h"
+#include "SystemServices.h"
 #include "frmProgress.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 class frmProgress;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The system clipboard's plain text for the core's seam.
-#include "Seams.h"
+#include "SystemServices.h"
 
 namespace mivo {
 

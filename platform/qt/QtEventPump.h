@@ -1,6 +1,6 @@
 #pragma once
 // Lets pending window events run while a computation holds the thread.
-#include "Seams.h"
+#include "SystemServices.h"
 
 namespace mivo {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QTextBrowser>
 
-#include "Seams.h"
+#include "SystemServices.h"
 
 namespace mivo {
 

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "SystemServices.h"
+
 namespace mivo {
 
 namespace {

@@ -2,7 +2,7 @@
 // Message boxes and input boxes on Qt for the core's seams.
 #include <QWidget>
 
-#include "Seams.h"
+#include "UserBoxes.h"
 
 namespace mivo {
 

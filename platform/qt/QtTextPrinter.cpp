@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "AppError.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 
 namespace mivo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Seams.h"
+#include "SystemServices.h"
 
 class QPainter;
 class QPrinter;

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Seams.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 #include "modMIVOGlobals.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "MultiPickModel.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 class NewDataSetForm {
   public:

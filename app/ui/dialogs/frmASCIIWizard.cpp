@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "QtGrid.h"
-#include "Seams.h"
+#include "SystemServices.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Seams.h"
+#include "UserBoxes.h"
 
 namespace {
 const char* const kAppTitle = mivo::kProgramTitle;

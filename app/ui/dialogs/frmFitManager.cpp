@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "QtGrid.h"
-#include "Seams.h"
+#include "SystemServices.h"
 #include "Twips.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"

@@ -10,8 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Seams.h"
+#include "SystemServices.h"
 #include "TwoListPanel.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modMIVOGlobals.h"
 

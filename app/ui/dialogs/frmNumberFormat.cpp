@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "Seams.h"
+#include "SystemServices.h"
 #include "modMIVOGlobals.h"
 
 namespace {

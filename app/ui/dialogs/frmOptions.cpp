@@ -10,7 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "FitSeams.h"
 #include "SelectOnFocus.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 #include "modMIVOGlobals.h"
 
 namespace {

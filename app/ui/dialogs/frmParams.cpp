@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "BusyScope.h"
+#include "FitSeams.h"
 #include "IntervalCommands.h"
+#include "SystemServices.h"
 #include "Twips.h"
 #include "WindowPlacer.h"
 #include "clsMethManager.h"

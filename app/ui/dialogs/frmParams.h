@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "Seams.h"
+#include "FitSeams.h"
 
 class QGroupBox;
 class QGridLayout;

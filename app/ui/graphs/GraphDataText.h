@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 // nullopt when the text cannot be built: a kind the window does not know,
 // arrays shorter than the graph's points, a value beyond the Single range.

@@ -17,7 +17,8 @@
 #include "AppError.h"
 #include "QtGraph.h"
 #include "QtTextPrinter.h"
-#include "Seams.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 #include "modMIVOGlobals.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "GraphWindows.h"
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 IGraphWindow* GraphWindows::Find(const std::string& title) const {
     const auto i = windows_.IndexOf(title);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "GraphSeams.h"
 #include "GraphWindows.h"
-#include "Seams.h"
 
 class QWidget;
 class frmModelGraph;

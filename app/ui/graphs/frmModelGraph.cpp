@@ -9,10 +9,12 @@
 
 #include "AppError.h"
 #include "GraphDataText.h"
+#include "GraphSeams.h"
 #include "GraphWindowCommands.h"
 #include "NumberFormat.h"
 #include "QtGraph.h"
 #include "Twips.h"
+#include "UserBoxes.h"
 #include "modMIVOGlobals.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
+#include "GraphSeams.h"
 #include "GraphWindows.h"
-#include "Seams.h"
 
 class QAction;
 class QPrinter;

@@ -8,7 +8,7 @@
 
 #include "IEditBox.h"
 #include "IGridControl.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 class IDataGrid {
   public:

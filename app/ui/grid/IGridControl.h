@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Seams.h"
+#include "UserBoxes.h"
 
 // A rectangle in the owner window's coordinates.
 struct CellRect {

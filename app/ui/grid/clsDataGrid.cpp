@@ -7,6 +7,8 @@
 #include "GridEditRules.h"
 #include "NumberFormat.h"
 #include "NumberFormatForm.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 #include "modMIVOGlobals.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Convert.h"
 #include "MUtility.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 
 std::string MainCaption(const std::string& dsfName, const std::string& dsDesc) {
     return "MIVO 3.0 - " + GetFileName(dsfName) + " - " + mivo::Trim(dsDesc);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 // Hands out the progress windows of another factory, counted.
 class TrackedProgressFactory final : public mivo::IProgressFactory {

@@ -9,7 +9,7 @@
 #include "QtGrid.h"
 #include "QtGridControls.h"
 #include "QtGridEditBox.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modMIVOGlobals.h"
 

@@ -9,7 +9,7 @@
 #include "BusyScope.h"
 #include "DataGridView.h"
 #include "QtGrid.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"

@@ -11,7 +11,7 @@
 #include "MainGraphs.h"
 #include "QtGrid.h"
 #include "RowColumnCommands.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"

@@ -3,13 +3,15 @@
 #include <QApplication>
 
 #include "BusyScope.h"
+#include "FitSeams.h"
 #include "IMethod.h"
 #include "LongRuns.h"
 #include "MainDataGrid.h"
 #include "MainGraphs.h"
 #include "QtGrid.h"
 #include "QtGridEditBox.h"
-#include "Seams.h"
+#include "SystemServices.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmAbout.h"

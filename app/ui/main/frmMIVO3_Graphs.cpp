@@ -2,7 +2,7 @@
 // menu's data plots, and the question over a defined fit before a period
 // moves into or out of it.
 #include "MainGraphs.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
 #include "modMIVOGlobals.h"

@@ -7,7 +7,7 @@
 #include "BusyScope.h"
 #include "FileCommandRules.h"
 #include "IFileDialogs.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Seams.h"
+#include "GraphSeams.h"
 
 // The series of the graph: the scenarios, and the fit's when drawn.
 int32_t ProjSeriesCount(const mivo::ProjectionGraph& g);

@@ -6,7 +6,7 @@
 #include "BusyScope.h"
 #include "Convert.h"
 #include "ScenarioRules.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsProjScenario.h"
 #include "modMIVOGlobals.h"

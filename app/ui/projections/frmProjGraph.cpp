@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QToolBar>
 
+#include "GraphSeams.h"
 #include "ProjGraphData.h"
 #include "QtGraph.h"
 #include "Twips.h"
+#include "UserBoxes.h"
 
 namespace {
 

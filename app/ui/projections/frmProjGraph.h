@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "GraphSeams.h"
 #include "GraphWindowCommands.h"
 #include "GraphWindows.h"
-#include "Seams.h"
 
 class QToolBar;
 

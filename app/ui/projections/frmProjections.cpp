@@ -18,7 +18,7 @@
 #include "QtGridControls.h"
 #include "QtGridEditBox.h"
 #include "ScenarioRules.h"
-#include "Seams.h"
+#include "SystemServices.h"
 #include "Twips.h"
 #include "modMIVOGlobals.h"
 

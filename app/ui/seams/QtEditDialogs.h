@@ -4,7 +4,7 @@
 // font dialog.
 #include <QWidget>
 
-#include "Seams.h"
+#include "UserBoxes.h"
 
 class QtEditDialogs final : public mivo::IEditDialogs {
   public:

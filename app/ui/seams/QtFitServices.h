@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "Seams.h"
+#include "FitSeams.h"
+#include "UserBoxes.h"
 
 class frmFitManager;
 class frmParams;

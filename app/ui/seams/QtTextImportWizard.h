@@ -2,7 +2,7 @@
 // The text import's wizard seam on the Qt window: the file's headings and
 // columns go into a modal frmASCIIWizard, and its result comes back as the
 // first and last period and the data column of every file column.
-#include "Seams.h"
+#include "UserBoxes.h"
 
 class QWidget;
 

@@ -281,6 +281,40 @@ TEST(Digamma, MatchesClosedFormsAndAReferenceAcrossTheSwitches) {
     EXPECT_NE(ErrorNumberOf([] { Digamma(std::nan("")); }), 0);
 }
 
+// The value and derivatives the gamma shape search uses: the value is
+// LnMinusDigamma's own (the search's root is that of the same score), and
+// the derivatives are those of that very function, checked against central
+// differences on both sides of the series' start and at the tiny shapes of
+// the expansion at 0.
+TEST(LnMinusDigamma, WithDerivativesAgreesWithTheFunctionAndItsDerivatives) {
+    // Same value to 1e-12 relative; a central difference of step h·x has
+    // a truncation error of order h² and a rounding error of order 1e-16/h
+    // (of the slope's size over h for the curvature).
+    constexpr double kSameValue = 1e-12, kStep = 1e-5, kDifferenceTol = 1e-8;
+    constexpr double kCurvatureTol = 1e-6;
+    // Shapes whose recurrence ends exactly at 8.5 (0.5, 1.5, ...) are left
+    // out: there the recurrence takes one step more just below them, and the
+    // series' 1E-10 truncation error is a step of the function.
+    for (double x :
+         {1e-6, 3e-5, 1e-3, 0.1, 0.6, 1.0, 2.0, 3.7, 8.0, 8.4999, 8.5, 9.0, 20.0, 1e3, 1e6}) {
+        SCOPED_TRACE(x);
+        const Derivatives g = LnMinusDigammaWithDerivatives(x);
+        const double f = LnMinusDigamma(x);
+        EXPECT_NEAR(g.value, f, kSameValue * std::fabs(f));
+        const double h = kStep * x;
+        // The difference stays on one side of the branch points 1E-05 and 8.5.
+        // There a one-sided difference, whose error is of order h.
+        const bool oneSided = x == 8.5 || x == 8.4999;
+        const double lo = (x == 8.5) ? x : x - h, hi = (x == 8.4999) ? x : x + h;
+        const double d = (LnMinusDigamma(hi) - LnMinusDigamma(lo)) / (hi - lo);
+        EXPECT_NEAR(g.slope, d, (oneSided ? 3.0 * kStep : kDifferenceTol) * std::fabs(d));
+        const double d2 =
+            (LnMinusDigammaWithDerivatives(hi).slope - LnMinusDigammaWithDerivatives(lo).slope) /
+            (hi - lo);
+        EXPECT_NEAR(g.curvature, d2, (oneSided ? 3.0 * kStep : kCurvatureTol) * std::fabs(d2));
+    }
+}
+
 TEST(LnMinusDigamma, MatchesClosedFormsAndKeepsPrecisionForLargeX) {
     EXPECT_NEAR(LnMinusDigamma(1.0), kEulerGamma, kDigammaTol);
     EXPECT_NEAR(LnMinusDigamma(0.5), kEulerGamma + std::numbers::ln2, kDigammaTol);

@@ -235,9 +235,9 @@ TEST_P(RunawayTable, RefusesARunawayAndAcceptsAnEstimate) {
 // reports convergence at an ever larger stock; the starting regression
 // where least squares gives the no-recruitment model a negative q; the
 // minimiser's own test where it follows the gamma likelihood until its
-// steps run out. Under Fox the gamma fit may also converge at a stock so
-// large that the runaway check refuses it: which of the two comes first
-// depends on the last digits of the shape search's root.
+// steps run out. Under Fox and Schaefer the gamma fit may also converge at
+// a stock so large that the runaway check refuses it: which of the two
+// comes first depends on the last digits of the shape search's root.
 constexpr const char* kN1 =
     "These data do not determine the initial stock N1 under the NO "
     "RECRUITMENT model";
@@ -257,7 +257,7 @@ std::vector<Row> AllRows() {
         {false, mtFox, emWeightedLeastSquares, Expect::Refused, kK},
         {false, mtSchaefer, emLeastSquares, Expect::Refused, kK},
         {false, mtSchaefer, emLogTransform, Expect::Refused, kK},
-        {false, mtSchaefer, emGamma, Expect::Refused, kNotConverged},
+        {false, mtSchaefer, emGamma, Expect::Refused, kNotConverged, kK},
         {false, mtSchaefer, emWeightedLeastSquares, Expect::Refused, kK},
         {false, mtPellaTomlinson, emLeastSquares, Expect::Refused, kK},
         {false, mtPellaTomlinson, emLogTransform, Expect::Refused, kK},

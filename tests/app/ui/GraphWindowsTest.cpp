@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "GraphSeams.h"
 #include "GraphWindows.h"
-#include "Seams.h"
 
 namespace {
 

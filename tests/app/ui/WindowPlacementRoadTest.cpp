@@ -32,29 +32,22 @@
 #include "MainGraphs.h"
 #include "ModelTypes.h"
 #include "ProjectionSteps.h"
-#include "QtEditDialogs.h"
 #include "QtFileDialogs.h"
 #include "QtFitServices.h"
 #include "QtGraph.h"
 #include "QtGrid.h"
-#include "QtHelp.h"
-#include "QtMessageBox.h"
-#include "QtTextImportWizard.h"
+#include "QtServices.h"
 #include "TwoListPanel.h"
 #include "UiTestSupport.h"
 #include "WindowPlacer.h"
-#include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
-#include "clsProgress.h"
-#include "clsSetRange.h"
 #include "frmASCIIWizard.h"
 #include "frmAbout.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
 #include "frmModelGraph.h"
 #include "frmMultiPickItem.h"
-#include "frmOptions.h"
 #include "frmParams.h"
 #include "frmPickItem.h"
 #include "frmProjGraph.h"
@@ -196,26 +189,10 @@ class WindowPlacementRoad : public MainWindowTest, public ::testing::WithParamIn
         : area_(0, 0, GetParam().width, GetParam().height - kPanelPx), checks_(area_) {
         mivo::WindowPlacer::AvailableArea([this](const QWidget&) { return area_; });
     }
-    ~WindowPlacementRoad() override {
-        mivo::WindowPlacer::AvailableArea(nullptr);
-        if (previous_) mivo::Services::Install(*previous_);
-    }
+    ~WindowPlacementRoad() override { mivo::WindowPlacer::AvailableArea(nullptr); }
 
     // The program's own windows behind every seam that opens one.
-    void ProgramWindows() {
-        mivo::ServiceTable t = mivo::Services::Current();
-        fit_.AddTo(t);
-        t.messageBox = &messageBox_;
-        t.inputBox = &inputBox_;
-        t.help = &help_;
-        t.progress = &progress_;
-        t.contour = &contours_;
-        t.editDialogs = &editDialogs_;
-        t.rangeDialog = &rangeDialog_;
-        t.optionsDialog = &optionsDialog_;
-        t.textImport = &wizard_;
-        previous_ = mivo::Services::Install(t);
-    }
+    void ProgramWindows() { program_.emplace(); }
 
     void Trigger(frmMIVO3& w, const char* action) {
         QAction* a = w.Action(action);
@@ -263,17 +240,7 @@ class WindowPlacementRoad : public MainWindowTest, public ::testing::WithParamIn
 
     QRect area_;
     WindowChecks checks_;
-    QtFitServices fit_;
-    mivo::QtMessageBox messageBox_;
-    mivo::QtInputBox inputBox_;
-    mivo::QtHelp help_;
-    clsProgressFactory progress_;
-    clsContourFactory contours_;
-    QtEditDialogs editDialogs_;
-    QtRangeDialog rangeDialog_;
-    QtOptionsDialog optionsDialog_;
-    QtTextImportWizard wizard_;
-    std::optional<mivo::ServiceTable> previous_;
+    std::optional<QtServices> program_;
 };
 
 TEST_P(WindowPlacementRoad, EveryWindowOpensOnTheScreenClearOfTheMenuBarAndWhole) {
@@ -309,7 +276,7 @@ TEST_P(WindowPlacementRoad, EveryWindowOpensOnTheScreenClearOfTheMenuBarAndWhole
         t.textImport = &services;
         mivo::Services::Install(t);
         OpenAlbacore();
-        t.textImport = &wizard_;
+        t.textImport = program_->Table().textImport;
         mivo::Services::Install(t);
     }
     ASSERT_TRUE(w.FileOpen());
@@ -352,9 +319,9 @@ TEST_P(WindowPlacementRoad, EveryWindowOpensOnTheScreenClearOfTheMenuBarAndWhole
     }
     EXPECT_EQ(histograms, 5);  // K, q, r, MSY and replacement yield
     // The report, grown for the intervals while it was shown.
-    ASSERT_NE(fit_.ParamsWindow(), nullptr);
-    EXPECT_TRUE(fit_.ParamsWindow()->isVisible());
-    checks_.Check(*fit_.ParamsWindow());
+    ASSERT_NE(program_->Fit().ParamsWindow(), nullptr);
+    EXPECT_TRUE(program_->Fit().ParamsWindow()->isVisible());
+    checks_.Check(*program_->Fit().ParamsWindow());
 
     // Fit, Fit Manager; Projections, Set Up Scenarios.
     Trigger(w, "mnuFitManager");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "IFileDialogs.h"
-#include "Seams.h"
+#include "UserBoxes.h"
 #include "modDataStatics.h"
 
 namespace {

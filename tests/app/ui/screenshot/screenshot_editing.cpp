@@ -13,14 +13,12 @@
 
 #include "IFileDialogs.h"
 #include "MainDataGrid.h"
-#include "QtClipboard.h"
 #include "QtGrid.h"
 #include "QtGridEditBox.h"
-#include "QtHelp.h"
-#include "QtMessageBox.h"
+#include "QtServices.h"
 #include "ScreenshotSave.h"
-#include "Seams.h"
 #include "TwoListPanel.h"
+#include "UserBoxes.h"
 #include "WindowPlacer.h"
 #include "frmMIVO3.h"
 #include "frmNewFile.h"
@@ -75,14 +73,7 @@ int main(int argc, char** argv) {
     mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
-    mivo::QtMessageBox messageBox;
-    mivo::QtHelp help;
-    mivo::QtClipboard clipboard;
-    mivo::ServiceTable services;
-    services.messageBox = &messageBox;
-    services.help = &help;
-    services.clipboard = &clipboard;
-    mivo::Services::Install(services);
+    QtServices services;
 
     frmNewFile dialog;
     dialog.txtFileDesc->setText(QStringLiteral("North Sea plaice"));
@@ -99,8 +90,9 @@ int main(int argc, char** argv) {
     // File, New with the same answers, then a few catches typed in edit
     // mode, the last one still in its editor.
     NewDataSetAnswers answers;
-    services.editDialogs = &answers;
-    mivo::Services::Install(services);
+    mivo::ServiceTable table = services.Table();
+    table.editDialogs = &answers;
+    mivo::Services::Install(table);
     NoFiles files;
     frmMIVO3 window(&files);
     window.resize(820, 560);

@@ -22,20 +22,14 @@
 
 #include "ContourView.h"
 #include "MainGraphs.h"
-#include "QtEventPump.h"
 #include "QtFitServices.h"
-#include "QtHelp.h"
-#include "QtMessageBox.h"
+#include "QtServices.h"
 #include "ScreenshotExamples.h"
 #include "ScreenshotSave.h"
-#include "Seams.h"
 #include "WindowPlacer.h"
-#include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "clsPickList.h"
-#include "clsProgress.h"
-#include "clsSetRange.h"
 #include "frmAbout.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
@@ -53,24 +47,12 @@ int main(int argc, char** argv) {
     mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
-    mivo::QtMessageBox messageBox;
-    mivo::QtHelp help;
-    mivo::QtEventPump events;
+    QtServices services;
+    QtFitServices& fit = services.Fit();
     ExampleImport import;
-    clsProgressFactory progress;
-    clsContourFactory contours;
-    QtFitServices fit;
-    mivo::ServiceTable services;
-    services.messageBox = &messageBox;
-    services.help = &help;
-    services.textImport = &import;
-    services.events = &events;
-    services.progress = &progress;
-    services.contour = &contours;
-    fit.AddTo(services);
-    QtRangeDialog rangeDialog;
-    services.rangeDialog = &rangeDialog;
-    mivo::Services::Install(services);
+    mivo::ServiceTable table = services.Table();
+    table.textImport = &import;
+    mivo::Services::Install(table);
 
     ExampleDialogs dialogs;
     dialogs.answers.push_back(std::string(MIVO_EXAMPLES_DIR) + "/albacore.txt");

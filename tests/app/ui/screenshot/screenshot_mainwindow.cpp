@@ -9,11 +9,9 @@
 #include <cstdio>
 #include <deque>
 
-#include "QtHelp.h"
-#include "QtMessageBox.h"
+#include "QtServices.h"
 #include "ScreenshotExamples.h"
 #include "ScreenshotSave.h"
-#include "Seams.h"
 #include "WindowPlacer.h"
 #include "clsMIVOData.h"
 #include "frmMIVO3.h"
@@ -23,14 +21,11 @@ int main(int argc, char** argv) {
     mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
-    mivo::QtMessageBox messageBox;
-    mivo::QtHelp help;
+    QtServices services;
     ExampleImport import;
-    mivo::ServiceTable services;
-    services.messageBox = &messageBox;
-    services.help = &help;
-    services.textImport = &import;
-    mivo::Services::Install(services);
+    mivo::ServiceTable table = services.Table();
+    table.textImport = &import;
+    mivo::Services::Install(table);
 
     ExampleDialogs dialogs;
     dialogs.answers.push_back(std::string(MIVO_EXAMPLES_DIR) + "/albacore.txt");

@@ -12,11 +12,10 @@
 #include "MainGraphs.h"
 #include "ModelCatalogue.h"
 #include "ProjectionSteps.h"
-#include "QtFitServices.h"
+#include "QtServices.h"
 #include "ScreenshotExamples.h"
 #include "ScreenshotSave.h"
 #include "ScriptedServices.h"
-#include "Seams.h"
 #include "WindowPlacer.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
@@ -43,12 +42,14 @@ int main(int argc, char** argv) {
     mivo::WindowPlacer placer;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
+    // The dialogs answer from the script; the main window's services to the
+    // fit manager are the program's own.
+    QtServices program;
     mivo::ScriptedServices services;
     ExampleImport import;
-    QtFitServices fit;
     mivo::ServiceTable table = mivo::Services::Current();
     table.textImport = &import;
-    table.mainWindow = &fit;
+    table.mainWindow = program.Table().mainWindow;
     mivo::Services::Install(table);
 
     ExampleDialogs dialogs;
