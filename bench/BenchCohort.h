@@ -1,6 +1,7 @@
 #pragma once
-// The data sets the model benchmarks share: a no-recruitment cohort and a
-// Schaefer stock over 199 periods, the most a fit can use.
+// The data sets the model benchmarks share: a no-recruitment cohort, a
+// Schaefer stock and stocks with constant or indexed recruitment, over 199
+// periods, the most a fit can use, or fewer.
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -25,14 +26,14 @@ inline void StartBenchData(clsMIVOData& d, std::initializer_list<int32_t> column
 // A cohort of N1 = 500000 fished with q·E about 0.01 per period and M =
 // 0.005, so the stock falls to about 5% of N1; the fitted catches carry 2%
 // lognormal noise (without noise the gamma likelihood has no finite maximum).
-inline void FillCohortData(clsMIVOData& d) {
+inline void FillCohortData(clsMIVOData& d, int n = kPeriods) {
     const double N1 = 500000.0, q = 0.0001, M = 0.005;
     const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
     std::mt19937 engine(7);
     std::normal_distribution<double> z(0.0, 1.0);
-    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index});
+    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index}, n);
     double N = N1;
-    for (int32_t t = 1; t <= kPeriods; ++t) {
+    for (int32_t t = 1; t <= n; ++t) {
         const double E = 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
         const double C = q * E * eM2 * N / (1.0 + q * E / 2.0);
         N = eM * N - eM2 * C;
@@ -86,6 +87,62 @@ inline void FillAlbacoreData(clsMIVOData& d) {
         d.TotCatchWt(t, kCatch[t - 1]);
         d.CatchWt(t, kCPUE[t - 1]);
         d.Effort(t, 1.0f);
+    }
+    d.DoColumnConversions();
+}
+
+inline double RecruitEffort(int32_t t) {
+    return 100.0 * (1.0 + 0.5 * std::sin(0.7 * (t - 1)));
+}
+inline double RecruitIndexValue(int32_t t) {
+    return 5.0 + 3.0 * std::sin(1.3 * (t - 1));
+}
+
+// The fitted catches carry 2% lognormal noise (without noise the gamma
+// likelihood has no finite maximum).
+inline double Noisy(double C, std::mt19937& engine) {
+    std::normal_distribution<double> z(0.0, 1.0);
+    return C * std::exp(0.02 * z(engine) - 0.0002);
+}
+
+// K = 500000, recruits (e^M - 1)·K with M = 0.05, q·E about 0.02 per
+// period: the stock settles near 70% of K.
+inline void FillConstRecruitData(clsMIVOData& d, int n = kPeriods) {
+    const double K = 500000.0, q = 0.0002, M = 0.05;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0), R = (std::exp(M) - 1.0) * K;
+    std::mt19937 engine(7);
+    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index}, n);
+    double N = K;
+    for (int32_t t = 1; t <= n; ++t) {
+        const double E = RecruitEffort(t);
+        const double C = q * E * eM2 * (R + N) / (1.0 + q * E / 2.0);
+        N = eM * (R + N) - eM2 * C;
+        d.TotCatchNums(t, C);
+        d.CatchNums(t, Noisy(C, engine));
+        d.Effort(t, E);
+        d.VarAbundIndex(t, 1.0 + 0.01 * t);
+    }
+    d.DoColumnConversions();
+}
+
+// N1 = 500000, recruits 2000·RI(t) with RI between 2 and 8, M = 0.02 and
+// q·E about 0.02 per period.
+inline void FillRecruitIndexData(clsMIVOData& d, int n = kPeriods) {
+    const double N1 = 500000.0, q = 0.0002, Lambda = 2000.0, M = 0.02;
+    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
+    std::mt19937 engine(11);
+    StartBenchData(d, {Tot_Catch_Nums, Catch_Nums, Effort_, Var_Abund_Index, Recruit_Index}, n);
+    double N = N1;
+    for (int32_t t = 1; t <= n; ++t) {
+        const double E = RecruitEffort(t), RI = static_cast<float>(RecruitIndexValue(t));
+        const double withRecruits = N + Lambda * RI;
+        const double C = q * E * eM2 * withRecruits / (1.0 + q * E / 2.0);
+        N = eM * withRecruits - eM2 * C;
+        d.TotCatchNums(t, C);
+        d.CatchNums(t, Noisy(C, engine));
+        d.Effort(t, E);
+        d.VarAbundIndex(t, 1.0 + 0.01 * t);
+        d.RecruitIndex(t, RI);
     }
     d.DoColumnConversions();
 }

@@ -28,9 +28,10 @@ std::unique_ptr<Model> Fitted(clsMIVOData& d, int32_t meth, int32_t fitOp, float
 
 // 1000 refits of the fit of Model on the data FillData makes.
 template <class Model>
-void RunBootstraps(benchmark::State& state, void (*FillData)(clsMIVOData&), int32_t meth, float M) {
+void RunBootstraps(benchmark::State& state, void (*FillData)(clsMIVOData&, int), int32_t meth,
+                   float M) {
     clsMIVOData d;
-    FillData(d);
+    FillData(d, kPeriods);
     std::unique_ptr<Model> m;
     try {
         m = Fitted<Model>(d, meth, static_cast<int32_t>(state.range(0)), M);
@@ -63,8 +64,7 @@ BENCHMARK(BM_NoRecruitmentBootstrap)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SchaeferBootstrap(benchmark::State& state) {
-    RunBootstraps<clsProduction>(
-        state, [](clsMIVOData& d) { FillSchaeferData(d); }, 5, 0.0f);
+    RunBootstraps<clsProduction>(state, FillSchaeferData, 5, 0.0f);
 }
 BENCHMARK(BM_SchaeferBootstrap)
     ->ArgName("FitOp")

@@ -116,7 +116,7 @@ BENCHMARK(BM_Evaluation)->Apply(ErrorModelsAndLengths);
 // core), timed on the wall clock.
 void BM_Bootstrap1000(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(0));
-    clsModelBase::BootstrapThreads(static_cast<int32_t>(state.range(2)));
+    clsModelBase::WorkerThreads(static_cast<int32_t>(state.range(2)));
     clsMIVOData d;
     FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
     std::unique_ptr<clsProduction> m;
@@ -134,7 +134,7 @@ void BM_Bootstrap1000(benchmark::State& state) {
         m->CalcBootStraps();
         if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
     }
-    clsModelBase::BootstrapThreads(0);
+    clsModelBase::WorkerThreads(0);
 }
 BENCHMARK(BM_Bootstrap1000)
     ->ArgNames({"FitOp", "Periods", "Threads"})

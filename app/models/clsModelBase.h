@@ -65,11 +65,14 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     ~clsModelBase() override;
     clsModelBase& operator=(const clsModelBase&) = delete;
 
-    // The refits of a bootstrap run on this many threads: 0 (the default)
-    // is one per core the machine reports. Every count gives the same
-    // replicates.
-    static void BootstrapThreads(int32_t n);
-    static int32_t BootstrapThreads();
+    // The refits of a bootstrap run and the rows of a contour grid run on
+    // this many threads: 0 (the default) is one per core the machine
+    // reports. Every count gives the same results.
+    static void WorkerThreads(int32_t n);
+    static int32_t WorkerThreads();
+    // The threads for a run of that many independent pieces: at least one,
+    // at most one per piece.
+    static int32_t WorkerThreadsFor(int64_t pieces);
 
     // --- IMethod: accessors ---
     float BootStrap(int32_t p, int32_t i) override;
@@ -485,18 +488,22 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // The dialog on the model's own ranges (ContP1Lo.., contEvals).
     bool AskModelContourRanges(const std::string& name1, const std::string& name2,
                                int16_t& contEvals);
-    // z(i, j) = objective(x(i), y(j)) over the n × n grid of box, the first
-    // parameter on x. Cells the objective rejects (1E+20 and above) take the
-    // value a ninth of the range above the highest feasible one. Progress by
-    // rows; Cancel raises ERR_USER_CANCELLED and a grid without a feasible
-    // cell ERR_CONTOURS_FAILED, each with source as the source.
+    // z(i, j) = objective(model, x(i), y(j)) over the n × n grid of box, the
+    // first parameter on x, model this one or a worker copy of it. Cells
+    // the objective rejects (1E+20 and above) take the value a ninth of the
+    // range above the highest feasible one. Rows are evaluated on the
+    // worker threads, each from the state the grid starts from, so that
+    // the surface does not depend on the order of the rows; the model is
+    // left as the last row leaves it. Progress by rows; Cancel raises
+    // ERR_USER_CANCELLED and a grid without a feasible cell
+    // ERR_CONTOURS_FAILED, each with source as the source.
     struct ContourSurface {
         mivo::Array1<double> x, y;
         mivo::Array2<double> z;
     };
-    static ContourSurface EvaluateContourGrid(
-        const ContourBox& box, const std::function<double(double, double)>& objective,
-        const std::string& source);
+    using ContourObjective = std::function<double(clsModelBase&, double, double)>;
+    ContourSurface EvaluateContourGrid(const ContourBox& box, const ContourObjective& objective,
+                                       const std::string& source);
     // Sets up and shows objContour with the surface, then starts the path at
     // (x0, y0); path points are kept inside box from then on.
     void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,
@@ -542,6 +549,14 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // withSeries adds the fitted catches and the regression vectors.
     FitSnapshot TakeSnapshot(bool withSeries) const;
     void RestoreSnapshot(const FitSnapshot& s);
+    // Where a worker copy's evaluations start: the snapshot and the slope
+    // of the last shape search, which steers the next search's first step.
+    struct WorkStart {
+        FitSnapshot fit;
+        double scoreSlope = 0.0;
+    };
+    WorkStart TakeWorkStart(bool withSeries) const;
+    void RestoreWorkStart(const WorkStart& s);
 
     // --- state ---
     std::string sourceName_;

@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,7 +20,7 @@
 #include "Convert.h"
 #include "ErrorNumbers.h"
 #include "GraphSeams.h"
-#include "MainThreadCalls.h"
+#include "PieceWorkers.h"
 #include "SystemServices.h"
 #include "UserBoxes.h"
 #include "clsBootStrap.h"
@@ -162,139 +159,102 @@ void clsModelBase::CalcBootStraps() {
 }
 
 namespace {
-int32_t gBootstrapThreads = 0;
+int32_t gWorkerThreads = 0;
 }  // namespace
 
-void clsModelBase::BootstrapThreads(int32_t n) {
-    gBootstrapThreads = std::max(n, 0);
+void clsModelBase::WorkerThreads(int32_t n) {
+    gWorkerThreads = std::max(n, 0);
 }
 
-int32_t clsModelBase::BootstrapThreads() {
-    if (gBootstrapThreads > 0) return gBootstrapThreads;
+int32_t clsModelBase::WorkerThreads() {
+    if (gWorkerThreads > 0) return gWorkerThreads;
     return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+}
+
+int32_t clsModelBase::WorkerThreadsFor(int64_t pieces) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(WorkerThreads(), 1, std::max<int64_t>(pieces, 1)));
+}
+
+clsModelBase::WorkStart clsModelBase::TakeWorkStart(bool withSeries) const {
+    return {TakeSnapshot(withSeries), Gam().ScoreSlope};
+}
+
+void clsModelBase::RestoreWorkStart(const WorkStart& s) {
+    RestoreSnapshot(s.fit);
+    Gam().ScoreSlope = s.scoreSlope;
 }
 
 // The refits of a run. Attempts are numbered in the order the one-thread
 // loop makes them; each one's partners are drawn by the main thread, in
 // that order, before any worker sees it. A worker refits an attempt on its
 // own copy of the model, starting from the state the run started with, and
-// keeps what it would have shown or logged and what it would have stored;
-// the main thread takes the attempts back in order, replays the shows and
-// logs, stores the values into the replicate the attempt belongs to (the
-// next one, or the same one again after a rejected refit) and reports
-// progress. An attempt's pseudo data depend on its draws alone, so the
-// attempts, and the replicates, are those of the one-thread loop.
+// keeps what it would have stored; the main thread takes the attempts back
+// in order (with what they would have shown or logged), stores the values
+// into the replicate the attempt belongs to (the next one, or the same one
+// again after a rejected refit) and reports progress. An attempt's pseudo
+// data depend on its draws alone, so the attempts, and the replicates, are
+// those of the one-thread loop.
 class clsModelBase::ReplicateWorkers {
   public:
     struct Attempt {
         std::vector<int16_t> partners;
-        bool done = false, accepted = false;
+        bool accepted = false;
         std::vector<std::pair<int32_t, double>> cells;
-        mivo::DeferredCalls calls;
-        std::exception_ptr error;
     };
 
     ReplicateWorkers(clsModelBase& m, BootKind kind, int32_t threads)
-        : kind_(kind), start_(m.TakeSnapshot(true)), startSlope_(m.Gam().ScoreSlope) {
-        // The copies are made here, on the main thread, after the run's
-        // preparation. They draw no path: a window is the main thread's.
-        for (int32_t k = 0; k < threads; ++k) {
-            copies_.push_back(m.NewWorkerCopy());
-            copies_.back()->PlotEvaluations_ = false;
-        }
-        FitSnapshot quiet = start_;
-        quiet.plotEvaluations = false;
-        start_ = std::move(quiet);
-        if (threads > 1)
-            for (int32_t k = 0; k < threads; ++k)
-                threads_.emplace_back([this, k] { Work(*copies_[static_cast<size_t>(k)]); });
-    }
-    ReplicateWorkers(const ReplicateWorkers&) = delete;
-    ReplicateWorkers& operator=(const ReplicateWorkers&) = delete;
-    // Stops the dispatch; refits under way finish and are dropped.
-    ~ReplicateWorkers() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
+        : kind_(kind),
+          start_(m.TakeWorkStart(true)),
+          copies_(QuietCopies(m, threads)),
+          pool_(Pointers(copies_), [this](clsModelBase& w, Attempt& a) { Refit(w, a); }) {
+        // The copies draw no path: a window is the main thread's.
+        start_.fit.plotEvaluations = false;
     }
 
-    int64_t Drawn() const { return static_cast<int64_t>(attempts_.size()); }
+    int64_t Drawn() const { return static_cast<int64_t>(pool_.Added()); }
     // Queues the next attempt with its partners.
-    void Add(std::vector<int16_t> partners) {
-        auto a = std::make_unique<Attempt>();
-        a->partners = std::move(partners);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            attempts_.push_back(std::move(a));
-        }
-        wake_.notify_one();
-    }
-    // Attempt i (0-based) once refitted; on one thread it is refitted here.
-    Attempt& Take(size_t i) {
-        if (threads_.empty()) {
-            Attempt& a = *attempts_[i];
-            Refit(*copies_.front(), a);
-            a.done = true;
-            return a;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return attempts_[i]->done; });
-        return *attempts_[i];
-    }
+    void Add(std::vector<int16_t> partners) { pool_.Add(Attempt{std::move(partners), false, {}}); }
+    // Attempt i (0-based) once refitted, its shows and logs replayed.
+    Attempt& Take(size_t i) { return pool_.Take(i); }
     // Frees an attempt the main thread has taken.
-    void Release(size_t i) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        attempts_[i].reset();
-    }
+    void Release(size_t i) { pool_.Release(i); }
 
   private:
-    void Work(clsModelBase& w) {
-        for (;;) {
-            Attempt* a = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || next_ < attempts_.size(); });
-                if (stopping_) return;
-                a = attempts_[next_++].get();
-            }
-            Refit(w, *a);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                a->done = true;
-            }
-            done_.notify_all();
+    // Made on the main thread, after the run's preparation.
+    static std::vector<std::unique_ptr<clsModelBase>> QuietCopies(const clsModelBase& m,
+                                                                  int32_t n) {
+        std::vector<std::unique_ptr<clsModelBase>> copies;
+        for (int32_t k = 0; k < n; ++k) {
+            copies.push_back(m.NewWorkerCopy());
+            copies.back()->PlotEvaluations_ = false;
         }
+        return copies;
+    }
+    static std::vector<clsModelBase*> Pointers(
+        const std::vector<std::unique_ptr<clsModelBase>>& copies) {
+        std::vector<clsModelBase*> p;
+        for (const auto& c : copies) p.push_back(c.get());
+        return p;
     }
 
     // One attempt on a worker copy, from the run's starting state.
     void Refit(clsModelBase& w, Attempt& a) {
-        mivo::DeferScope defer(a.calls);
+        struct Cells {
+            clsModelBase& w;
+            ~Cells() { w.replicateCells_ = nullptr; }
+        } cells{w};
         w.replicateCells_ = &a.cells;
-        try {
-            w.RestoreSnapshot(start_);
-            w.Gam().ScoreSlope = startSlope_;
-            w.CopyFinalToWorkEsts();
-            w.MakePseudoData(kind_, a.partners);
-            a.accepted = w.BootstrapRefit(kind_, 1);
-        } catch (...) {
-            a.error = std::current_exception();
-        }
-        w.replicateCells_ = nullptr;
+        w.RestoreWorkStart(start_);
+        w.CopyFinalToWorkEsts();
+        w.MakePseudoData(kind_, a.partners);
+        a.accepted = w.BootstrapRefit(kind_, 1);
     }
 
     const BootKind kind_;
-    FitSnapshot start_;
-    const double startSlope_;
+    WorkStart start_;
     std::vector<std::unique_ptr<clsModelBase>> copies_;
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::vector<std::unique_ptr<Attempt>> attempts_;
-    size_t next_ = 0;
-    bool stopping_ = false;
+    PieceWorkers<clsModelBase, Attempt> pool_;
 };
 
 bool clsModelBase::BootstrapReplicates(BootKind kind) {
@@ -313,8 +273,7 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         BeforeBootstrapReplicates(kind);
 
         const int64_t maxAttempts = kAttemptsPerReplicate * NumBootStraps_;
-        const int32_t threads =
-            std::clamp(BootstrapThreads(), 1, std::max(NumBootStraps_, static_cast<int32_t>(1)));
+        const int32_t threads = WorkerThreadsFor(NumBootStraps_);
         ReplicateWorkers workers(*this, kind, threads);
         // Attempts drawn ahead of the one taken: enough to keep every worker
         // busy. No more are drawn than the loop can still use (one per
@@ -344,8 +303,6 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
             topUp(b - 1);
             ReplicateWorkers::Attempt& a = workers.Take(static_cast<size_t>(attempts));
             ++attempts;
-            a.calls.Replay();
-            if (a.error) std::rethrow_exception(a.error);
             for (const auto& [p, v] : a.cells) StoreToFill().BS(p, mivo::CInt(b), v);
             const bool accepted = a.accepted;
             workers.Release(static_cast<size_t>(attempts - 1));

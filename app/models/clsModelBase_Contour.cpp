@@ -3,6 +3,7 @@
 // segments. The recruitment-index and production models choose the
 // objective and the look; everything else is the same for both.
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "FitSeams.h"
 #include "GraphSeams.h"
 #include "ModelTypes.h"
+#include "PieceWorkers.h"
 #include "UserBoxes.h"
+#include "clsMIVOData.h"
 #include "clsModelBase.h"
 #include "modErrors.h"
 #include "modMIVOGlobals.h"
@@ -34,6 +37,10 @@ constexpr int32_t kMarkerBorder = 2;
 constexpr int32_t kStartMarkers = 3;
 // The grid title among the graph titles.
 constexpr int32_t kObjectiveTitle = 7;
+// Grid points times periods below which a grid runs on one thread: the
+// default 20 × 20 grid on 199 periods takes at most about 10 ms (the gamma
+// criterion), less than starting and joining a pool of threads costs.
+constexpr int64_t kThreadedGridWork = 100000;
 // A user who keeps entering bad ranges is asked at most this often.
 constexpr int kMaxRangeAsks = 100;
 
@@ -104,9 +111,9 @@ bool clsModelBase::AskModelContourRanges(const std::string& name1, const std::st
     return true;
 }
 
-clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(
-    const ContourBox& box, const std::function<double(double, double)>& objective,
-    const std::string& source) {
+clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(const ContourBox& box,
+                                                               const ContourObjective& objective,
+                                                               const std::string& source) {
     const int16_t n = box.n;
     if (n < kMinContEvals || n > kMaxContEvals)
         mivo::Raise(mivo::rt::InvalidCall, source, GridSizeText());
@@ -124,14 +131,45 @@ clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(
     s.y.Resize(n);
     s.z.Resize(n, n);
     for (int32_t j = 1; j <= n; ++j) s.y(j) = box.p2Lo + (j - 1) * static_cast<double>(d2);
+    for (int32_t i = 1; i <= n; ++i) s.x(i) = box.p1Lo + (i - 1) * static_cast<double>(d1);
+
+    // Every row starts from the state the grid starts from: a gamma
+    // evaluation begins its shape search where the one before it ended,
+    // and a row that began where another ended would depend on the order
+    // the workers took them in.
+    const WorkStart start = TakeWorkStart(false);
+    struct Row {
+        int32_t i = 0;
+        std::vector<double> z;
+        WorkStart end;  // of the last row, which the model is left in
+    };
+    // A small grid is done before threads would have started; on one
+    // thread the rows are evaluated on this model itself.
+    const int64_t work = static_cast<int64_t>(n) * n * objDataSet->NAPoints();
+    const int32_t threads = work < kThreadedGridWork ? 1 : WorkerThreadsFor(n);
+    std::vector<std::unique_ptr<clsModelBase>> copies;
+    std::vector<clsModelBase*> workers{this};
+    if (threads > 1) {
+        workers.clear();
+        for (int32_t k = 0; k < threads; ++k) {
+            copies.push_back(NewWorkerCopy());
+            workers.push_back(copies.back().get());
+        }
+    }
+    PieceWorkers<clsModelBase, Row> rows(workers, [&](clsModelBase& w, Row& row) {
+        w.RestoreWorkStart(start);
+        for (int32_t j = 1; j <= n; ++j) row.z.push_back(objective(w, s.x(row.i), s.y(j)));
+        if (row.i == n) row.end = w.TakeWorkStart(false);
+    });
+    for (int32_t i = 1; i <= n; ++i) rows.Add(Row{i, {}, {}});
 
     std::vector<bool> rejected(static_cast<size_t>(n) * static_cast<size_t>(n), false);
     float zMin = 1E+20f, zMax = -1E+20f;
     bool anyFeasible = false;
     for (int32_t i = 1; i <= n; ++i) {
-        s.x(i) = box.p1Lo + (i - 1) * static_cast<double>(d1);
+        const Row& row = rows.Take(static_cast<size_t>(i - 1));
         for (int32_t j = 1; j <= n; ++j) {
-            const double z = objective(s.x(i), s.y(j));
+            const double z = row.z[static_cast<size_t>(j - 1)];
             if (z < kInfeasible) {
                 s.z(i, j) = z;
                 anyFeasible = true;
@@ -142,6 +180,8 @@ clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(
                 rejected[static_cast<size_t>((i - 1) * n + (j - 1))] = true;
             }
         }
+        if (i == n) RestoreWorkStart(row.end);
+        rows.Release(static_cast<size_t>(i - 1));
         if (progress->CancelPressed()) mivo::Raise(ERR_USER_CANCELLED, source, "User Cancelled.");
         progress->Value(static_cast<int16_t>(i));
     }

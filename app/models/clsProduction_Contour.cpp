@@ -71,7 +71,9 @@ bool clsProduction::PlotInitContours() {
         }
         // The fit's own criterion (the log and gamma ones see K and r as
         // Singles, as in the fit).
-        auto objective = [this](double K, double r) { return Criterion(K, r); };
+        auto objective = [](clsModelBase& m, double K, double r) {
+            return static_cast<clsProduction&>(m).Criterion(K, r);
+        };
         const ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
         const ContourSurface s = EvaluateContourGrid(box, objective, Title(proc));
         ShowContourWindow(box, s,

@@ -35,11 +35,12 @@ bool clsRecruitINdex::PlotInitContours() {
     if (!Errors().Log() && !Errors().Gamma()) return true;
     // The grid's own evaluations draw no path.
     PlotEvaluations_ = false;
-    auto objective = [this](double N1, double Lambda) {
-        const double z = Criterion(N1, Lambda);
-        if (Errors().Log()) return z;
+    auto objective = [](clsModelBase& w, double N1, double Lambda) {
+        auto& m = static_cast<clsRecruitINdex&>(w);
+        const double z = m.Criterion(N1, Lambda);
+        if (m.Errors().Log()) return z;
         // A shape that could not be found is no value of the surface.
-        return (z < kPenaltyInfeasible && Gam().Failed()) ? kPenaltyInfeasible : z;
+        return (z < kPenaltyInfeasible && m.Gam().Failed()) ? kPenaltyInfeasible : z;
     };
     const ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
     ContourSurface s;

@@ -28,8 +28,8 @@ namespace {
 
 // Bootstrap refits on one thread while alive.
 struct OneThread {
-    OneThread() { clsModelBase::BootstrapThreads(1); }
-    ~OneThread() { clsModelBase::BootstrapThreads(0); }
+    OneThread() { clsModelBase::WorkerThreads(1); }
+    ~OneThread() { clsModelBase::WorkerThreads(0); }
 };
 
 using modeltest::FillDataSet;
@@ -496,10 +496,10 @@ class BootstrapThreads : public BootStrapModelsTest,
     // Every cell of the store after a run on n threads from the same seed.
     template <class Model>
     std::vector<float> Run(Probe<Model>& m, int32_t n) {
-        clsModelBase::BootstrapThreads(n);
+        clsModelBase::WorkerThreads(n);
         services_.now = {};  // the run seeds the stream from the clock
         m.CalcBootStraps();
-        clsModelBase::BootstrapThreads(0);
+        clsModelBase::WorkerThreads(0);
         EXPECT_TRUE(m.IsBSDone()) << n << " threads";
         std::vector<float> cells;
         for (int32_t p = 1; p <= 8; ++p)

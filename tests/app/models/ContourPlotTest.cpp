@@ -7,13 +7,16 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AppError.h"
+#include "ErrorModel.h"
 #include "ErrorNumbers.h"
+#include "ModelCatalogue.h"
 #include "ProductionTestSupport.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
@@ -150,6 +153,10 @@ int ExpectPathInside(const std::vector<std::string>& log, const mivo::ContourRan
 
 class ContourPlotTest : public mivo::test::LoggedTest {
   protected:
+    // The probes record the grid's evaluations on themselves: the rows are
+    // evaluated on the model itself only on one thread.
+    ContourPlotTest() { clsModelBase::WorkerThreads(1); }
+    ~ContourPlotTest() override { clsModelBase::WorkerThreads(0); }
     void SetUp() override {
         prodtest::FillWeightData(data_, {100.0, 100.0, 100.0, 100.0}, {91.0, 92.0, 93.0, 94.0},
                                  {10.0, 10.0, 10.0, 10.0});
@@ -738,5 +745,145 @@ TEST_F(RecruitContourTest, FitDrawsItsPathInsideThePlot) {
         EXPECT_EQ(Matching(services_.contourLog, "ShowShape 4").size(), 1u);
     }
 }
+
+// --- the same surface on any number of threads ---
+
+struct GridCase {
+    const char* name;
+    int32_t meth;
+    int32_t fitOp;
+};
+
+class ContourGridThreads : public mivo::test::LoggedTest,
+                           public ::testing::WithParamInterface<GridCase> {
+  protected:
+    ~ContourGridThreads() override { clsModelBase::WorkerThreads(0); }
+
+    // A fresh model of the case with its starting estimates and default
+    // ranges on 80 points per axis (a grid large enough for the threads),
+    // asked to draw its path: every run starts from the same state.
+    std::unique_ptr<clsModelBase> Started() {
+        const GridCase c = GetParam();
+        data_ = std::make_unique<clsMIVOData>();
+        std::unique_ptr<clsModelBase> m;
+        if (c.meth == mtRecruitIndex) {
+            // N1 = 10000, Lambda = 2, q = 0.0005, M = 0.05, 5% noise.
+            const std::vector<double> E = modeltest::VaryingEffort(20, 200.0);
+            std::vector<double> RI, R;
+            for (size_t t = 0; t < E.size(); ++t) {
+                RI.push_back(static_cast<float>(200.0 + 100.0 * std::cos(0.9 * t)));
+                R.push_back(2.0 * RI.back());
+            }
+            const std::vector<double> C =
+                modeltest::AsStored(modeltest::ExactNumbers(10000.0, 0.0005, 0.05, E, R).C);
+            modeltest::FillDataSet(*data_, C, modeltest::AsStored(modeltest::WithNoise(C, 0.05, 5)),
+                                   E);
+            data_->AddColumn(Recruit_Index);
+            for (size_t t = 0; t < RI.size(); ++t)
+                data_->RecruitIndex(static_cast<int32_t>(t + 1), RI[t]);
+            data_->DoColumnConversions();
+            m = modeltest::BoundModel<clsRecruitINdex>(*data_, c.fitOp, 0.05f, c.meth);
+        } else {
+            // K = 10000, r = 0.4, q = 0.0005, 5% noise, index variances for
+            // the weighted fit.
+            const prodtest::Stock stock{c.meth, 10000.0, 0.4, 0.0005};
+            std::vector<double> E, var;
+            for (int t = 0; t < 20; ++t) {
+                E.push_back(100.0 + 600.0 * std::sin(M_PI * t / 19.0));
+                var.push_back(static_cast<float>(0.5 + 0.05 * t));
+            }
+            const std::vector<double> C = modeltest::AsStored(prodtest::TrueCatches(stock, E));
+            prodtest::FillWeightData(
+                *data_, C, modeltest::AsStored(modeltest::WithNoise(C, 0.05, 31)), E, &var);
+            m = modeltest::BoundModel<clsProduction>(*data_, c.fitOp, 0.0f, c.meth);
+        }
+        EXPECT_TRUE(m->CalcInitEstimates());
+        // The dialog shows the default ranges; they are taken with more points.
+        services_.contourRangeRequests.clear();
+        EXPECT_FALSE(m->SetContourRanges());
+        const mivo::ContourRangeRequest& r = services_.contourRangeRequests.at(0);
+        services_.contourRangeAnswers = {
+            mivo::ContourRangeAnswer{r.param1Lo, r.param1Hi, r.param2Lo, r.param2Hi, kPoints}};
+        EXPECT_TRUE(m->SetContourRanges());
+        m->PlotEvaluations(true);
+        return m;
+    }
+    static constexpr int16_t kPoints = 80;
+
+    // The grid of a run on n threads and the estimates of the fit drawn
+    // over it, which starts from the state the grid leaves.
+    std::pair<std::vector<double>, std::vector<double>> Run(int32_t n) {
+        std::unique_ptr<clsModelBase> m = Started();
+        clsModelBase::WorkerThreads(n);
+        EXPECT_TRUE(m->PlotInitContours()) << n << " threads";
+        std::vector<double> grid;
+        for (int32_t i = 1; i <= services_.contourZ.UBound(1); ++i)
+            for (int32_t j = 1; j <= services_.contourZ.UBound(2); ++j)
+                grid.push_back(services_.contourZ(i, j));
+        EXPECT_TRUE(m->CalcFinalEstimates()) << n << " threads";
+        std::vector<double> estimates;
+        const mivo::Array1<double> e = m->FinalEsts();
+        for (int32_t k = 1; k <= e.UBound(); ++k) estimates.push_back(e(k));
+        return {grid, estimates};
+    }
+
+    std::unique_ptr<clsMIVOData> data_;
+};
+
+TEST_P(ContourGridThreads, GiveTheSurfaceAndFitOfOneThread) {
+    const auto [oneGrid, oneFit] = Run(1);
+    const auto [fourGrid, fourFit] = Run(4);
+    // Bit for bit: the comparison is of the doubles themselves.
+    EXPECT_EQ(oneGrid, fourGrid);
+    EXPECT_EQ(oneFit, fourFit);
+    // A grid of one repeated value would pass the comparison too.
+    ASSERT_EQ(oneGrid.size(), static_cast<size_t>(kPoints * kPoints));
+    EXPECT_GT(std::set<double>(oneGrid.begin(), oneGrid.end()).size(), oneGrid.size() / 2);
+}
+
+TEST_P(ContourGridThreads, CancelOnFourThreadsEndsAsOnOne) {
+    std::vector<std::string> logs[2];
+    for (int32_t n : {1, 4}) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<clsModelBase> m = Started();
+        services_.contourLog.clear();
+        services_.progressLog.clear();
+        services_.cancelPolls = 0;
+        services_.cancelAfterPolls = 3;  // Cancel seen after the third row
+        clsModelBase::WorkerThreads(n);
+        EXPECT_FALSE(m->PlotInitContours());
+        EXPECT_FALSE(m->PlotEvaluations());
+        EXPECT_TRUE(Matching(services_.contourLog, "AddContourPlot").empty());
+        logs[n == 4] = services_.progressLog;
+        services_.cancelAfterPolls = 0;
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(logs[0].back(), "CancelPressed");
+}
+
+std::vector<GridCase> EveryContouredModelAndErrorModel() {
+    static const std::pair<const char*, int32_t> production[] = {
+        {"Fox", mtFox}, {"Schaefer", mtSchaefer}, {"PellaTomlinson", mtPellaTomlinson}};
+    static const std::pair<const char*, int32_t> errors[] = {
+        {"LeastSquares", emLeastSquares},
+        {"WeightedLeastSquares", emWeightedLeastSquares},
+        {"Log", emLogTransform},
+        {"Gamma", emGamma}};
+    // The recruitment-index model draws no surface for least squares.
+    std::vector<GridCase> cases = {{"RecruitIndexLog", mtRecruitIndex, emLogTransform},
+                                   {"RecruitIndexGamma", mtRecruitIndex, emGamma}};
+    static std::vector<std::string> names;
+    names.reserve(std::size(production) * std::size(errors));
+    for (const auto& [model, meth] : production)
+        for (const auto& [error, fitOp] : errors) {
+            names.push_back(std::string(model) + error);
+            cases.push_back({names.back().c_str(), meth, fitOp});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, ContourGridThreads,
+                         ::testing::ValuesIn(EveryContouredModelAndErrorModel()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "BusyScope.h"
 #include "ContourView.h"
@@ -34,6 +35,7 @@
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "clsModelBase.h"
 #include "frmAbout.h"
 #include "frmContourRange.h"
 #include "frmInputParams.h"
@@ -255,6 +257,45 @@ TEST_F(FitRoad, FitsWithTheContourPlotAndRefusesToCloseMeanwhile) {
     services.messageAnswers.clear();
     ExpectReportOf(w);
     EXPECT_TRUE(w.Action("mnuClose")->isEnabled());
+}
+
+TEST_F(FitRoad, AGammaFitOnTheLargestContourGridIsTheSameOnOneThreadAndOnFour) {
+    frmMIVO3& w = OpenAlbacore();
+    struct Threads {
+        ~Threads() { clsModelBase::WorkerThreads(0); }
+    } reset;
+    std::vector<float> estimates[2];
+    for (int32_t threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        clsModelBase::WorkerThreads(threads);
+        // The second fit replaces the first.
+        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+        Drive({PickSchaefer(),
+               [](QWidget* d) {
+                   auto* p = qobject_cast<frmInputParams*>(d);
+                   ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+                   p->findChild<QRadioButton*>(QStringLiteral("optGamma"))->click();
+                   p->findChild<QCheckBox*>(QStringLiteral("chkViewMin"))->setChecked(true);
+                   Click(p, "cmdOK");
+               },
+               [](QWidget* d) {
+                   auto* c = qobject_cast<frmContourRange*>(d);
+                   ASSERT_NE(c, nullptr) << d->objectName().toStdString();
+                   c->Box(ContourRangeForm::Points)->setText("200");
+                   Click(c, "cmdOK");
+               }});
+        w.Action("mnuNewModel")->trigger();
+        ExpectReportOf(w);
+        EXPECT_EQ(w.objMeth().ErrorModel(), emGamma);
+        bool shown = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* v = dynamic_cast<ContourView*>(top); v && v->isVisible()) shown = true;
+        EXPECT_TRUE(shown);
+        const clsMethManager& m = w.objMeth();
+        estimates[threads == 4] = {m.K(), m.Q(), m.R(), m.MSY(), m.RSqr()};
+    }
+    // Bit for bit: the fit starts from the state the grid leaves.
+    EXPECT_EQ(estimates[0], estimates[1]);
 }
 
 TEST_F(FitRoad, WithNoPrinterTheGraphTheContourPlotAndTheReportGoIntoPdfsAndTheUserIsToldWhere) {
