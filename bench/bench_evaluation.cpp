@@ -163,10 +163,10 @@ void BM_BootstrapScaling(benchmark::State& state) {
     }
     InitGlobals();
     gNumBootStraps = kReplicates;
-    clsModelBase::BootstrapThreads(0);
-    const int32_t cores = clsModelBase::BootstrapThreads();
+    clsModelBase::WorkerThreads(0);
+    const int32_t cores = clsModelBase::WorkerThreads();
     auto wall = [&](int32_t threads) {
-        clsModelBase::BootstrapThreads(threads);
+        clsModelBase::WorkerThreads(threads);
         const auto start = std::chrono::steady_clock::now();
         m->CalcBootStraps();
         const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
@@ -180,7 +180,7 @@ void BM_BootstrapScaling(benchmark::State& state) {
         many += all;
         state.SetIterationTime(all);
     }
-    clsModelBase::BootstrapThreads(0);
+    clsModelBase::WorkerThreads(0);
     const double n = static_cast<double>(state.iterations());
     state.counters["cores"] = cores;
     state.counters["one_ms"] = 1000.0 * one / n;
