@@ -112,24 +112,31 @@ void BM_Evaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_Evaluation)->Apply(ErrorModelsAndLengths);
 
-// 1000 refits from the fit on the given number of threads (0: one per
-// core), timed on the wall clock.
-void BM_Bootstrap1000(benchmark::State& state) {
-    const auto fitOp = static_cast<int32_t>(state.range(0));
-    clsModelBase::WorkerThreads(static_cast<int32_t>(state.range(2)));
-    clsMIVOData d;
+// The fit of range(1) periods under range(0) that a bootstrap benchmark
+// refits kReplicates times; none, with the benchmark skipped, where it fails.
+std::unique_ptr<clsProduction> ReadyToBootstrap(clsMIVOData& d, benchmark::State& state) {
     FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
     std::unique_ptr<clsProduction> m;
     try {
-        m = Fitted(d, fitOp);
+        m = Fitted(d, static_cast<int32_t>(state.range(0)));
     } catch (...) {
     }
     if (!m) {
         state.SkipWithError("fit failed");
-        return;
+        return nullptr;
     }
     InitGlobals();
     gNumBootStraps = kReplicates;
+    return m;
+}
+
+// 1000 refits from the fit on the given number of threads (0: one per
+// core), timed on the wall clock.
+void BM_Bootstrap1000(benchmark::State& state) {
+    clsModelBase::WorkerThreads(static_cast<int32_t>(state.range(2)));
+    clsMIVOData d;
+    auto m = ReadyToBootstrap(d, state);
+    if (!m) return;
     for (auto _ : state) {
         m->CalcBootStraps();
         if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
@@ -149,20 +156,9 @@ BENCHMARK(BM_Bootstrap1000)
 // as one alone). The dispatch, the draws of the resamples and the storing
 // of the replicates stay on the calling thread.
 void BM_BootstrapScaling(benchmark::State& state) {
-    const auto fitOp = static_cast<int32_t>(state.range(0));
     clsMIVOData d;
-    FillSchaeferData(d, static_cast<int32_t>(state.range(1)));
-    std::unique_ptr<clsProduction> m;
-    try {
-        m = Fitted(d, fitOp);
-    } catch (...) {
-    }
-    if (!m) {
-        state.SkipWithError("fit failed");
-        return;
-    }
-    InitGlobals();
-    gNumBootStraps = kReplicates;
+    auto m = ReadyToBootstrap(d, state);
+    if (!m) return;
     clsModelBase::WorkerThreads(0);
     const int32_t cores = clsModelBase::WorkerThreads();
     auto wall = [&](int32_t threads) {
