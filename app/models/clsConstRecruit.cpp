@@ -231,9 +231,9 @@ void clsConstRecruit::CalcLSQFinalEstimates() {
 void clsConstRecruit::CalcLnFinalEstimates() {
     WorkEsts = InitEsts;
     const double K0 = InitEsts.K;
-    std::unique_ptr<clsNelMead> nm = MinimiseStock(K0, "_CalcLnFinalEstimates");
+    const RestPoint rest = MinimiseStock(K0, "_CalcLnFinalEstimates");
 
-    FinalEstRec.K = nm->Parameter(1);
+    FinalEstRec.K = rest.x[0];
     WorkEsts.K = FinalEstRec.K;
     CalcPopTraj();
     FinalEstRec.q = LnFitComputeQ();
@@ -245,12 +245,12 @@ void clsConstRecruit::CalcLnFinalEstimates() {
 void clsConstRecruit::CalcGammaFinalEstimates() {
     SetGammaStart(InitEsts.q);
     const double K0 = InitEsts.K;
-    std::unique_ptr<clsNelMead> nm = MinimiseStock(K0, "_CalcGammaFinalEstimates");
+    const RestPoint rest = MinimiseStock(K0, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned K.
-    FinalEstRec.K = nm->Parameter(1);
+    FinalEstRec.K = rest.x[0];
     MinGammaFunction(FinalEstRec.K, 0.0);
-    if (Gam().Failed()) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    if (Gam().Failed()) RaiseMinimisationFailed(rest.report, "_CalcGammaFinalEstimates");
     FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
     Q_ = FinalEstRec.q;
     FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate());

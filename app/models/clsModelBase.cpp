@@ -585,14 +585,94 @@ std::unique_ptr<clsNelMead> clsModelBase::NewMinimiser(int32_t nParams) {
     return nm;
 }
 
-std::unique_ptr<clsNelMead> clsModelBase::MinimiseStock(double start, const std::string& proc) {
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(1);
-    nm->SetParameter(1, start, start * kSimplexSpread, 0.0, kMaxStock);
+namespace {
+// Runs of one minimisation: the first and its restarts. The long series
+// that need the most come to rest within a dozen; a minimisation still
+// falling after this many is refused rather than shown as a minimum.
+constexpr int32_t kMaxRestRuns = 40;
+// A restart has lowered the criterion when it falls by more than this,
+// relative: some ten roundings of a Single criterion, below which a fall is
+// the rounding's noise and not a way down.
+constexpr double kRestFall = 1e-6;
+// The fresh simplex of a restart spreads each free parameter by this share
+// of its value, upwards (towards the larger stock and growth that survive
+// the catches) unless that leaves the parameter's range.
+constexpr double kRestartSpread = 0.1;
+}  // namespace
+
+clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
+                                                     int32_t convergeOn) {
+    RestPoint rest;
+    SimplexStart run = start;
+    bool haveBest = false, bestConverged = false;
+    for (int32_t i = 1; i <= kMaxRestRuns; ++i) {
+        std::unique_ptr<clsNelMead> nm = NewMinimiser(run.n);
+        nm->ConvergeOn(static_cast<ConvergeType>(convergeOn));
+        for (int32_t k = 1; k <= run.n; ++k) {
+            nm->SetParameter(k, run.lo[k - 1], run.hi[k - 1], run.rangeLo[k - 1],
+                             run.rangeHi[k - 1]);
+            nm->LogScale(k, run.logScale[k - 1] && run.lo[k - 1] > 0.0 && run.hi[k - 1] > 0.0);
+        }
+        nm->Minimise();
+        rest.runs = i;
+        const bool converged = nm->MinOK();
+        // A fault of the objective or the simplex ends the minimisation: only
+        // the step limit is carried on.
+        if (!converged && !nm->StepLimitReached()) {
+            rest.atRest = false;
+            rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            return rest;
+        }
+        const double value = converged ? nm->MinFuncVal() : nm->BestSoFarValue();
+        double x[2] = {0.0, 0.0};
+        for (int32_t k = 1; k <= run.n; ++k)
+            x[k - 1] = converged ? nm->Parameter(k) : nm->BestSoFar(k);
+        const bool lowered = !haveBest || value < rest.value - kRestFall * std::fabs(rest.value);
+        if (!haveBest || value < rest.value) {
+            rest.value = value;
+            for (int32_t k = 0; k < run.n; ++k) rest.x[k] = x[k];
+        }
+        // A run that met only penalties is judged by the callers, as before.
+        if ((converged && value >= kPenaltyInfeasible) || (haveBest && !lowered && bestConverged)) {
+            rest.atRest = true;
+            rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            return rest;
+        }
+        bestConverged = lowered ? converged : (bestConverged || converged);
+        haveBest = true;
+        if (!converged)
+            rest.report = "The search reached the maximum number of iterations (" +
+                          std::to_string(nm->AmoebaIts()) + ") before it converged.";
+        // A fresh simplex from the best point so far.
+        for (int32_t k = 0; k < run.n; ++k) {
+            const double v = rest.x[k];
+            run.lo[k] = v;
+            if (start.lo[k] == start.hi[k]) {
+                run.hi[k] = v;
+                continue;
+            }
+            const double step =
+                kRestartSpread * (v != 0.0 ? std::fabs(v) : std::fabs(start.hi[k] - start.lo[k]));
+            run.hi[k] = v + step <= run.rangeHi[k] ? v + step : v - step;
+        }
+    }
+    rest.atRest = false;
+    if (rest.report.empty() || bestConverged)
+        rest.report = "The search was restarted " + std::to_string(kMaxRestRuns - 1) +
+                      " times and still found lower values: it did not converge.";
+    return rest;
+}
+
+clsModelBase::RestPoint clsModelBase::MinimiseStock(double start, const std::string& proc) {
+    SimplexStart simplex;
+    simplex.lo[0] = start;
+    simplex.hi[0] = start * kSimplexSpread;
+    simplex.rangeHi[0] = kMaxStock;
     ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, proc);
-    RefuseRunaway({nm->Parameter(1), 0.0}, nm->MinFuncVal(), proc);
-    return nm;
+    const RestPoint rest = MinimiseToRest(simplex, gConvergeOn);
+    if (!rest.atRest || !ValidEvalSeen_) RaiseMinimisationFailed(rest.report, proc);
+    RefuseRunaway({rest.x[0], 0.0}, rest.value, proc);
+    return rest;
 }
 
 void clsModelBase::RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc) {

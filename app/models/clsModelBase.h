@@ -298,8 +298,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // toSingle), so that q, the gamma pair and the trajectory belong to it.
     // False when the minimiser did not converge, met no feasible point,
     // rejects the returned one, or the refit's stock runs away.
+    // logScale moves the parameters in their logarithms (SimplexStart).
+    // value, where given, receives the criterion at p.
     bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
-                          bool toSingle, double (&p)[2]);
+                          bool toSingle, double (&p)[2], bool logScale = false,
+                          double* value = nullptr);
     // Whether a regression refit's derived value can be stored: finite and
     // within the Single range. A slope near 0 makes quotients beyond it.
     static bool StorableEstimate(double v);
@@ -433,12 +436,36 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     static void ResetFailureDisplays();
     // A new minimiser on this model with the program-wide settings.
     std::unique_ptr<clsNelMead> NewMinimiser(int32_t nParams);
+    // The starting simplex of a minimisation over one or two parameters:
+    // vertex 1 at lo, vertex k + 1 with parameter k at hi[k] (equal for a
+    // parameter held fixed), each parameter kept within its range.
+    struct SimplexStart {
+        int32_t n = 1;
+        double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+        double rangeLo[2] = {0.0, 0.0}, rangeHi[2] = {0.0, 0.0};
+        // Moved in its logarithm, where it starts above 0 (clsNelMead::LogScale).
+        bool logScale[2] = {false, false};
+    };
+    // Where a minimisation ended. A simplex can collapse on a point that is
+    // no minimum (on the edge where the stock crashes, or across a long
+    // curved valley) and still pass both tests, or stop on the step limit
+    // on its way: so each run is followed by a fresh simplex from its best
+    // point, until a converged run is one that a fresh simplex cannot
+    // lower.
+    struct RestPoint {
+        bool atRest = false;
+        double x[2] = {0.0, 0.0};
+        double value = 0.0;
+        int32_t runs = 0;
+        // Why it is not at rest, for the failure message.
+        std::string report;
+    };
+    RestPoint MinimiseToRest(const SimplexStart& start, int32_t convergeOn);
     // The simplex over a single stock parameter from start (second vertex
     // start·kSimplexSpread, bounds 0..kMaxStock); a run that does not
     // converge, or never met a feasible trial, raises the minimiser's
     // report under proc, and one whose stock runs away the runaway text.
-    // The minimiser is returned for its answer.
-    std::unique_ptr<clsNelMead> MinimiseStock(double start, const std::string& proc);
+    RestPoint MinimiseStock(double start, const std::string& proc);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
     [[noreturn]] void RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc);
     [[noreturn]] void RaiseMinimisationFailed(const std::string& report, const std::string& proc);

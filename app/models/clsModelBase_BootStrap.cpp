@@ -431,23 +431,30 @@ void clsModelBase::RegressPseudoData(mivo::Array1<double>& P) {
 }
 
 bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
-                                    const double (&second)[2], bool toSingle, double (&p)[2]) {
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(nParams);
-    nm->ConvergeOn(static_cast<ConvergeType>(gBSConvergeOn));
-    for (int32_t k = 1; k <= nParams; ++k)
-        nm->SetParameter(k, start[k - 1], second[k - 1], 0.0, kMaxStock);
+                                    const double (&second)[2], bool toSingle, double (&p)[2],
+                                    bool logScale, double* value) {
+    SimplexStart simplex;
+    simplex.n = nParams;
+    for (int32_t k = 0; k < nParams; ++k) {
+        simplex.lo[k] = start[k];
+        simplex.hi[k] = second[k];
+        simplex.rangeHi[k] = kMaxStock;
+        simplex.logScale[k] = logScale;
+    }
     ValidEvalSeen_ = false;
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) return false;
+    const RestPoint rest = MinimiseToRest(simplex, gBSConvergeOn);
+    if (!rest.atRest || !ValidEvalSeen_) return false;
     mivo::Array1<double> x(nParams);
     for (int32_t k = 1; k <= nParams; ++k) {
-        p[k - 1] = toSingle ? mivo::CheckedSingle(nm->Parameter(k)) : nm->Parameter(k);
+        p[k - 1] = toSingle ? mivo::CheckedSingle(rest.x[k - 1]) : rest.x[k - 1];
         x(k) = p[k - 1];
     }
     // A refit that runs away is no replicate; the evaluation at p after the
     // probe leaves the state the callers read.
-    if (StockRunsAway(p, nm->MinFuncVal())) return false;
-    if (MinFunc(x, nParams) >= kPenaltyInfeasible) return false;
+    if (StockRunsAway(p, rest.value)) return false;
+    const double atP = MinFunc(x, nParams);
+    if (value) *value = atP;
+    if (atP >= kPenaltyInfeasible) return false;
     return !errorModel_.Gamma() || !Gam().Failed();
 }
 

@@ -493,9 +493,10 @@ void clsProduction::RunStarts(const std::string& proc) {
     EstimateSet bestEst;
     double bestShape = 0.0, bestRate = 0.0;
     std::string failText;
+    double lowestUnsettled = kPenaltyOutOfRange;
+    std::string unsettledText;
 
     for (int32_t i = 1; i <= nStarts; ++i) {
-        std::unique_ptr<clsNelMead> nm = NewMinimiser(2);
         ValidEvalSeen_ = false;
         EstimateSet est = InitEsts;
         if (policy.restartEvalCount) EvalCount = 0;
@@ -516,19 +517,34 @@ void clsProduction::RunStarts(const std::string& proc) {
             if (Fixed1_) kRange = kMaxStock;
             if (Fixed2_) rRange = kMaxStock;
         }
-        nm->SetParameter(1, kLo, kHi, 0.0, kRange);
-        nm->SetParameter(2, rLo, rHi, 0.0, rRange);
-        nm->Minimise();
+        SimplexStart simplex;
+        simplex.n = 2;
+        simplex.lo[0] = kLo;
+        simplex.hi[0] = kHi;
+        simplex.lo[1] = rLo;
+        simplex.hi[1] = rHi;
+        simplex.rangeHi[0] = kRange;
+        simplex.rangeHi[1] = rRange;
+        // On long series the minimum lies in a narrow valley along which K
+        // and r trade in proportion: straight in their logarithms.
+        simplex.logScale[0] = simplex.logScale[1] = true;
+        const RestPoint rest = MinimiseToRest(simplex, gConvergeOn);
 
-        if (!nm->MinOK() || !ValidEvalSeen_) {
-            failText = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+        if (!rest.atRest || !ValidEvalSeen_) {
+            failText = rest.report;
+            // A start that did not converge but went lower than the one kept
+            // shows that the one kept is no minimum.
+            if (ValidEvalSeen_ && rest.value < lowestUnsettled) {
+                lowestUnsettled = rest.value;
+                unsettledText = rest.report;
+            }
             continue;
         }
         // A later start only replaces a strictly better one.
-        const double v = nm->MinFuncVal();
+        const double v = rest.value;
         if (haveBest && !(v < best)) continue;
 
-        double K = nm->Parameter(1), r = nm->Parameter(2);
+        double K = rest.x[0], r = rest.x[1];
         if (policy.singleEstimates) {
             K = mivo::CheckedSingle(K);
             r = mivo::CheckedSingle(r);
@@ -538,7 +554,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         // from the final trajectory later.)
         if (policy.reevaluateAtEstimate) Criterion(K, r);
         if (policy.gammaPair && Gam().Failed()) {
-            failText = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            failText = MinimiserReport(true, true);
             continue;
         }
         haveBest = true;
@@ -555,6 +571,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         if (policy.varianceIsCriterion) bestEst.Var = v;
     }
     if (!haveBest) RaiseMinimisationFailed(failText, proc);
+    if (lowestUnsettled < best) RaiseMinimisationFailed(unsettledText, proc);
     RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
 
     FinalEstRec = bestEst;

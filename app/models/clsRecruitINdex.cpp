@@ -315,14 +315,19 @@ std::pair<double, double> clsRecruitINdex::MinimiseN1Lambda(double rangeLo, doub
     const double N10 = V(InitEsts.N1), L0 = V(InitEsts.Lambda);
     ValidEvalSeen_ = false;
     MarkPath(1, N10, L0, false, false);
-    std::unique_ptr<clsNelMead> nm = NewMinimiser(2);
     // A parameter held fixed keeps its start in every vertex.
-    nm->SetParameter(1, N10, Fixed1_ ? N10 : N10 * kSimplexSpread, rangeLo, rangeHi);
-    nm->SetParameter(2, L0, Fixed2_ ? L0 : L0 * kSimplexSpread, rangeLo, rangeHi);
-    nm->Minimise();
-    if (!nm->MinOK() || !ValidEvalSeen_) RaiseMinimisationFailed(*nm, proc);
-    const double N1 = nm->Parameter(1), Lambda = nm->Parameter(2);
-    RefuseRunaway({N1, Lambda}, nm->MinFuncVal(), proc);
+    SimplexStart simplex;
+    simplex.n = 2;
+    simplex.lo[0] = N10;
+    simplex.hi[0] = Fixed1_ ? N10 : N10 * kSimplexSpread;
+    simplex.lo[1] = L0;
+    simplex.hi[1] = Fixed2_ ? L0 : L0 * kSimplexSpread;
+    simplex.rangeLo[0] = simplex.rangeLo[1] = rangeLo;
+    simplex.rangeHi[0] = simplex.rangeHi[1] = rangeHi;
+    const RestPoint rest = MinimiseToRest(simplex, gConvergeOn);
+    if (!rest.atRest || !ValidEvalSeen_) RaiseMinimisationFailed(rest.report, proc);
+    const double N1 = rest.x[0], Lambda = rest.x[1];
+    RefuseRunaway({N1, Lambda}, rest.value, proc);
     MarkPath(4, N1, Lambda, true, false);
     return {N1, Lambda};
 }

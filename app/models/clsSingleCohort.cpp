@@ -230,9 +230,9 @@ void clsSingleCohort::CalcLSQFinalEstimates() {
 
 void clsSingleCohort::CalcLnFinalEstimates() {
     const double N10 = InitEsts.N1;
-    std::unique_ptr<clsNelMead> nm = MinimiseStock(N10, "_CalcLnFinalEstimates");
+    const RestPoint rest = MinimiseStock(N10, "_CalcLnFinalEstimates");
 
-    WorkEsts.N1 = nm->Parameter(1);
+    WorkEsts.N1 = rest.x[0];
     CalcPopTraj();
     FinalEstRec = WorkEsts;
     FinalEstRec.q = LnFitComputeQ();
@@ -245,13 +245,14 @@ void clsSingleCohort::CalcLnFinalEstimates() {
 void clsSingleCohort::CalcGammaFinalEstimates() {
     SetGammaStart(InitEsts.q);
     const double N10 = mivo::CheckedSingle(InitEsts.N1);
-    std::unique_ptr<clsNelMead> nm = MinimiseStock(N10, "_CalcGammaFinalEstimates");
+    const RestPoint rest = MinimiseStock(N10, "_CalcGammaFinalEstimates");
 
     // The shape and rate must belong to the returned N1, not to the last
     // trial the minimiser happened to make.
-    const double N1 = nm->Parameter(1);
+    const double N1 = rest.x[0];
     MinGammaFunction(N1, 0.0);
-    if (Gam().Failed() || PopCrashed_) RaiseMinimisationFailed(*nm, "_CalcGammaFinalEstimates");
+    if (Gam().Failed() || PopCrashed_)
+        RaiseMinimisationFailed(rest.report, "_CalcGammaFinalEstimates");
 
     WorkEsts.N1 = N1;
     WorkEsts.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());

@@ -10,6 +10,8 @@
 //  - a reflected point that ties the best vertex is expanded from, except
 //    when every vertex ties it and the parameter test is still to be met:
 //    then it contracts;
+//  - a parameter may be moved in its logarithm (LogScale), its start,
+//    range and parameter test staying in its own units;
 //  - reflected and expanded points outside the allowed range get NoValue
 //    without an evaluation (contractions and shrinks stay inside anyway);
 //  - the function test is made in Single precision and, like the parameter
@@ -60,7 +62,26 @@ void clsNelMead::ResetFailureBoxes() {
 
 double clsNelMead::Parameter(int32_t lParam) const {
     if (lParam < 1 || lParam > n_) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsNelMead");
-    return p_(minOK_ ? best_ : 1, lParam);
+    return Natural(lParam, p_(minOK_ ? best_ : 1, lParam));
+}
+
+double clsNelMead::BestSoFar(int32_t lParam) const {
+    if (lParam < 1 || lParam > n_) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsNelMead");
+    return Natural(lParam, p_(bestSoFar_, lParam));
+}
+
+void clsNelMead::LogScale(int32_t param, bool v) {
+    if (param >= 1 && param <= n_) logScale_[static_cast<size_t>(param - 1)] = v;
+}
+
+double clsNelMead::Natural(int32_t j, double coordinate) const {
+    return logScale_[static_cast<size_t>(j - 1)] ? std::exp(coordinate) : coordinate;
+}
+
+double clsNelMead::Coordinate(int32_t j, double natural) const {
+    if (!logScale_[static_cast<size_t>(j - 1)]) return natural;
+    if (!(natural > 0.0)) mivo::RaiseApp(2983, "_Minimise", "Parameter has gone out of Range");
+    return std::log(natural);
 }
 
 void clsNelMead::Create(INelMead& objCall, int32_t lDimens) {
@@ -75,8 +96,10 @@ void clsNelMead::Create(INelMead& objCall, int32_t lDimens) {
     const int32_t n = lDimens >= 1 ? lDimens : 0;
     p_.Resize(n > 0 ? n + 1 : 0, n);
     y_.Resize(n > 0 ? n + 1 : 0);
-    for (auto* a : {&trial_, &c_, &r_, &e_, &k_, &startLo_, &startHi_, &rangeLo_, &rangeHi_})
+    for (auto* a :
+         {&trial_, &c_, &r_, &e_, &k_, &startLo_, &startHi_, &rangeLo_, &rangeHi_, &natural_})
         a->Resize(n);
+    logScale_.assign(static_cast<size_t>(n), false);
     if (lDimens < 1) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsNelMead");
     ResetResults();
 }
@@ -108,14 +131,21 @@ void clsNelMead::ResetResults() noexcept {
     prevFtolOK_ = false;
     inRange_ = true;
     minFuncVal_ = NoValue;
+    stepLimitReached_ = false;
+    bestSoFar_ = 1;
+    bestSoFarValue_ = NoValue;
 }
 
-void clsNelMead::CheckRange(int32_t j, double value) noexcept {
+void clsNelMead::CheckRange(int32_t j, double coordinate) noexcept {
+    const double value = Natural(j, coordinate);
     if (!(rangeLo_(j) <= value && value <= rangeHi_(j))) inRange_ = false;
 }
 
 double clsNelMead::Evaluate(mivo::Array1<double>& x) {
-    return callback_->MinFunc(x, n_);
+    if (std::find(logScale_.begin(), logScale_.end(), true) == logScale_.end())
+        return callback_->MinFunc(x, n_);
+    for (int32_t j = 1; j <= n_; ++j) natural_(j) = Natural(j, x(j));
+    return callback_->MinFunc(natural_, n_);
 }
 
 void clsNelMead::ReplaceWorst(int32_t worst, const mivo::Array1<double>& pt, double value) {
@@ -131,7 +161,7 @@ void clsNelMead::Minimise() {
         // Vertex 1 is all lows; vertex j + 1 has parameter j at its high.
         for (int32_t i = 1; i <= n_ + 1; ++i) {
             for (int32_t j = 1; j <= n_; ++j) {
-                const double v = (i == j + 1) ? startHi_(j) : startLo_(j);
+                const double v = Coordinate(j, (i == j + 1) ? startHi_(j) : startLo_(j));
                 p_(i, j) = v;
                 trial_(j) = v;
                 CheckRange(j, v);
@@ -175,6 +205,8 @@ void clsNelMead::AMOEBA() {
                 second = i;
             }
         }
+        bestSoFar_ = best;
+        bestSoFarValue_ = y_(best);
 
         // Function test; 0 / 0 (best and worst both 0) is a fault.
         const double spreadF = CheckedMul(2.0, std::fabs(CheckedSub(y_(worst), y_(best))));
@@ -192,7 +224,7 @@ void clsNelMead::AMOEBA() {
                     if (p_(i, j) > hi) hi = p_(i, j);
                     if (p_(i, j) < lo) lo = p_(i, j);
                 }
-                const double d = RelDiff(hi, lo);
+                const double d = RelDiff(Natural(j, hi), Natural(j, lo));
                 if (d > spread) spread = CheckedSingle(d);
             }
             if (spread < xtol_) minXtolOK_ = true;
@@ -223,7 +255,10 @@ void clsNelMead::AMOEBA() {
             return;
         }
 
-        if (steps == maxSteps) mivo::RaiseApp(2984, "_AMOEBA", "Maximum Iterations Exceeded");
+        if (steps == maxSteps) {
+            stepLimitReached_ = true;
+            mivo::RaiseApp(2984, "_AMOEBA", "Maximum Iterations Exceeded");
+        }
         ++steps;
         iterations_ = steps;
 

@@ -4,6 +4,7 @@
 // sticky convergence tests. Failures are logged and never raised: the
 // caller decides by MinOK.
 #include <cstdint>
+#include <vector>
 
 #include "AppError.h"
 #include "Array1.h"
@@ -26,6 +27,14 @@ class clsNelMead {
     bool MinOK() const noexcept { return minOK_; }
     // Simplex steps taken in the last run.
     int32_t IterationsOnConvergence() const noexcept { return iterations_; }
+    // Whether the last run ended on the step limit (error 2984).
+    bool StepLimitReached() const noexcept { return stepLimitReached_; }
+    // The best vertex at the last ranking of the last run, converged or not:
+    // where a caller carries a run on that stopped on the step limit. NoValue
+    // and the first vertex before any ranking.
+    double BestSoFarValue() const noexcept { return bestSoFarValue_; }
+    // Outside 1..n: error 9, raised.
+    double BestSoFar(int32_t lParam) const;
 
     ConvergeType ConvergeOn() const noexcept { return convergeOn_; }
     void ConvergeOn(ConvergeType v) noexcept { convergeOn_ = v; }
@@ -49,6 +58,15 @@ class clsNelMead {
     void SetParameter(int32_t param, double dblLo, double dblHi, double dblRangeLo,
                       double dblRangeHi);
 
+    // Whether the simplex moves parameter param in its logarithm (false
+    // after Create). Starts, ranges, the parameter test, the points handed
+    // to MinFunc and the answers stay in the parameter's own units; such a
+    // parameter must start above 0 and stays there. A valley along which
+    // two positive parameters trade against each other in proportion is
+    // nearly straight in their logarithms, and the simplex follows it
+    // there. A parameter outside 1..n is ignored.
+    void LogScale(int32_t param, bool v);
+
     // Runs from the stored start values; returns normally in every case.
     void Minimise();
 
@@ -60,8 +78,11 @@ class clsNelMead {
   private:
     void ResetResults() noexcept;
     void AMOEBA();
-    void CheckRange(int32_t j, double value) noexcept;
+    void CheckRange(int32_t j, double coordinate) noexcept;
     double Evaluate(mivo::Array1<double>& x);
+    // Coordinate j of the simplex in the parameter's own units, and back.
+    double Natural(int32_t j, double coordinate) const;
+    double Coordinate(int32_t j, double natural) const;
     void ReplaceWorst(int32_t worst, const mivo::Array1<double>& pt, double value);
 
     INelMead* callback_ = nullptr;
@@ -72,6 +93,8 @@ class clsNelMead {
     mivo::Array1<double> trial_;          // point handed to MinFunc while building or shrinking
     mivo::Array1<double> c_, r_, e_, k_;  // centroid, reflected, expanded, contracted
     mivo::Array1<double> startLo_, startHi_, rangeLo_, rangeHi_;
+    mivo::Array1<double> natural_;  // the point MinFunc sees, in the parameters' own units
+    std::vector<bool> logScale_;    // by parameter, 0-based
 
     float ftol_ = 0.0f;
     float xtol_ = 0.0f;
@@ -85,5 +108,8 @@ class clsNelMead {
     bool inRange_ = true;
     double minFuncVal_ = modNelMeadMaths::NoValue;
     int32_t iterations_ = 0;
-    int32_t best_ = 1;  // best vertex of the converged run
+    int32_t best_ = 1;       // best vertex of the converged run
+    int32_t bestSoFar_ = 1;  // best vertex at the last ranking
+    double bestSoFarValue_ = modNelMeadMaths::NoValue;
+    bool stepLimitReached_ = false;
 };
