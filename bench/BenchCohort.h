@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "../tests/app/models/SimulatedSeries.h"
 #include "clsMIVOData.h"
 
 namespace {
@@ -68,6 +69,16 @@ inline void FillSchaeferData(clsMIVOData& d, int n = kPeriods) {
         d.Effort(t, E);
     }
     d.DoColumnConversions();
+}
+
+// The long series of the model tests (tests/app/models/SimulatedSeries.h):
+// a Schaefer stock of K 1000, r 0.3, q 0.001 under effort rising from 20 to
+// 250 and falling back, the fitted catches with 10 % lognormal noise, n
+// periods. The stock falls to a sixth of K, well below the biomass at MSY.
+inline void FillLongSchaeferData(clsMIVOData& d, int n = kPeriods) {
+    const series::Effort e = series::Effort::RisingFalling;
+    series::FillProductionData(
+        d, series::ProductionSeries(series::ProductionStock(5), e, n, series::SeedOf(5, e, n)));
 }
 
 // South Atlantic albacore, 1967-1989 (examples/albacore.txt): catch in

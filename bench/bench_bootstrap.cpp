@@ -1,6 +1,7 @@
 // Bootstrap runs on 199 periods, the most a fit can use: 1000 refits of the
-// no-recruitment model under each error model and of a Schaefer fit under
-// the log and gamma error models, and the gamma pseudo-catch matrix alone.
+// no-recruitment model under each error model, of a Schaefer fit under the
+// log and gamma error models and of a fit of the tests' long Schaefer
+// series under each error model, and the gamma pseudo-catch matrix alone.
 // Each run is timed from the fitted model; replicates/s is the rate.
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,16 @@ BENCHMARK(BM_SchaeferBootstrap)
     ->Arg(2)
     ->Arg(3)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LongSeriesBootstrap(benchmark::State& state) {
+    RunBootstraps<clsProduction>(state, FillLongSchaeferData, 5, 0.0f);
+}
+// Timed and rated by the wall clock: the refits run on worker threads.
+BENCHMARK(BM_LongSeriesBootstrap)
+    ->Apply(EveryErrorModel)
+    ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The matrix alone: 199 × 199 quantile searches.

@@ -1,6 +1,7 @@
 // The surplus-production models on 199 periods, the most a fit can use: a
 // whole fit of each form under each error model (starting estimates and the
-// three-start final estimation), one objective evaluation, and the
+// three-start final estimation), a whole Schaefer fit of the long series of
+// the model tests under each error model, one objective evaluation, and the
 // trajectory alone.
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,21 @@ BENCHMARK(BM_ProductionFit)
     ->ArgNames({"Form", "FitOp"})
     ->ArgsProduct({{4, 5, 6}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
+
+// A whole fit of the tests' long Schaefer series (10 % noise, the stock
+// driven down to a sixth of K), which the stock's own data set above (2 %
+// noise, never below the biomass at MSY) spares the minimiser.
+void BM_LongSeriesFit(benchmark::State& state) {
+    const auto fitOp = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillLongSchaeferData(d);
+    auto m = TimeFits<clsProduction>(state, [&] { return Prepared(d, 5, fitOp); });
+    if (m) {
+        state.counters["K"] = m->FinalEstimates().K;
+        state.counters["r"] = m->FinalEstimates().r;
+    }
+}
+BENCHMARK(BM_LongSeriesFit)->Apply(EveryErrorModel)->Unit(benchmark::kMillisecond);
 
 // One objective evaluation near the fitted K and r: a trajectory and the
 // regression, the log variance, or the gamma shape search from a warm start.

@@ -1,10 +1,10 @@
 #pragma once
-// Shared pieces of the model tests: data sets made from a chosen cohort, an
-// independent double-precision version of the numbers dynamics (with and
-// without recruits), and the criteria of each error model computed without
-// the model's code.
+// Shared pieces of the model tests: data sets made from a chosen cohort
+// (the dynamics themselves are in SimulatedSeries.h), and the criteria of
+// each error model computed without the model's code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 
 #include "ConvergeType.h"
 #include "FitPreparation.h"
+#include "SimulatedSeries.h"
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsSingleCohort.h"
@@ -29,48 +30,6 @@ struct Cohort {
     std::vector<double> E;
 };
 
-// The dynamics in double precision, written out from the model equations:
-//   N(t+1) = e^(-M)·N(t) - e^(-M/2)·C(t),  Nmid(t) = e^(-M/2)·N(t) - C(t)/2.
-struct Trajectory {
-    std::vector<double> N, Nmid, X;  // 0-based by period
-};
-inline Trajectory Project(double N1, double M, const std::vector<double>& C,
-                          const std::vector<double>& E) {
-    Trajectory tr;
-    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-    double N = N1;
-    for (size_t t = 0; t < C.size(); ++t) {
-        tr.N.push_back(N);
-        tr.Nmid.push_back(eM2 * N - C[t] / 2.0);
-        tr.X.push_back(E[t] * tr.Nmid.back());
-        N = eM * N - eM2 * C[t];
-    }
-    tr.N.push_back(N);
-    return tr;
-}
-
-// A numbers stock with R(t) recruits joining at the start of period t:
-//   N(t+1) = e^-M·(N(t) + R(t)) - e^-M/2·C(t),  Nmid(t) = e^-M/2·(N(t) + R(t)) - C(t)/2,
-// and catches that equal q·E·Nmid exactly:
-//   C(t) = q·E·e^-M/2·(N(t) + R(t)) / (1 + q·E/2).
-struct NumbersStock {
-    std::vector<double> N, C;
-};
-inline NumbersStock ExactNumbers(double N1, double q, double M, const std::vector<double>& E,
-                                 const std::vector<double>& R) {
-    NumbersStock s;
-    const double eM = std::exp(-M), eM2 = std::exp(-M / 2.0);
-    double N = N1;
-    for (size_t t = 0; t < E.size(); ++t) {
-        s.N.push_back(N);
-        const double withRecruits = N + R[t];
-        s.C.push_back(q * E[t] * eM2 * withRecruits / (1.0 + q * E[t] / 2.0));
-        N = eM * withRecruits - eM2 * s.C.back();
-    }
-    s.N.push_back(N);
-    return s;
-}
-
 // The catches a cohort yields when each equals q·E·Nmid exactly: the stock
 // above with no recruits, C = q·E·e^(-M/2)·N / (1 + q·E/2).
 inline std::vector<double> TrueCatches(const Cohort& c) {
@@ -82,51 +41,6 @@ inline std::vector<double> VaryingEffort(int n, double base) {
     std::vector<double> E;
     for (int t = 0; t < n; ++t) E.push_back(base * (1.0 + 0.5 * std::sin(0.7 * t)));
     return E;
-}
-
-// Multiplicative lognormal noise with mean 1 and the given CV (about σ).
-inline std::vector<double> WithNoise(const std::vector<double>& y, double sigma, uint32_t seed) {
-    std::mt19937 engine(seed);
-    std::normal_distribution<double> z(0.0, 1.0);
-    std::vector<double> out;
-    for (double v : y) out.push_back(v * std::exp(sigma * z(engine) - sigma * sigma / 2.0));
-    return out;
-}
-
-// A data set of periods 1..n labelled from firstLabel: total catches C
-// (column totCol) drive the stock, the fitted catches Y go into catchCol;
-// optional variances of the abundance index for the weighted fit.
-inline void FillCatchColumns(clsMIVOData& d, int32_t totCol, int32_t catchCol, int32_t firstLabel,
-                             const std::vector<double>& C, const std::vector<double>& Y,
-                             const std::vector<double>& E, const std::vector<double>* var) {
-    d.MinTimeP(firstLabel);
-    d.MaxTimeP(firstLabel + static_cast<int32_t>(C.size()) - 1);
-    d.TimeInts(static_cast<int32_t>(C.size()));
-    d.AddColumn(totCol);
-    d.AddColumn(catchCol);
-    d.AddColumn(Effort_);
-    if (var) d.AddColumn(Var_Abund_Index);
-    for (size_t i = 0; i < C.size(); ++i) {
-        const auto t = static_cast<int32_t>(i + 1);
-        d.DB(totCol, t, static_cast<float>(C[i]));
-        d.DB(catchCol, t, static_cast<float>(Y[i]));
-        d.Effort(t, E[i]);
-        if (var) d.VarAbundIndex(t, (*var)[i]);
-    }
-    d.DoColumnConversions();
-}
-
-// The same in numbers, labelled from 1990.
-inline void FillDataSet(clsMIVOData& d, const std::vector<double>& C, const std::vector<double>& Y,
-                        const std::vector<double>& E, const std::vector<double>* var = nullptr) {
-    FillCatchColumns(d, Tot_Catch_Nums, Catch_Nums, 1990, C, Y, E, var);
-}
-
-// The values stored in the data set's Single cells, as the model sees them.
-inline std::vector<double> AsStored(const std::vector<double>& v) {
-    std::vector<double> out;
-    for (double x : v) out.push_back(static_cast<float>(x));
-    return out;
 }
 
 // Error models 2 and 4 add their options to the same data.
@@ -271,6 +185,57 @@ inline double GammaProfileNegLL(const std::vector<double>& Y, const std::vector<
         sx += X[t];
     }
     const double nu = GammaProfileShape(Y, X);
+    return -GammaLogLik(Y, X, nu, nu * sx / sy);
+}
+
+// The digamma and trigamma functions: the recurrence up to 6, then their
+// asymptotic series (error below 1E-12 there).
+inline double Digamma(double x) {
+    double r = 0.0;
+    for (; x < 6.0; x += 1.0) r -= 1.0 / x;
+    const double f = 1.0 / (x * x);
+    return r + std::log(x) - 0.5 / x -
+           f * (1.0 / 12 - f * (1.0 / 120 - f * (1.0 / 252 - f * (1.0 / 240 - f / 132))));
+}
+inline double Trigamma(double x) {
+    double r = 0.0;
+    for (; x < 6.0; x += 1.0) r += 1.0 / (x * x);
+    const double f = 1.0 / (x * x);
+    return r + 1.0 / x + f / 2.0 + f / x * (1.0 / 6 - f * (1.0 / 30 - f * (1.0 / 42 - f / 30)));
+}
+
+// GammaProfileNegLL by Newton's method on ln ν in place of a section search:
+// with the rate at its maximum the log-likelihood is concave in ν (its
+// second derivative ΣX/ν - ΣX²·ψ'(ν·X) is negative since ψ'(x) > 1/x), so
+// Newton from the moment estimate ν = 1/(var ln(Y/X)·mean X) converges in a
+// few steps. Minimisers that call the criterion tens of thousands of times
+// on long series need it.
+inline double GammaProfileNegLLNewton(const std::vector<double>& Y, const std::vector<double>& X) {
+    double sy = 0.0, sx = 0.0, sxlny = 0.0;
+    for (size_t t = 0; t < Y.size(); ++t) {
+        sy += Y[t];
+        sx += X[t];
+        sxlny += X[t] * std::log(Y[t]);
+    }
+    const double v = LogCriterion(Y, X);
+    double u = std::log(1.0 / (std::max(v, 1e-12) * sx / static_cast<double>(X.size())));
+    for (int i = 0; i < 100; ++i) {
+        const double nu = std::exp(u);
+        // g = dLL/dν = Σ X·(ln ν + ln(ΣX/ΣY) + ln y - ψ(ν·X)); dg/dν below.
+        double g = sx * (u + std::log(sx / sy)) + sxlny, dg = sx / nu;
+        for (double x : X) {
+            g -= x * Digamma(nu * x);
+            dg -= x * x * Trigamma(nu * x);
+        }
+        // Newton on u = ln ν: dLL/du = ν·g, d²LL/du² = ν·g + ν²·dg; where
+        // that is not negative, a unit step uphill.
+        const double d2 = nu * g + nu * nu * dg;
+        const double step =
+            std::clamp(d2 < 0.0 ? -(nu * g) / d2 : (g > 0.0 ? 1.0 : -1.0), -2.0, 2.0);
+        u += step;
+        if (std::fabs(step) < 1e-12) break;
+    }
+    const double nu = std::exp(u);
     return -GammaLogLik(Y, X, nu, nu * sx / sy);
 }
 

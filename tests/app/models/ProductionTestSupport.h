@@ -1,7 +1,7 @@
 #pragma once
-// The surplus-production dynamics written out again in double precision
-// from the model equations, data sets in weight made from a chosen stock,
-// and a minimiser over K and r that shares no code with the model.
+// The criteria of the surplus-production fits computed without the model's
+// code, and minimisers over K and r that share no code with the model (the
+// dynamics and the data sets are in SimulatedSeries.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,72 +12,6 @@
 #include "ModelTestSupport.h"
 
 namespace prodtest {
-
-// A stock chosen by the test. form: 4 Fox, 5 Schaefer, 6 Pella-Tomlinson.
-struct Stock {
-    int32_t form = 5;
-    double K = 0.0, r = 0.0, q = 0.0, Z = 1.0, initDep = 1.0;
-    int lag = 0;
-};
-
-// P(B) = r·B·ln(K/B), r·B·(1 - B/K) or r·B·(1 - (B/K)^Z); 0 for B <= 0.
-inline double Production(const Stock& s, double B) {
-    if (B <= 0.0) return 0.0;
-    switch (s.form) {
-        case 4:
-            return s.r * B * std::log(s.K / B);
-        case 5:
-            return s.r * B * (1.0 - B / s.K);
-        case 6:
-            return s.r * B * (1.0 - std::pow(B / s.K, s.Z));
-        default:
-            return 0.0;
-    }
-}
-
-// B(t+1) = B(t) + P(B(t - lag)) - C(t) from B(1) = initDep·K, and
-// X(t) = E(t)·(B(t) + B(t+1))/2. A biomass below 0 ends the trajectory.
-struct Path {
-    std::vector<double> B, X;  // 0-based by period; B has one more element
-    bool crashed = false;
-};
-inline Path Simulate(const Stock& s, const std::vector<double>& C, const std::vector<double>& E) {
-    Path p;
-    p.B.push_back(s.initDep * s.K);
-    for (size_t t = 0; t < C.size(); ++t) {
-        const long l = static_cast<long>(t) - s.lag;
-        const double Bl = l >= 1 ? p.B[static_cast<size_t>(l)] : p.B[0];
-        const double next = p.B[t] + Production(s, Bl) - C[t];
-        if (next < 0.0) {
-            p.crashed = true;
-            return p;
-        }
-        p.B.push_back(next);
-        p.X.push_back(E[t] * (p.B[t] + next) / 2.0);
-    }
-    return p;
-}
-
-// The catches a stock yields when each equals q·E·(B(t) + B(t+1))/2 exactly:
-// with B(t+1) = B(t) + P - C that is C = q·E·(2·B(t) + P) / (2 + q·E).
-inline std::vector<double> TrueCatches(const Stock& s, const std::vector<double>& E) {
-    std::vector<double> C, B{s.initDep * s.K};
-    for (size_t t = 0; t < E.size(); ++t) {
-        const long l = static_cast<long>(t) - s.lag;
-        const double P = Production(s, l >= 1 ? B[static_cast<size_t>(l)] : B[0]);
-        const double qE = s.q * E[t];
-        C.push_back(qE * (2.0 * B[t] + P) / (2.0 + qE));
-        B.push_back(B[t] + P - C.back());
-    }
-    return C;
-}
-
-// A data set in weight, labelled from 1960 (see FillCatchColumns).
-inline void FillWeightData(clsMIVOData& d, const std::vector<double>& C,
-                           const std::vector<double>& Y, const std::vector<double>& E,
-                           const std::vector<double>* var = nullptr) {
-    modeltest::FillCatchColumns(d, Tot_Catch_wt, Catch_Wt, 1960, C, Y, E, var);
-}
 
 // The criterion of each error model for the expected-catch bases X, with q
 // profiled out: 1 and 4 the weighted residual variance about the line
@@ -166,6 +100,105 @@ inline KR MinimiseKR(const std::function<double(double, double)>& f, double kLo,
         std::log(kLo), std::log(kHi), kPointsK));
     m.r = bestR(m.K);
     m.value = f(m.K, m.r);
+    return m;
+}
+
+// A minimiser of f over a few parameters, in the logarithms of them: the
+// simplex of Nelder and Mead in double precision, restarted from its best
+// point with a fresh simplex until a restart gains less than 1E-13 of the
+// value. Over long series the valley of K and r is so narrow that scans
+// on a grid straddle it; a simplex started in it follows it.
+struct LocalMinimum {
+    std::vector<double> p;  // the parameters themselves
+    double value = std::numeric_limits<double>::infinity();
+};
+inline LocalMinimum NelderMeadLn(const std::function<double(const std::vector<double>&)>& f,
+                                 const std::vector<double>& start, double step = 0.05,
+                                 int maxEvals = 20000) {
+    const size_t n = start.size();
+    auto at = [&](const std::vector<double>& u) {
+        std::vector<double> p;
+        for (double v : u) p.push_back(std::exp(v));
+        return f(p);
+    };
+    std::vector<double> best;
+    for (double v : start) best.push_back(std::log(v));
+    double bestValue = at(best);
+    int evals = 0;
+    for (int restart = 0; restart < 50 && evals < maxEvals; ++restart) {
+        std::vector<std::vector<double>> x(n + 1, best);
+        std::vector<double> fx(n + 1, bestValue);
+        for (size_t i = 0; i < n; ++i) {
+            x[i + 1][i] += step;
+            fx[i + 1] = at(x[i + 1]);
+            ++evals;
+        }
+        for (int it = 0; it < 4000 && evals < maxEvals; ++it) {
+            std::vector<size_t> order(n + 1);
+            for (size_t i = 0; i <= n; ++i) order[i] = i;
+            std::sort(order.begin(), order.end(),
+                      [&](size_t a, size_t b) { return fx[a] < fx[b]; });
+            const size_t lo = order[0], hi = order[n], next = order[n - 1];
+            double spread = 0.0;
+            for (size_t i = 0; i <= n; ++i)
+                for (size_t k = 0; k < n; ++k)
+                    spread = std::max(spread, std::fabs(x[i][k] - x[lo][k]));
+            if (spread < 1e-11) break;
+            std::vector<double> c(n, 0.0);
+            for (size_t i = 0; i <= n; ++i)
+                if (i != hi)
+                    for (size_t k = 0; k < n; ++k) c[k] += x[i][k] / n;
+            auto along = [&](double t) {
+                std::vector<double> y(n);
+                for (size_t k = 0; k < n; ++k) y[k] = c[k] + t * (x[hi][k] - c[k]);
+                return y;
+            };
+            const std::vector<double> xr = along(-1.0);
+            const double fr = at(xr);
+            ++evals;
+            if (fr < fx[lo]) {
+                const std::vector<double> xe = along(-2.0);
+                const double fe = at(xe);
+                ++evals;
+                if (fe < fr) {
+                    x[hi] = xe;
+                    fx[hi] = fe;
+                } else {
+                    x[hi] = xr;
+                    fx[hi] = fr;
+                }
+            } else if (fr < fx[next]) {
+                x[hi] = xr;
+                fx[hi] = fr;
+            } else {
+                const std::vector<double> xc = along(fr < fx[hi] ? -0.5 : 0.5);
+                const double fc = at(xc);
+                ++evals;
+                if (fc < std::min(fr, fx[hi])) {
+                    x[hi] = xc;
+                    fx[hi] = fc;
+                } else {
+                    for (size_t i = 0; i <= n; ++i) {
+                        if (i == lo) continue;
+                        for (size_t k = 0; k < n; ++k)
+                            x[i][k] = x[lo][k] + 0.5 * (x[i][k] - x[lo][k]);
+                        fx[i] = at(x[i]);
+                        ++evals;
+                    }
+                }
+            }
+        }
+        const size_t lo = static_cast<size_t>(std::min_element(fx.begin(), fx.end()) - fx.begin());
+        const double gain = bestValue - fx[lo];
+        if (fx[lo] < bestValue) {
+            best = x[lo];
+            bestValue = fx[lo];
+        }
+        if (!(gain > 1e-13 * std::fabs(bestValue))) break;
+    }
+    LocalMinimum m;
+    for (double v : best) m.p.push_back(std::exp(v));
+    m.value = bestValue;
     return m;
 }
 
