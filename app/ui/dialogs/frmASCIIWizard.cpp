@@ -14,6 +14,7 @@
 #include "ImportColumnRule.h"
 #include "QtGrid.h"
 #include "SystemServices.h"
+#include "WindowPlacer.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -234,6 +235,14 @@ void frmASCIIWizard::UpdateTiming() {
     if (timing && !timing->Accepted()) lines << QString::fromStdString(timing->refusal);
     lblNotes->setText(lines.join(QLatin1Char('\n')));
     lblNotes->setVisible(!lines.isEmpty());
+    KeepNotesWhole();
+}
+
+// A note that appears while the window is shown gets the height it needs,
+// on the screen, rather than squeezing the grid.
+void frmASCIIWizard::KeepNotesWhole() {
+    if (isVisible() && hasHeightForWidth() && heightForWidth(width()) > height())
+        mivo::WindowPlacer::Place(*this);
 }
 
 // Finish imports something or is not offered.
@@ -265,6 +274,7 @@ void frmASCIIWizard::UpdateNotOffered() {
     const std::string note = step_ == 2 ? NotOfferedNote(headings_, Assignments()) : std::string();
     lblNotOffered->setText(QString::fromStdString(note));
     lblNotOffered->setVisible(!note.empty());
+    KeepNotesWhole();
 }
 
 // Marks the whole of the first column that is not hidden.

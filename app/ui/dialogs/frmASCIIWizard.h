@@ -98,6 +98,7 @@ class frmASCIIWizard final : public QDialog {
     void ClearAssignments();
     void UpdateMarks();
     void UpdateNotOffered();
+    void KeepNotesWhole();
     void UpdateFinish();
     void grdASCII_RowColChange();
     void grdASCII_LeaveCell();
