@@ -2,7 +2,9 @@
 // lines a data set can hold (200 periods) and hands the wizard those alone,
 // so a file of a million lines costs about what one of 200 lines does, in
 // time and in memory. The wizard here counts the lines it was given and
-// cancels.
+// cancels. A file without line breaks is refused once a line runs past the
+// longest a data file can have, whatever its size. Run one benchmark at a
+// time (--benchmark_filter) to read its own peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,6 +41,17 @@ std::string WriteSurvey(int64_t n) {
     return path;
 }
 
+// A file of mb megabytes of digits with no line break.
+std::string WriteUnbroken(int64_t mb) {
+    std::string path = (fs::temp_directory_path() / "bench_textimport_XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd >= 0) ::close(fd);
+    std::ofstream out(path, std::ios::binary);
+    const std::string megabyte(1000000, '7');
+    for (int64_t i = 0; i < mb; ++i) out << megabyte;
+    return path;
+}
+
 // The largest the process has been so far, in MB.
 double PeakResidentMB() {
     rusage u{};
@@ -67,6 +80,24 @@ void BM_TextFileUpToTheWizard(benchmark::State& state) {
     fs::remove(path);
 }
 BENCHMARK(BM_TextFileUpToTheWizard)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TextFileWithoutLineBreaks(benchmark::State& state) {
+    const std::string path = WriteUnbroken(state.range(0));
+    mivo::ScriptedServices services;
+    for (auto _ : state) {
+        clsMIVOData data;
+        try {
+            data.ImportASCIIFile(path);
+        } catch (const mivo::AppError&) {  // refused, with its message
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+    state.counters["messages_per_open"] =
+        static_cast<double>(services.messages.size()) / static_cast<double>(state.iterations());
+    state.counters["peak_RSS_MB"] = PeakResidentMB();
+    fs::remove(path);
+}
+BENCHMARK(BM_TextFileWithoutLineBreaks)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,8 +35,21 @@ const char* kNoDataLinesText =
     "The file has no data lines: one line per period must follow the line of column names.";
 const char* kNoTimingColumnText = "No column of the file was chosen for the periods.";
 const char* kPeriodsRuleText = "the time column must run in steps of one, one line per period.";
+const char* kNumericHeadingsText =
+    "The second line holds only numbers: the first line was taken as the description and the "
+    "second as the column headings. A file with no description line needs one added at the top.";
 // The first data line is line 3 of the file.
 constexpr size_t kFirstDataLine = 3;
+// The longest line a data file can need: a column for the periods and one
+// for each of a set's columns, each value with the blanks around it in at
+// most kMaxFieldBytes. A Single is written in 13 characters at most
+// ("-1.175494E-38"); 256 bytes leave room for digits typed beyond a
+// Single's, aligning blanks and headings in UTF-8. A longer line belongs to
+// no data file, and reading stops there rather than holding a file without
+// line breaks in memory.
+constexpr size_t kMaxFileColumns = 1 + NumDataColumns;
+constexpr size_t kMaxFieldBytes = 256;
+constexpr size_t kMaxLineBytes = kMaxFileColumns * kMaxFieldBytes;
 constexpr char kEndOfLine[] = "\r\n";
 constexpr char kTab = '\t';
 // A file error that retrying cannot cure must not keep the box coming back.
@@ -63,14 +76,44 @@ std::string MoreLinesNote() {
 }
 
 // Whether a line with anything on it follows; blank lines at the end of a
-// file are no data.
+// file are no data, and a line too long to read is something.
 bool GoesOn(TextLines& lines) {
-    while (const std::optional<std::string> text = lines.Next()) {
-        std::vector<std::string> tokens;
-        ParseLine(*text, tokens);
-        if (!tokens.empty()) return true;
+    try {
+        while (const std::optional<std::string> text = lines.Next()) {
+            std::vector<std::string> tokens;
+            ParseLine(*text, tokens);
+            if (!tokens.empty()) return true;
+        }
+    } catch (const TextLines::LineTooLong&) {
+        return true;
     }
     return false;
+}
+
+std::string LineTooLongText(const TextLines::LineTooLong& e) {
+    return "Line " + std::to_string(e.line) + " runs past " + std::to_string(e.maxLineBytes) +
+           " bytes without a line break. A line of a data file holds at most " +
+           std::to_string(kMaxFileColumns) + " values, the period and a set's " +
+           std::to_string(NumDataColumns) + " columns, of at most " +
+           std::to_string(kMaxFieldBytes) +
+           " bytes each: this is not a text file of columns with one line per period.";
+}
+
+// The next line of the file; a line too long for a data file ends the
+// import with ERR_BAD_DATA.
+std::optional<std::string> NextLine(TextLines& lines) {
+    try {
+        return lines.Next();
+    } catch (const TextLines::LineTooLong& e) {
+        mivo::Raise(ERR_BAD_DATA, kClass, LineTooLongText(e));
+    }
+}
+
+// Every heading is a number: the file's first line was most likely its
+// heading line, and its first data line was taken for the headings.
+bool AllNumbers(const std::vector<std::string>& tokens) {
+    return std::all_of(tokens.begin(), tokens.end(),
+                       [](const std::string& t) { return mivo::ParseNumber(t).has_value(); });
 }
 
 std::string Counted(size_t n, const char* noun) {
@@ -144,15 +187,17 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
     OpenForImport(f, sPath);
     try {
         int64_t left = f.Length();
-        TextLines lines([&f, &left](size_t n) {
-            const auto count =
-                static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(n)));
-            left -= count;
-            return count > 0 ? f.GetBytes(count) : std::string();
-        });
+        TextLines lines(
+            [&f, &left](size_t n) {
+                const auto count =
+                    static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(n)));
+                left -= count;
+                return count > 0 ? f.GetBytes(count) : std::string();
+            },
+            kMaxLineBytes);
         mivo::TextImportRequest request;
 
-        const std::optional<std::string> title = lines.Next();
+        const std::optional<std::string> title = NextLine(lines);
         if (!title) mivo::Raise(ERR_BAD_DATA, kClass, kEmptyFileText);
         const std::string desc = mivo::Trim(*title);
         d_.dsDesc = mivo::Trim(KeptDescription(desc));
@@ -160,19 +205,20 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
         d_.dsFName = sPath;
         d_.isDirty = true;
 
-        const std::optional<std::string> headingLine = lines.Next();
+        const std::optional<std::string> headingLine = NextLine(lines);
         if (!headingLine) mivo::Raise(ERR_BAD_DATA, kClass, kNoHeadingText);
         std::vector<std::string>& headings = request.headings;
         ParseLine(*headingLine, headings);
         const size_t n = headings.size();
         if (n == 0) mivo::Raise(ERR_BAD_DATA, kClass, kNoColumnsText);
+        if (AllNumbers(headings)) request.notes.push_back(kNumericHeadingsText);
         std::vector<std::vector<std::string>>& columns = request.columns;
         columns.resize(n);
         // Only what a data set can hold is read: the lines after it are
         // neither checked nor kept.
         size_t rows = 0;
         for (; rows < static_cast<size_t>(MaxPeriods); ++rows) {
-            const std::optional<std::string> text = lines.Next();
+            const std::optional<std::string> text = NextLine(lines);
             if (!text) break;
             const size_t line = rows + kFirstDataLine;
             std::vector<std::string> tokens;

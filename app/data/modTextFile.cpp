@@ -31,8 +31,8 @@ void ParseLine(std::string_view line, std::vector<std::string>& tokens) {
     }
 }
 
-TextLines::TextLines(Source source, size_t pieceBytes)
-    : source_(std::move(source)), piece_(pieceBytes < 1 ? 1 : pieceBytes) {}
+TextLines::TextLines(Source source, size_t maxLineBytes, size_t pieceBytes)
+    : source_(std::move(source)), maxLine_(maxLineBytes), piece_(pieceBytes < 1 ? 1 : pieceBytes) {}
 
 void TextLines::ReadPiece() {
     buf_.erase(0, pos_);
@@ -42,6 +42,10 @@ void TextLines::ReadPiece() {
     read_ += piece.size();
     buf_ += piece;
     if (piece.size() < piece_) ended_ = true;
+}
+
+std::string TextLines::Decoded(std::string line) const {
+    return utf8_ || mivo::IsValidUtf8(line) ? line : mivo::Cp1252ToUtf8(line);
 }
 
 std::optional<std::string> TextLines::Next() {
@@ -55,19 +59,25 @@ std::optional<std::string> TextLines::Next() {
     }
     for (;;) {
         const size_t i = buf_.find_first_of("\r\n", scan_);
+        // The line so far runs to the break found or to the end of what has
+        // been read; past the bound nothing more is read.
+        if ((i != std::string::npos ? i : buf_.size()) - pos_ > maxLine_)
+            throw LineTooLong{lines_ + 1, maxLine_};
         // A CR that ends what has been read may be the first half of CR LF.
         if (i != std::string::npos && !(buf_[i] == '\r' && i + 1 == buf_.size() && !ended_)) {
             std::string line = buf_.substr(pos_, i - pos_);
             pos_ = i + 1;
             if (buf_[i] == '\r' && pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
             scan_ = pos_;
-            return utf8_ ? line : mivo::Cp1252ToUtf8(line);
+            ++lines_;
+            return Decoded(std::move(line));
         }
         if (ended_) {
             if (pos_ >= buf_.size()) return std::nullopt;
             std::string line = buf_.substr(pos_);
             pos_ = scan_ = buf_.size();
-            return utf8_ ? line : mivo::Cp1252ToUtf8(line);
+            ++lines_;
+            return Decoded(std::move(line));
         }
         scan_ = i != std::string::npos ? i : buf_.size();
         ReadPiece();

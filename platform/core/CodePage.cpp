@@ -54,6 +54,41 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The lead byte fixes the length and the range of the second byte
+        // (Unicode's table of well-formed sequences).
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;  // overlong below
+            if (c == 0xED) hi = 0x9F;  // surrogates above
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;  // overlong below
+            if (c == 0xF4) hi = 0x8F;  // beyond 0x10FFFF above
+        } else {
+            return false;
+        }
+        if (bytes.size() - i < len) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto d = static_cast<unsigned char>(bytes[i + k]);
+            if (d < (k == 1 ? lo : 0x80) || d > (k == 1 ? hi : 0xBF)) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
 std::string Utf8ToCp1252(std::string_view s) {
     std::string out;
     out.reserve(s.size());

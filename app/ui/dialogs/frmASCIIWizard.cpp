@@ -11,9 +11,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "ImportColumnRule.h"
 #include "QtGrid.h"
 #include "SystemServices.h"
-#include "modDataStatics.h"
+#include "WindowPlacer.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -67,6 +68,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
       lblNotes(new QLabel(this)),
       lblMIVO(new QLabel(this)),
       cboDBCols(new QComboBox(this)),
+      lblNotOffered(new QLabel(this)),
       cmdHelp(Button(this)),
       cmdCancel(Button(this)),
       cmdBack(Button(this)),
@@ -80,6 +82,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
     lblNotes->setObjectName(QStringLiteral("lblNotes"));
     lblMIVO->setObjectName(QStringLiteral("lblMIVO"));
     cboDBCols->setObjectName(QStringLiteral("cboDBCols"));
+    lblNotOffered->setObjectName(QStringLiteral("lblNotOffered"));
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
@@ -90,6 +93,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
 
     LblSel->setWordWrap(true);
     lblNotes->setWordWrap(true);
+    lblNotOffered->setWordWrap(true);
     auto* frame = new QVBoxLayout(fmeSel);
     frame->addWidget(LblSel);
     lblASCII->setBuddy(grdASCII);
@@ -114,6 +118,7 @@ frmASCIIWizard::frmASCIIWizard(QWidget* parent)
     layout->addWidget(grdASCII, 1);
     layout->addWidget(lblNotes);
     layout->addLayout(list);
+    layout->addWidget(lblNotOffered);
     layout->addLayout(buttons);
 
     connect(cmdNext, &QPushButton::clicked, this, &frmASCIIWizard::cmdNext_Click);
@@ -210,6 +215,7 @@ void frmASCIIWizard::ShowStep() {
     cboDBCols->setVisible(second);
     lblMIVO->setVisible(second);
     cmdBack->setEnabled(second);
+    UpdateNotOffered();
     fmeSel->setTitle(Res(second ? kDataColumnsText : kTimingText));
     LblSel->setText(Res(second ? kDataColumnsHelpText : kTimingHelpText));
     setWindowTitle(Res(kCaptionText) + Res(kStepText) + QString::number(step_) + QLatin1Char(' ') +
@@ -229,6 +235,14 @@ void frmASCIIWizard::UpdateTiming() {
     if (timing && !timing->Accepted()) lines << QString::fromStdString(timing->refusal);
     lblNotes->setText(lines.join(QLatin1Char('\n')));
     lblNotes->setVisible(!lines.isEmpty());
+    KeepNotesWhole();
+}
+
+// A note that appears while the window is shown gets the height it needs,
+// on the screen, rather than squeezing the grid.
+void frmASCIIWizard::KeepNotesWhole() {
+    if (isVisible() && hasHeightForWidth() && heightForWidth(width()) > height())
+        mivo::WindowPlacer::Place(*this);
 }
 
 // Finish imports something or is not offered.
@@ -251,6 +265,16 @@ void frmASCIIWizard::UpdateMarks() {
         grdASCII->ColWidthToText(c);
     }
     filling_ = wasFilling;
+    UpdateNotOffered();
+}
+
+// Said where the data columns are chosen, so a column missing from the
+// list is not a mystery.
+void frmASCIIWizard::UpdateNotOffered() {
+    const std::string note = step_ == 2 ? NotOfferedNote(headings_, Assignments()) : std::string();
+    lblNotOffered->setText(QString::fromStdString(note));
+    lblNotOffered->setVisible(!note.empty());
+    KeepNotesWhole();
 }
 
 // Marks the whole of the first column that is not hidden.
@@ -297,20 +321,11 @@ bool frmASCIIWizard::Assignable(int32_t gridCol) const {
 // ---- the list of data columns --------------------------------------------------
 
 bool frmASCIIWizard::IsColumnAllowed(int32_t k) const {
-    const bool effortOrCatch =
-        blnMIVOColSel(Effort_) || blnMIVOColSel(Catch_Wt) || blnMIVOColSel(Catch_Nums);
-    const bool index = blnMIVOColSel(Abund_Index) || blnMIVOColSel(Var_Abund_Index);
-    switch (k) {
-        case Effort_:
-        case Catch_Wt:
-        case Catch_Nums:
-            return !index;
-        case Abund_Index:
-        case Var_Abund_Index:
-            return !effortOrCatch;
-        default:
-            return true;
-    }
+    return IsImportColumnAllowed(k, Assignments());
+}
+
+std::vector<int32_t> frmASCIIWizard::Assignments() const {
+    return std::vector<int32_t>(userColRef_.data(), userColRef_.data() + userColRef_.Count());
 }
 
 void frmASCIIWizard::FillColumnList() {

@@ -6,8 +6,9 @@
 // and last period and the data column of every text column. The wizard
 // shows no message boxes: it steers by what it enables and what it offers,
 // and says under the grid why a column cannot give the periods and what
-// the import left out of the file. A column's heading shows the data
-// column it goes to, and Finish needs one.
+// the import left out of the file; under the list, why data columns are
+// not offered. A column's heading shows the data column it goes to, and
+// Finish needs one.
 #include <QDialog>
 #include <cstdint>
 #include <optional>
@@ -67,6 +68,7 @@ class frmASCIIWizard final : public QDialog {
     QLabel* lblNotes;
     QLabel* lblMIVO;
     QComboBox* cboDBCols;
+    QLabel* lblNotOffered;
     QPushButton* cmdHelp;
     QPushButton* cmdCancel;
     QPushButton* cmdBack;
@@ -83,6 +85,8 @@ class frmASCIIWizard final : public QDialog {
     // Data column k may join what is assigned: effort and catch (4 to 6)
     // exclude the abundance index and its variance (7, 8), and the reverse.
     bool IsColumnAllowed(int32_t k) const;
+    // The data column of each text column, in file order.
+    std::vector<int32_t> Assignments() const;
 
   private:
     void LoadTexts();
@@ -93,6 +97,8 @@ class frmASCIIWizard final : public QDialog {
     void StoreColumnChoice();
     void ClearAssignments();
     void UpdateMarks();
+    void UpdateNotOffered();
+    void KeepNotesWhole();
     void UpdateFinish();
     void grdASCII_RowColChange();
     void grdASCII_LeaveCell();

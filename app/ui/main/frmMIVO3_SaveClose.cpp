@@ -7,6 +7,7 @@
 #include "BusyScope.h"
 #include "FileCommandRules.h"
 #include "IFileDialogs.h"
+#include "MUtility.h"
 #include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr const char* kTitle = mivo::kProgramTitle;
 constexpr const char* kSaveFilter = "MIVO3 (*.mv3 *.MV3)";
+// What a saved data-set file is named with; a name typed with the extension
+// in other letters keeps them.
+constexpr const char* kDataSetSuffix = "mv3";
 
 }  // namespace
 
@@ -114,13 +118,18 @@ bool frmMIVO3::SaveAs() {
     FileDialogRequest r;
     r.kind = FileDialogRequest::Kind::Save;
     r.filter = kSaveFilter;
-    r.defaultSuffix = "MV3";
+    r.defaultSuffix = kDataSetSuffix;
     std::string offeredFrom = data.DSFName();
     std::optional<std::string> name;
     // A name of another kind is offered again as a data-set file name, so
     // the dialog itself confirms the replacing of an existing file.
     for (;;) {
-        r.fileName = OfferedFileName(offeredFrom, data.DSDesc(), ".MV3");
+        // A data-set file is offered as it is spelt: another spelling would
+        // be another file.
+        const std::string extension = IsDataSetFileName(offeredFrom)
+                                          ? GetFileExt(offeredFrom)
+                                          : std::string(".") + kDataSetSuffix;
+        r.fileName = OfferedFileName(offeredFrom, data.DSDesc(), extension);
         r.folder = FolderOf(offeredFrom);
         name = dialogs_->Ask(r);
         if (!name) return false;

@@ -50,16 +50,22 @@ TEST(ParseLine, AppendsAfterTokensAlreadyCollected) {
     EXPECT_EQ(got, (Tokens{"Time", "Effort_", "Catch_Wt"}));
 }
 
+// A bound no line of these tests comes near.
+constexpr size_t kAnyLine = 1 << 20;
+
+// A source that hands out text in the pieces asked for.
+TextLines::Source From(const std::string& text, size_t& at) {
+    return [&text, &at](size_t n) {
+        const std::string bytes = text.substr(at, n);
+        at += bytes.size();
+        return bytes;
+    };
+}
+
 // Every line of a text, read in pieces of the given size.
-Tokens AllLines(const std::string& text, size_t piece) {
+Tokens AllLines(const std::string& text, size_t piece, size_t maxLine = kAnyLine) {
     size_t at = 0;
-    TextLines lines(
-        [&](size_t n) {
-            const std::string bytes = text.substr(at, n);
-            at += bytes.size();
-            return bytes;
-        },
-        piece);
+    TextLines lines(From(text, at), maxLine, piece);
     Tokens got;
     while (std::optional<std::string> line = lines.Next()) got.push_back(*line);
     return got;
@@ -81,16 +87,22 @@ TEST(TextLines, CrLfLfAndLoneCrEndALineInPiecesOfAnySize) {
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"\r\n", {""}},
         {"", {}},
-        // Windows-1252 unless the UTF-8 byte-order mark comes first, which is
-        // dropped; lines come out in UTF-8 either way.
+        // UTF-8 after the byte-order mark, which is dropped; without it, a
+        // line is UTF-8 when it is well-formed UTF-8, Windows-1252 otherwise;
+        // lines come out in UTF-8 either way.
         {"C\xF4te\r\n", {"C\xC3\xB4te"}},
+        {"C\xC3\xB4te\r\n", {"C\xC3\xB4te"}},
+        {"Ann\xC3\xA9\x65s\r\nCatch \xE2\x82\xAC", {"Ann\xC3\xA9\x65s", "Catch \xE2\x82\xAC"}},
+        {"C\xC3\xB4te\r\nC\xF4te", {"C\xC3\xB4te", "C\xC3\xB4te"}},
+        {"\xC3", {"\xC3\x83"}},  // cut short: Windows-1252
         {"\xEF\xBB\xBF"
          "C\xC3\xB4te\r\n1 2",
          {"C\xC3\xB4te", "1 2"}},
         {"\xEF\xBB\xBF", {}},
         {"\xEF\xBB\xBF\r\nx", {"", "x"}},
         {"\xEF\xBB", {"\xC3\xAF\xC2\xBB"}},  // no whole mark: two Windows-1252 characters
-        {"a\r\n\xEF\xBB\xBF", {"a", "\xC3\xAF\xC2\xBB\xC2\xBF"}},  // a mark only counts first
+        // A mark only counts first; later it is a character like another.
+        {"a\r\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
     };
     for (const Case& c : cases)
         for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, TextLines::kPieceBytes})
@@ -104,16 +116,77 @@ TEST(TextLines, ReadsNoFurtherThanTheLinesTaken) {
     const std::string line = "1990 12.5 7\r\n";
     const size_t total = 1000000;
     size_t requested = 0;
-    TextLines lines([&](size_t n) {
-        const size_t count = std::min(n, line.size() * total - requested);
-        std::string bytes;
-        for (size_t i = requested; i < requested + count; ++i) bytes += line[i % line.size()];
-        requested += count;
-        return bytes;
-    });
+    TextLines lines(
+        [&](size_t n) {
+            const size_t count = std::min(n, line.size() * total - requested);
+            std::string bytes;
+            for (size_t i = requested; i < requested + count; ++i) bytes += line[i % line.size()];
+            requested += count;
+            return bytes;
+        },
+        kAnyLine);
     for (int i = 0; i < 202; ++i) ASSERT_EQ(lines.Next(), "1990 12.5 7");
     EXPECT_LE(lines.BytesRead(), 202 * line.size() + TextLines::kPieceBytes);
     EXPECT_EQ(lines.BytesRead(), requested);
+}
+
+// A line of more than the bound (its break not counted) is refused with
+// its number, however the pieces cut it; one of the bound passes.
+TEST(TextLines, ALineBeyondTheBoundIsRefused) {
+    constexpr size_t kBound = 4;
+    struct Case {
+        std::string text;
+        Tokens before;   // the lines handed out first
+        size_t refused;  // the line refused, from 1; 0: none
+    };
+    const Case cases[] = {
+        {"abcd\r\nefgh", {"abcd", "efgh"}, 0},
+        {"abcd\r\n", {"abcd"}, 0},
+        {"abcd\r", {"abcd"}, 0},
+        {"abcde\r\n", {}, 1},
+        {"abcde", {}, 1},
+        {"ab\r\nabcde", {"ab"}, 2},
+        {"ab\r\n\r\nabcdefghijklmn\r\nx", {"ab", ""}, 3},
+        {"\xEF\xBB\xBF"
+         "abcd\r\n\xEF\xBB\xBF"
+         "ab",
+         {"abcd"},
+         2},  // the mark counts only first
+    };
+    for (const Case& c : cases) {
+        for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, TextLines::kPieceBytes}) {
+            SCOPED_TRACE("text #" + std::to_string(&c - cases) + ", pieces of " +
+                         std::to_string(piece));
+            size_t at = 0;
+            TextLines lines(From(c.text, at), kBound, piece);
+            Tokens got;
+            try {
+                while (std::optional<std::string> line = lines.Next()) got.push_back(*line);
+                EXPECT_EQ(c.refused, 0u);
+            } catch (const TextLines::LineTooLong& e) {
+                EXPECT_EQ(e.line, c.refused);
+                EXPECT_EQ(e.maxLineBytes, kBound);
+            }
+            EXPECT_EQ(got, c.before);
+        }
+    }
+}
+
+// A text without line breaks is refused after the bound and one piece,
+// however long it goes on: what is held stays that small.
+TEST(TextLines, ATextWithoutBreaksIsRefusedAfterTheBoundAndOnePiece) {
+    constexpr size_t kBound = 4096;
+    const size_t total = 16 * TextLines::kPieceBytes;
+    size_t requested = 0;
+    TextLines lines(
+        [&](size_t n) {
+            const size_t count = std::min(n, total - requested);
+            requested += count;
+            return std::string(count, 'x');
+        },
+        kBound);
+    EXPECT_THROW(lines.Next(), TextLines::LineTooLong);
+    EXPECT_LE(lines.BytesRead(), kBound + TextLines::kPieceBytes);
 }
 
 class TextFileTest : public datatest::ImportTest {
@@ -204,6 +277,17 @@ TEST_F(TextFileTest, TheWizardGetsWhatASetCanHoldAndWhatWasLeftOut) {
          "C\xC3\xB4te",
          3,
          {}},
+        {"UTF-8 without the mark",
+         "C\xC3\xB4te\r\nYear Catch\r\n" + years(3),
+         "C\xC3\xB4te",
+         3,
+         {}},
+        {"Windows-1252", "C\xF4te\r\nYear Catch\r\n" + years(3), "C\xC3\xB4te", 3, {}},
+        {"a line as long as a data file's can be",
+         "S\r\nYear" + std::string(4096 - 9, ' ') + "Catch\r\n" + years(3),
+         "S",
+         3,
+         {}},
         {"40 characters", fortyOne + "\r\nYear Catch\r\n" + years(3), fortyOne, 3, {}},
         {"41 characters",
          fortyOne + "!\r\nYear Catch\r\n" + years(3),
@@ -253,6 +337,38 @@ TEST_F(TextFileTest, TheWizardGetsWhatASetCanHoldAndWhatWasLeftOut) {
     }
 }
 
+// A heading line of numbers alone is most likely a first data line: the
+// file had no description line, and the wizard says what was taken for what.
+TEST_F(TextFileTest, AHeadingLineOfNumbersIsTold) {
+    const std::string note =
+        "The second line holds only numbers: the first line was taken as the description and "
+        "the second as the column headings. A file with no description line needs one added at "
+        "the top.";
+    struct Case {
+        const char* what;
+        std::string firstLines;
+        Tokens headings;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a table as R writes it", "Year Catch\n1990 5\n", {"1990", "5"}, true},
+        {"signs, points and exponents", "Year Catch\n-1 2.5e3\n", {"-1", "2.5e3"}, true},
+        {"one heading a word", "Survey\n1990 Catch\n", {"1990", "Catch"}, false},
+        {"headings", "Survey\nYear Catch\n", {"Year", "Catch"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.textImportRequests.clear();
+        services.textImportAnswers.push_back(WizardAnswer(1991, 1992, {0, Tot_Catch_wt}));
+        clsMIVOData set;
+        set.ImportASCIIFile(Write("r.txt", c.firstLines + "1991 6\n1992 7\n"));
+        ASSERT_EQ(services.textImportRequests.size(), 1u);
+        EXPECT_EQ(services.textImportRequests[0].headings, c.headings);
+        EXPECT_EQ(services.textImportRequests[0].notes, c.told ? Tokens{note} : Tokens{});
+        EXPECT_TRUE(services.messages.empty());
+    }
+}
+
 // Each bad file or answer gives its message (or none for Cancel),
 // ERR_GENERAL, and a set with nothing of the file in it.
 TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
@@ -263,6 +379,13 @@ TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
     const std::string data =
         unable + "Invalid or missing data. Please correct and reload file. Line ";
     const std::string steps = "the time column must run in steps of one, one line per period.";
+    // A line holds at most 16 values of 256 bytes: 4096 bytes.
+    auto tooLong = [&unable](int line) {
+        return unable + "Line " + std::to_string(line) +
+               " runs past 4096 bytes without a line break. A line of a data file holds at most "
+               "16 values, the period and a set's 15 columns, of at most 256 bytes each: this is "
+               "not a text file of columns with one line per period.";
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -307,6 +430,9 @@ TEST_F(TextFileTest, ImportFailuresLeaveAnEmptySet) {
         {"blank heading line", "Survey\r\n \t\r\n1990\r\n", ok,
          unable + "The second line names no columns.", false},
         {"empty file", "", ok, unable + "The file is empty.", false},
+        {"data line too long", head + "1990" + std::string(4092, ' ') + "3\r\n", ok, tooLong(3),
+         false},
+        {"no line break", std::string(5000, 'x'), ok, tooLong(1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ImportColumnRule.h"
 #include "QtGrid.h"
 #include "QtTextImportWizard.h"
 #include "ScriptedServices.h"
@@ -48,6 +49,7 @@ void Fill(frmASCIIWizard& w, const std::vector<Column>& columns) {
 // The user clicks a cell of the grid.
 void Click(frmASCIIWizard& w, int32_t row, int32_t col) {
     mivo::QtGrid& g = *w.grdASCII;
+    g.scrollTo(g.model()->index(row, col));
     const QRect cell = g.visualRect(g.model()->index(row, col));
     ASSERT_TRUE(cell.isValid()) << "cell " << row << "," << col << " is not on screen";
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
@@ -235,6 +237,42 @@ TEST_F(ASCIIWizard, EffortAndAbundanceIndexExcludeEachOther) {
     EXPECT_EQ(Offered(w), (std::vector<int32_t>{1, 2, 3, 9, 0}));
     for (int32_t k : {Effort_, Catch_Wt, Catch_Nums}) EXPECT_FALSE(w.IsColumnAllowed(k)) << k;
     EXPECT_TRUE(w.IsColumnAllowed(Recruit_Index));
+}
+
+// Why data columns are missing from the list, said beside it: which are
+// shut out, by which text columns, and the rule.
+TEST(ImportColumnRule, TheNoteSaysWhatIsNotOfferedAndWhy) {
+    const std::string why =
+        ": one import brings effort and catch or an abundance index and its variance, never "
+        "both, as an index is taken as the catch of one unit of effort.";
+    const std::string later =
+        " Var. Abund. Index can be added after the import with Edit Mode and Insert Column.";
+    const std::vector<std::string> headings = {"Year", "Effort", "CPUE", "Var", "Catch"};
+    struct Case {
+        std::vector<int32_t> userColRef;
+        std::string note;
+    } cases[] = {
+        {{0, 0, 0, 0, 0}, ""},
+        {{0, 0, 0, 0, Tot_Catch_Nums}, ""},  // neither side
+        {{0, Effort_, 0, 0, 0},
+         "Abundance Index and Var. Abund. Index are not offered while \"Effort\" goes to Effort" +
+             why + later},
+        {{0, Effort_, 0, 0, Catch_Nums},
+         "Abundance Index and Var. Abund. Index are not offered while \"Effort\" goes to Effort "
+         "and \"Catch\" goes to Catch Nums" +
+             why + later},
+        {{0, 0, 0, Var_Abund_Index, 0},
+         "Effort, Catch Wt and Catch Nums are not offered while \"Var\" goes to Var. Abund. Index" +
+             why},
+        {{0, 0, Abund_Index, Var_Abund_Index, 0},
+         "Effort, Catch Wt and Catch Nums are not offered while \"CPUE\" goes to Abundance Index "
+         "and \"Var\" goes to Var. Abund. Index" +
+             why},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(NotOfferedNote(headings, c.userColRef), c.note);
+    }
 }
 
 // A data column belongs to one text column: it is offered to no other until
@@ -446,6 +484,16 @@ TEST(ASCIIWizardSeam, TheDataLayerImportsWhatTheUserMapped) {
 
 namespace {
 
+// Step 1 takes grid column `timing` for the periods, step 2 gives grid
+// column `col` the data column k, and Finish imports.
+void MapTimeAndOneColumn(frmASCIIWizard& w, int32_t timing, int32_t col, int32_t k) {
+    Click(w, 1, timing);
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    Click(w, 1, col);
+    Choose(w, k);
+    QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+}
+
 // File > Open of a text file on the program's main window, answered by the
 // program's own wizard.
 class ImportRoad : public uitest::MainWindowTest {
@@ -456,6 +504,12 @@ class ImportRoad : public uitest::MainWindowTest {
         before_ = mivo::Services::Install(table);
     }
     ~ImportRoad() override { mivo::Services::Install(before_); }
+
+    // File, Open of the file; the Save As that follows is cancelled.
+    void OpenThroughTheMenu(const fs::path& file) {
+        dialogs.answers.push_back(file.string());
+        Window().Action("mnuOpen")->trigger();
+    }
 
   private:
     QtTextImportWizard wizard_;
@@ -486,15 +540,10 @@ TEST_F(ImportRoad, ALongFileShowsWhatASetHoldsAndSaysWhatIsLeftOut) {
         Click(w, 3, 1);
         bigNext = w.cmdNext->isEnabled();
         bigNote = w.lblNotes->text();
-        Click(w, 3, 0);
-        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
-        Click(w, 1, 2);
-        Choose(w, Tot_Catch_wt);
-        QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+        MapTimeAndOneColumn(w, 0, 2, Tot_Catch_wt);
     });
     frmMIVO3& win = Window();
-    dialogs.answers.push_back(file.string());
-    win.Action("mnuOpen")->trigger();  // the Save As that follows is cancelled
+    OpenThroughTheMenu(file);
 
     EXPECT_EQ(rows, 200);
     ASSERT_EQ(notes.size(), 2);
@@ -521,6 +570,95 @@ TEST_F(ImportRoad, ALongFileShowsWhatASetHoldsAndSaysWhatIsLeftOut) {
     EXPECT_EQ(d.DB(Tot_Catch_wt, 200), 300.0f);
     EXPECT_FALSE(d.ColPresent(Tot_Catch_Nums));
     EXPECT_EQ(win.windowTitle().toStdString().find("\xC3\xAF"), std::string::npos);
+}
+
+// The depletion example maps catch numbers and effort: the list for its
+// variance column then lacks the index and its variance, and says why
+// beside the list; with nothing of either side taken nothing is said.
+TEST_F(ImportRoad, TheWizardSaysWhyTheIndexIsNotOfferedBesideEffort) {
+    struct Seen {
+        bool visible = false;
+        std::string text;
+        std::vector<int32_t> offered;
+    };
+    Seen atStep1, beforeEffort, onVar;
+    WhileShown([&](frmASCIIWizard& w) {
+        auto seen = [&w] {
+            return Seen{w.lblNotOffered->isVisible(), w.lblNotOffered->text().toStdString(),
+                        Offered(w)};
+        };
+        atStep1 = seen();
+        Click(w, 1, 0);
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        Click(w, 1, 1);
+        Choose(w, Tot_Catch_Nums);
+        Click(w, 1, 2);
+        beforeEffort = seen();
+        Choose(w, Effort_);
+        Click(w, 1, 3);
+        Choose(w, Mean_Wt);
+        Click(w, 1, 4);
+        Choose(w, Recruit_Index);
+        Click(w, 1, 5);
+        onVar = seen();
+        QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+    });
+    frmMIVO3& win = Window();
+    OpenThroughTheMenu(kExamples / "depletion.txt");
+
+    EXPECT_FALSE(atStep1.visible);
+    EXPECT_FALSE(beforeEffort.visible) << "catch numbers shut nothing out";
+    EXPECT_EQ(beforeEffort.text, "");
+    EXPECT_TRUE(onVar.visible);
+    EXPECT_EQ(onVar.text,
+              "Abundance Index and Var. Abund. Index are not offered while \"Effort\" goes to "
+              "Effort: one import brings effort and catch or an abundance index and its variance, "
+              "never both, as an index is taken as the catch of one unit of effort. Var. Abund. "
+              "Index can be added after the import with Edit Mode and Insert Column.");
+    EXPECT_EQ(onVar.offered, (std::vector<int32_t>{Tot_Catch_wt, Catch_Wt, Catch_Nums, 0}));
+
+    ASSERT_TRUE(win.FileOpen());
+    EXPECT_TRUE(services.messages.empty());
+    const clsMIVOData& d = win.objData();
+    EXPECT_EQ(d.MinTimeP(), 2001);
+    EXPECT_EQ(d.TimeInts(), 20);
+    for (int32_t k : {Tot_Catch_Nums, Effort_, Mean_Wt, Recruit_Index})
+        EXPECT_TRUE(d.ColPresent(k)) << k;
+    EXPECT_FALSE(d.ColPresent(Var_Abund_Index));
+}
+
+// A table as R writes it, with no description line and a heading in UTF-8
+// without a byte-order mark: the wizard shows its first data line as the
+// headings and says under the grid what was taken for what; the heading
+// line becomes the description, read as UTF-8.
+TEST_F(ImportRoad, AHeadingLineOfNumbersIsToldUnderTheGrid) {
+    const fs::path file = data / "r-table.txt";
+    uitest::WriteAll(file, "Ann\xC3\xA9\x65 Catch Effort\n1990 5 3\n1991 6 4\n1992 7 5\n");
+    QStringList headings;
+    QString notes;
+    bool notesVisible = false;
+    WhileShown([&](frmASCIIWizard& w) {
+        for (int32_t c = 0; c < w.grdASCII->Cols(); ++c) headings << w.grdASCII->TextMatrix(0, c);
+        notes = w.lblNotes->text();
+        notesVisible = w.lblNotes->isVisible();
+        MapTimeAndOneColumn(w, 0, 1, Tot_Catch_wt);
+    });
+    frmMIVO3& win = Window();
+    OpenThroughTheMenu(file);
+
+    EXPECT_EQ(headings, (QStringList{"1990", "5", "3"}));
+    EXPECT_TRUE(notesVisible);
+    EXPECT_EQ(notes.toStdString(),
+              "The second line holds only numbers: the first line was taken as the description "
+              "and the second as the column headings. A file with no description line needs one "
+              "added at the top.");
+    ASSERT_TRUE(win.FileOpen());
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(win.objData().DSDesc(), "Ann\xC3\xA9\x65 Catch Effort");
+    EXPECT_TRUE(win.windowTitle().endsWith(QString::fromUtf8("Ann\xC3\xA9\x65 Catch Effort")))
+        << win.windowTitle().toStdString();
+    EXPECT_EQ(win.objData().MinTimeP(), 1991);
+    EXPECT_EQ(win.objData().TimeInts(), 2);
 }
 
 }  // namespace

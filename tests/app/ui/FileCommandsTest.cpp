@@ -173,19 +173,21 @@ TEST_F(FileCommands, TheCloseCommandKeepsWorkWhoseSaveWasCancelled) {
 }
 
 // Save As offers the set's base name or its description, never a bare
-// extension, and insists on a data-set file name.
+// extension, and insists on a data-set file name. Names are made with the
+// lower-case extension; one typed in capitals is a data-set name too, kept
+// as typed.
 TEST_F(FileCommands, SaveAsOffersANameAndSavesUnderADataSetName) {
     struct Case {
         std::string dsfName, desc, offered;
     } cases[] = {
-        {"/d/stock.txt", "Hake", "stock.MV3"},
-        {"/d/stock.mv3", "", "stock.MV3"},
-        {"", "  Hake 1965  ", "Hake 1965.MV3"},
-        {"", "a/b", "a_b.MV3"},
+        {"/d/stock.txt", "Hake", "stock.mv3"},
+        {"/d/stock.mv3", "", "stock.mv3"},
+        {"", "  Hake 1965  ", "Hake 1965.mv3"},
+        {"", "a/b", "a_b.mv3"},
         {"", "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OfferedFileName(c.dsfName, c.desc, ".MV3"), c.offered) << c.desc;
+        EXPECT_EQ(OfferedFileName(c.dsfName, c.desc, ".mv3"), c.offered) << c.desc;
 
     frmMIVO3& w = Window();
     services.newDataSetAnswers.push_back(mivo::NewDataSetAnswer{"", 1, 10, {false, true}});
@@ -193,7 +195,7 @@ TEST_F(FileCommands, SaveAsOffersANameAndSavesUnderADataSetName) {
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(dialogs.requests[0].filter, "MIVO3 (*.mv3 *.MV3)");
-    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "MV3");
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "mv3") << "what a name typed without one gets";
     EXPECT_EQ(dialogs.requests[0].fileName, "");
 
     w.objData().DSDesc("Blank");
@@ -201,20 +203,24 @@ TEST_F(FileCommands, SaveAsOffersANameAndSavesUnderADataSetName) {
     dialogs.answers = {(data / "blank.dat").string(), (data / "Blank.MV3").string()};
     w.mnuSaveAs_Click();
     ASSERT_EQ(dialogs.requests.size(), 2u);
-    EXPECT_EQ(dialogs.requests[0].fileName, "Blank.MV3");
-    EXPECT_EQ(dialogs.requests[1].fileName, "blank.MV3") << "another kind of name is offered again";
+    EXPECT_EQ(dialogs.requests[0].fileName, "Blank.mv3");
+    EXPECT_EQ(dialogs.requests[1].fileName, "blank.mv3") << "another kind of name is offered again";
     EXPECT_EQ(dialogs.requests[1].folder, data.string());
     EXPECT_TRUE(fs::exists(data / "Blank.MV3"));
     EXPECT_FALSE(fs::exists(data / "blank.dat"));
     EXPECT_EQ(w.objData().DSFName(), (data / "Blank.MV3").string());
     EXPECT_EQ(w.windowTitle(), "MIVO 3.0 - Blank.MV3 - Blank");
 
-    // A later Save keeps the upper-case name.
+    // A later Save keeps the upper-case name, and Save As offers that very
+    // file, not another spelt in lower case.
     w.objData().DSDesc("Blank again");
     dialogs.requests.clear();
     w.mnuSave_Click();
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_EQ(FilesIn(data), std::set<std::string>{"Blank.MV3"});
+    w.mnuSaveAs_Click();  // cancelled
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].fileName, "Blank.MV3");
 }
 
 TEST_F(FileCommands, TheDescriptionChangesOnlyForANewText) {

@@ -20,6 +20,37 @@ TEST(CodePageTest, Windows1252RoundTripsThroughUtf8) {
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 }
 
+// What decides whether a text file without a byte-order mark is UTF-8:
+// Windows-1252 text beyond ASCII is almost never well-formed UTF-8, so the
+// forms that are not must be refused exactly.
+TEST(CodePageTest, WellFormedUtf8IsToldFromOtherBytes) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "Year Catch", true},
+        {"empty", "", true},
+        {"two bytes", "C\xC3\xB4te", true},
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes", "\xF0\x9F\x90\x9F", true},
+        {"last code point", "\xF4\x8F\xBF\xBF", true},
+        {"Windows-1252 letters", "C\xF4te \xE9t\xE9", false},
+        {"Windows-1252 euro", "\x80 5", false},
+        {"lone continuation", "a\xBF", false},
+        {"cut at the end", "a\xC3", false},
+        {"cut before ASCII", "\xE2\x82 ", false},
+        {"overlong two bytes", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"overlong four bytes", "\xF0\x80\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond 0x10FFFF", "\xF4\x90\x80\x80", false},
+        {"no such lead byte", "\xF8\x88\x80\x80\x80", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.what;
+}
+
 TEST(OleDateTest, CountsDaysFrom30December1899WithTimeAsFraction) {
     // Known values of the format: 1 January 1900 is day 2; 1 January 2000 is
     // day 36526; noon adds 0.5.
