@@ -1,5 +1,6 @@
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -14,11 +15,16 @@ struct Decimal {
     int point = 0;
 };
 
-Decimal ToDecimal(double v) {
+// Every digit a Double holds, for the Double road: its fixed formats show
+// the value as exactly as they ask.
+constexpr int kAllDigits = 18;
+
+// v rounded to `significant` digits.
+Decimal ToDecimal(double v, int significant) {
     Decimal d;
     if (v == 0.0) return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", v);  // d.ddddddddddddddddde±x
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, v);  // d.ddd...e±x
     const std::string s(buf);
     const size_t e = s.find('e');
     d.digits = s.substr(0, 1) + s.substr(2, e - 2);
@@ -148,24 +154,36 @@ Pattern Parse(std::string_view f) {
     return p;
 }
 
-std::string Render(double v, const Pattern& p, bool withSign) {
+// `significant` digits of the value are shown at most: decimal places
+// past them would be the binary fraction's noise (94.036316 for a Single
+// typed as 94.036315), so a pattern asking for more shows fewer.
+std::string Render(double v, const Pattern& p, bool withSign, int significant) {
     if (p.percent) v *= 100.0;
     for (int i = 0; i < p.scaling; ++i) v /= 1000.0;
     const bool negative = v < 0.0;
-    Decimal d = ToDecimal(std::fabs(v));
+    Decimal d = ToDecimal(std::fabs(v), significant);
+    const int intDigits = p.intPlaces > 0 ? p.intPlaces : 1;
+    int fracPlaces = p.fracPlaces;
+    int fracZeros = p.fracZeros;
+    if (significant < kAllDigits && !d.digits.empty()) {
+        const int room = std::max(0, significant - (p.scientific ? intDigits : d.point));
+        fracPlaces = std::min(fracPlaces, room);
+        fracZeros = std::min(fracZeros, room);
+    }
+    // A point with every place cut away would end the number.
+    const bool point = p.point && (fracPlaces > 0 || p.fracPlaces == 0);
     std::string whole, fraction, exponent;
     if (p.scientific) {
-        const int intDigits = p.intPlaces > 0 ? p.intPlaces : 1;
         int exp10 = 0;
         if (!d.digits.empty()) {
             exp10 = d.point - intDigits;
             d.point = intDigits;
         }
-        Fixed(d, p.fracPlaces, whole, fraction);
+        Fixed(d, fracPlaces, whole, fraction);
         if (static_cast<int>(whole.size()) > intDigits) {  // 9.99 rounded up to 10.0
             fraction.insert(0, whole.substr(static_cast<size_t>(intDigits)));
             whole.resize(static_cast<size_t>(intDigits));
-            fraction.resize(static_cast<size_t>(p.fracPlaces));
+            fraction.resize(static_cast<size_t>(fracPlaces));
             ++exp10;
         }
         std::string e = std::to_string(std::abs(exp10));
@@ -174,9 +192,9 @@ std::string Render(double v, const Pattern& p, bool withSign) {
             e.insert(0, static_cast<size_t>(expDigits) - e.size(), '0');
         exponent = std::string("E") + (exp10 < 0 ? "-" : (p.expPlus ? "+" : "")) + e;
     } else {
-        Fixed(d, p.fracPlaces, whole, fraction);
+        Fixed(d, fracPlaces, whole, fraction);
     }
-    while (static_cast<int>(fraction.size()) > p.fracZeros && !fraction.empty() &&
+    while (static_cast<int>(fraction.size()) > fracZeros && !fraction.empty() &&
            fraction.back() == '0')
         fraction.pop_back();
     const bool zero = whole.find_first_not_of('0') == std::string::npos &&
@@ -189,7 +207,7 @@ std::string Render(double v, const Pattern& p, bool withSign) {
     out += p.prefix;
     if (p.anyDigit) {
         out += whole;
-        if (p.point) out += '.';
+        if (point) out += '.';
         out += fraction;
         out += exponent;
     }
@@ -227,18 +245,21 @@ bool IsGeneral(std::string_view f) {
     return f.empty() || mivo::EqualsNoCase(f, "General Number");
 }
 
-std::string Formatted(double value, std::string_view format) {
+std::string Formatted(double value, std::string_view format, int significant) {
     const std::vector<std::string_view> s = Sections(Named(format));
-    if (s.size() >= 3 && value == 0.0 && !s[2].empty()) return Render(0.0, Parse(s[2]), false);
-    if (s.size() >= 2 && value < 0.0 && !s[1].empty()) return Render(-value, Parse(s[1]), false);
-    return Render(value, Parse(s[0]), true);
+    if (s.size() >= 3 && value == 0.0 && !s[2].empty())
+        return Render(0.0, Parse(s[2]), false, significant);
+    if (s.size() >= 2 && value < 0.0 && !s[1].empty())
+        return Render(-value, Parse(s[1]), false, significant);
+    return Render(value, Parse(s[0]), true, significant);
 }
 
 }  // namespace
 
 std::string FormatNumber(float value, std::string_view format) {
+    // The digits of the general conversion, whatever the pattern.
     if (IsGeneral(format)) return mivo::SingleText(value);
-    return Formatted(static_cast<double>(value), format);
+    return Formatted(static_cast<double>(value), format, mivo::kSingleDigits);
 }
 
 std::string FormatNumber(double value, std::string_view format) {
@@ -248,5 +269,5 @@ std::string FormatNumber(double value, std::string_view format) {
         std::string s = buf;
         return s == "-0" ? "0" : s;
     }
-    return Formatted(value, format);
+    return Formatted(value, format, kAllDigits);
 }

@@ -16,6 +16,11 @@
 //
 // Rounding is half away from zero on the decimal value, so 0.125 with
 // "0.00" shows 0.13.
+//
+// A Single shows the digits of its general conversion and never more than
+// its seven significant digits, whatever places the pattern asks for:
+// 94.036315 with "0.000000" shows 94.03632, not the binary fraction's
+// 94.036316. A Double shows every place its pattern asks for.
 #include <string>
 #include <string_view>
 

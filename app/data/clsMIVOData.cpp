@@ -87,6 +87,7 @@ clsMIVOData::clsMIVOData() {
     // Not the classic "0", which shows 0.45 as 0: every value as it is.
     d_.colFormat.Resize(NumDataColumns, PadString(kGeneralColumnFormat, ColFormatLength));
     d_.decPlaces.Resize(NumDataColumns, 0);
+    userFormat_.Resize(NumDataColumns, false);
     d_.included.Resize(MaxPeriods, false);
     d_.toggledIn.Resize(MaxPeriods, true);
     d_.isDirty = false;
@@ -156,7 +157,21 @@ std::string clsMIVOData::ColFormat(int32_t iData) const {
 void clsMIVOData::ColFormat(int32_t iData, const std::string& s) {
     std::string& f = d_.colFormat(iData);
     f = PadString(s, ColFormatLength);
+    userFormat_(iData) = true;
     d_.isDirty = true;
+}
+
+void clsMIVOData::SettleFormats(const mivo::Array1<std::string>& held) {
+    for (int32_t c = 1; c <= NumDataColumns; ++c) {
+        if (!d_.colPresent(c)) continue;
+        std::string& f = d_.colFormat(c);
+        if (userFormat_(c))
+            f = held(c);
+        else if (gCalcCol(c))
+            f = PadString(kGeneralColumnFormat, ColFormatLength);
+        else
+            f = PadString(FormatShowingValues(mivo::Trim(f), ColumnValues(c)), ColFormatLength);
+    }
 }
 
 void clsMIVOData::DecPlaces(int32_t i, int32_t v) {
@@ -430,6 +445,7 @@ void clsMIVOData::AddColumn(int32_t eCol) {
     d_.colPresent(eCol) = true;
     // A new column, empty: whatever format a column erased before had goes with it.
     d_.colFormat(eCol) = PadString(kGeneralColumnFormat, ColFormatLength);
+    userFormat_(eCol) = false;
     for (int32_t t = 1; t <= MaxPeriods; ++t) DB(eCol, t, MissingValue);
 }
 
@@ -656,6 +672,9 @@ IOStatus clsMIVOData::ReadMe() {
             err_.ShowMessage(e.Description(), mivo::vbExclamation, std::string(kBoxTitle));
             err_.HandleError(shown, Title("_ReadMe"), false, true);
         }
+        // Earlier versions stored "0" for every column, which shows 61.89
+        // as 62: a stored format is kept only where it shows every value.
+        SettleFormats(before.colFormat);
         if (logOrReload_)
             for (int32_t t = 1; t <= MaxPeriods; ++t) d_.toggledIn(t) = f.GetBoolean();
         d_.m2kLoggedFits = f.GetLong();

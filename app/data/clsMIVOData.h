@@ -96,8 +96,12 @@ class clsMIVOData : public IObjectIO {
     mivo::Array1<float> PopNums() const { return Column(Pop_Nums); }
 
     // Per column (error 9 outside 1..15).
-    std::string ColFormat(int32_t iData) const;           // without surrounding spaces
-    void ColFormat(int32_t iData, const std::string& s);  // padded or cut to 20; dirty
+    std::string ColFormat(int32_t iData) const;  // without surrounding spaces
+    // Padded or cut to 20; dirty. This is the user's road (Edit > Number):
+    // the column's format counts as their choice for as long as this set
+    // lives, and no read or fit replaces it. The program's own roads (reads,
+    // imports, new columns) set formats without it.
+    void ColFormat(int32_t iData, const std::string& s);
     int32_t DecPlaces(int32_t i) const { return d_.decPlaces(i); }
     void DecPlaces(int32_t i, int32_t v);
     bool ColPresent(int32_t i) const { return d_.colPresent(i) != 0; }
@@ -294,11 +298,22 @@ class clsMIVOData : public IObjectIO {
     // DB without marking the set dirty, for the readers and initialisation.
     void PrivateDB(int32_t eCol, int32_t lIndex, float sData);
     static void SetPeriodFlags(Data& w);
+    // The formats a read or an import leaves, from those it proposes in
+    // d_.colFormat: a computed column takes the general format, a data
+    // column keeps its proposed format where that shows every value and
+    // otherwise takes the fewest decimals that do, as an import does; a
+    // column whose format the user chose keeps that choice, held in `held`
+    // from before the read.
+    void SettleFormats(const mivo::Array1<std::string>& held);
     void WriteMIVO3Header(mivo::BinaryFile& f);
     [[noreturn]] void ReportAndRaise(mivo::AppError e, const char* suffix,
                                      const std::string& shown) const;
 
     Data d_;
+    // Columns whose format the user chose since this set was made: a
+    // session's choice, never stored (the file cannot tell it from a
+    // format an earlier version wrote).
+    FlagArray userFormat_;
     bool logOrReload_ = false;
     ScenarioCollection projScens_;
     FitCollection fits_;

@@ -140,10 +140,9 @@ void clsMIVOData::ImportMIVO2File(const std::string& Filename) {
         for (int32_t c = 1; c <= NumDataColumns; ++c) {
             if (!d_.colPresent(c)) continue;
             for (int32_t t = n + 1; t <= MaxPeriods; ++t) d_.cells(c, t) = MissingValue;
-            d_.colFormat(c) =
-                PadString(FormatShowingValues(FormatForDecimals(d_.decPlaces(c)), ColumnValues(c)),
-                          ColFormatLength);
+            d_.colFormat(c) = FormatForDecimals(d_.decPlaces(c));
         }
+        SettleFormats(before.colFormat);
         // The user has yet to save the set in this program's own format.
         d_.isDirty = true;
         const ProjectionsRead read = ReadProjections();

@@ -1,8 +1,9 @@
 #pragma once
 // The display formats the program gives the columns it makes, so that the
 // grid never shows a value as another number (0.45 as 0, 61.89 as 62). A
-// format the user chose (Edit > Number, or stored in a data-set file) is
-// theirs and is never replaced.
+// format the user chose with Edit > Number is theirs and is never replaced
+// while the set is open; a format stored in a file is kept on opening only
+// where it shows every value (earlier versions stored "0" for every column).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -19,8 +19,34 @@ constexpr int kMaxDecimals = 17;
 // A spacing that would give more ticks than this falls back to a tenth of
 // the range; the rounded tenth never gets near it, so it only guards.
 constexpr double kMaxTicks = 1000.0;
-// Slack for the last tick, which floating-point steps may put just past max.
-constexpr double kLastTickSlack = 1e-9;
+// Share of a spacing by which the last tick may lie past max and still be
+// max's own: the spacing is rounded to 2 decimals and the grid's end is
+// reached in Single steps, so the last step may overshoot max a little
+// (1e5 to 9999999.875 in steps of 989999.99). Such a tick is drawn at max.
+constexpr double kEndTickSlack = 1e-3;
+// A label reads as its tick's value when the number it shows lies within
+// this share of a spacing of the tick: under a pixel for any spacing a
+// window gives, and far below the half spacing that would name a
+// neighbour (0.05 shown as 0.1 on ticks 0.15 apart).
+constexpr double kLabelReadTolerance = 1e-3;
+
+// The fewest decimals, from `fewest` on, with which every tick's label
+// reads as its value.
+int ReadableDecimals(const AxisScale& a, int fewest) {
+    const std::vector<double> ticks = a.Ticks();
+    auto readable = [&](int decimals) {
+        return std::all_of(ticks.begin(), ticks.end(), [&](double t) {
+            const std::string s = FormatAxisNumber(t, decimals, a.scientific);
+            double back = 0.0;
+            const auto res = std::from_chars(s.data(), s.data() + s.size(), back);
+            return res.ec == std::errc{} && std::fabs(back - t) <= kLabelReadTolerance * a.tick;
+        });
+    };
+    for (int d = std::max(fewest, 0); d < kMaxDecimals; ++d)
+        if (readable(d)) return d;
+    return kMaxDecimals;
+}
+
 }  // namespace
 
 double ZeroRangeHalfWidth(double v) {
@@ -48,15 +74,18 @@ AxisScale ContourAxisScale(double dataMin, double dataMax) {
     }
     a.scientific = std::fabs(a.max) > kScientificAbove;
     if (a.scientific) a.decimals = 0;
+    // More where those would show a tick as another number (0.05 as 0.1,
+    // 1.09E+06 as 1E+06).
+    a.decimals = ReadableDecimals(a, a.decimals);
     return a;
 }
 
 std::vector<double> AxisScale::Ticks() const {
     std::vector<double> t;
     if (!(tick > 0.0) || !(max >= min)) return t;
-    const double n = std::floor((max - min) / tick + kLastTickSlack);
+    const double n = std::floor((max - min) / tick + kEndTickSlack);
     if (!(n <= kMaxTicks)) return {min, max};
-    for (int k = 0; k <= static_cast<int>(n); ++k) t.push_back(min + k * tick);
+    for (int k = 0; k <= static_cast<int>(n); ++k) t.push_back(std::min(min + k * tick, max));
     return t;
 }
 

@@ -13,14 +13,17 @@ struct AxisScale {
     int decimals = 0;
     bool scientific = false;
 
-    // Tick positions from min to max inclusive.
+    // Tick positions from min to max inclusive; a last tick that steps a
+    // hair past max (a thousandth of a spacing) is drawn at max.
     std::vector<double> Ticks() const;
     std::string Label(double v) const;
 };
 
 // Limits rounded to 5 decimals; a tick of a tenth of the range rounded to 2
 // decimals; labels with 0 decimals over a range above 10, else
-// |OrderOfMagnitude(range)| + 1; scientific with 0 decimals when |max| > 10000.
+// |OrderOfMagnitude(range)| + 1; scientific with 0 decimals when |max| > 10000;
+// then more decimals where those would show a tick as another number, until
+// every label reads as its tick's value (0.05, not 0.1; 1.09E+06, not 1E+06).
 // Where the rules alone would give no drawable axis: limits that round to
 // the same value are spread to either side of it, and a tick that rounds
 // to 0 becomes the unrounded tenth of the range.

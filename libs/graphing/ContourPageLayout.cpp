@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "BarLabels.h"
 #include "GrPalette.h"
 
 namespace graphing {
@@ -18,6 +19,15 @@ std::string LevelText(double v) {
 }
 
 }  // namespace
+
+std::vector<bool> LabelledTicks(const std::vector<TickMark>& ticks, double labelPx) {
+    const auto n = static_cast<int32_t>(ticks.size());
+    const double spacing = n > 1 ? std::fabs(ticks[1].pos - ticks[0].pos) : 0.0;
+    const int32_t step = mivo::BarLabelStep(n, spacing, labelPx);
+    std::vector<bool> labelled(ticks.size());
+    for (int32_t k = 0; k < n; ++k) labelled[static_cast<size_t>(k)] = (n - 1 - k) % step == 0;
+    return labelled;
+}
 
 ContourPageLayout LayoutContourPage(const ContourPlotData& data, double width, double height) {
     ContourPageLayout L;

@@ -54,4 +54,9 @@ struct ContourPageLayout {
 
 ContourPageLayout LayoutContourPage(const ContourPlotData& data, double width, double height);
 
+// Which ticks of an axis carry their label, so that labels labelPx long
+// along the axis stand apart: every step-th one (1, 2, 5, 10, ... ticks
+// apart), counted back from the end tick, which always keeps its label.
+std::vector<bool> LabelledTicks(const std::vector<TickMark>& ticks, double labelPx);
+
 }  // namespace graphing

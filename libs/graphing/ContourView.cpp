@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 #include "QtDrawing.h"
 #include "QtTextPrinter.h"
@@ -45,15 +46,25 @@ void PaintAxes(QPainter& p, const ContourPageLayout& L) {
 
     p.setFont(SansFont(kTickFontPt));
     const QFontMetricsF fm(p.font());
-    for (const TickMark& t : L.xTicks) {
+    // Labels that would run into each other are thinned out.
+    double widest = 0.0;
+    for (const TickMark& t : L.xTicks)
+        widest = std::max(widest, fm.horizontalAdvance(Text(t.label)));
+    const std::vector<bool> xLabelled = LabelledTicks(L.xTicks, widest + 2 * kLabelGap);
+    const std::vector<bool> yLabelled = LabelledTicks(L.yTicks, fm.height());
+    for (size_t k = 0; k < L.xTicks.size(); ++k) {
+        const TickMark& t = L.xTicks[k];
         p.drawLine(QPointF(t.pos, plot.bottom()), QPointF(t.pos, plot.bottom() + kTickLength));
+        if (!xLabelled[k]) continue;
         const QString s = Text(t.label);
         p.drawText(QPointF(t.pos - fm.horizontalAdvance(s) / 2.0,
                            plot.bottom() + kTickLength + kLabelGap + fm.ascent()),
                    s);
     }
-    for (const TickMark& t : L.yTicks) {
+    for (size_t k = 0; k < L.yTicks.size(); ++k) {
+        const TickMark& t = L.yTicks[k];
         p.drawLine(QPointF(plot.left() - kTickLength, t.pos), QPointF(plot.left(), t.pos));
+        if (!yLabelled[k]) continue;
         const QString s = Text(t.label);
         p.drawText(QPointF(plot.left() - kTickLength - kLabelGap - fm.horizontalAdvance(s),
                            t.pos + (fm.ascent() - fm.descent()) / 2.0),

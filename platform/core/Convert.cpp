@@ -141,7 +141,7 @@ std::string NumText(float x) {
 
 std::string SingleText(float x) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(x));
+    std::snprintf(buf, sizeof buf, "%.*G", kSingleDigits, static_cast<double>(x));
     std::string s = buf;
     if (s == "-0") s = "0";
     return s;

@@ -32,8 +32,12 @@ double Val(std::string_view text);
 std::string NumText(double x);
 std::string NumText(float x);
 
-// A Single as the program writes it in exports and printouts: up to 7
-// significant digits, shortest form, exponent as "E+07"/"E-05".
+// The significant digits a Single is shown with: all it holds. No road
+// shows a Single with more, whatever its display format.
+inline constexpr int kSingleDigits = 7;
+
+// A Single as the program writes it in exports and printouts: up to
+// kSingleDigits significant digits, shortest form, exponent as "E+07"/"E-05".
 std::string SingleText(float x);
 
 // Text helpers used widely.

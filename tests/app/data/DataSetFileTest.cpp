@@ -10,8 +10,11 @@
 #include "DataTestSupport.h"
 #include "ErrorNumbers.h"
 #include "Mv3FileHarness.h"
+#include "NumberFormat.h"
 #include "clsMIVOData.h"
+#include "modColumnFormat.h"
 #include "modDataSetFile.h"
+#include "modMIVOGlobals.h"
 #include "modObjIO.h"
 
 namespace {
@@ -213,6 +216,79 @@ TEST_F(DataSetFileTest, ASavedSetReadsBackAndTheFilesRecordForgetsExclusions) {
     EXPECT_TRUE(back.ToggledIn(4));  // exclusions live only in fits' blocks
     EXPECT_EQ(back.NNtPoints(), 10);
     EXPECT_EQ(back.ProjScenario("High effort")->Vector(11), mivo::Variant(int32_t{12}));
+}
+
+// Earlier versions stored "0" for every column. On opening, and when a
+// logged fit's block is reloaded, a stored format that would show a value
+// as another number gives way to the fewest decimals that show them all
+// (the general format beyond nine), as an import chooses; one that shows
+// them all stays. The computed columns show the general format, unless the
+// user chose one for them while the set is open.
+TEST_F(DataSetFileTest, AStoredFormatThatHidesAValueGivesWayToOneThatShowsThemAll) {
+    struct Stored {
+        int32_t column;
+        const char* format;
+        std::vector<float> cells;
+        const char* shown;       // on opening
+        const char* userChoice;  // made before the fit's block is reloaded, or none
+        const char* shownAfter;  // once the block is reloaded
+    };
+    const Stored stored[] = {
+        {Tot_Catch_wt, "0", {15.9f, 25.7f, 28.5f}, "0.0", nullptr, "0.0"},
+        {Effort_, "0", {15, 20, 30}, "0", nullptr, "0"},  // whole numbers: "0" shows them
+        {Abund_Index, "0", {61.89f, 78.98f, 0.45f}, "0.00", "0", "0"},
+        {Var_Abund_Index, "#,0.000", {1234.5f, 2.25f, M}, "#,0.000", nullptr, "#,0.000"},
+        {Recruit_Index, "0", {1.5e-12f, 2, 3}, "General Number", nullptr, "General Number"},
+        {Exp_CPUE, "0.000", {61.25f, 70.5f, 0.5f}, nullptr, nullptr, "General Number"},
+        {Obs_CPUE, "0", {61.89f, 78.98f, 0.45f}, nullptr, "0.0", "0.0"},
+        {Pop_Wt, "0", {213.44f, 190.5f, 180}, nullptr, nullptr, "General Number"},
+    };
+    // The record body, for the file's own record (data columns only) or a
+    // fit's block (every column, then the periods' flags).
+    auto body = [&stored](Bytes& b, bool block) {
+        for (int32_t c = 1; c <= NumDataColumns; ++c) {
+            const Stored* s = nullptr;
+            for (const Stored& r : stored)
+                if (r.column == c && (block || c < Exp_CPUE)) s = &r;
+            if (s)
+                Column(b, s->format, s->cells);
+            else
+                b.Bool(false);
+        }
+        if (block)
+            for (int32_t t = 1; t <= 200; ++t) b.Bool(true);
+        b.I32(0).I32(0);
+    };
+    Bytes f = Header(0, 0, 0, "Albacore", 1967, 1969);
+    body(f, false);
+    datatest::WriteBytes(file, f.str());
+    Bytes block;
+    body(block, true);
+    const std::string blockFile = File("block.bin");
+    datatest::WriteBytes(blockFile, block.str());
+
+    clsMIVOData d;
+    gSource = file;
+    int32_t pos = 1;
+    d.Read(pos);
+    for (const Stored& r : stored) {
+        if (!r.shown) continue;
+        EXPECT_EQ(d.ColFormat(r.column), r.shown) << gColLongNames(r.column);
+        for (int32_t t = 1; t <= 3; ++t)
+            EXPECT_TRUE(ShowsAsItIs(d.DB(r.column, t), d.ColFormat(r.column)))
+                << gColLongNames(r.column) << " " << t;
+    }
+
+    for (const Stored& r : stored)
+        if (r.userChoice) d.ColFormat(r.column, r.userChoice);
+    gSource = blockFile;
+    d.LogOrReload(true);
+    pos = 1;
+    d.Read(pos);
+    for (const Stored& r : stored)
+        EXPECT_EQ(d.ColFormat(r.column), r.shownAfter) << gColLongNames(r.column);
+    EXPECT_EQ(FormatNumber(d.ObsCPUE(1), d.ColFormat(Obs_CPUE)), "61.9");
+    EXPECT_EQ(FormatNumber(d.PopWt(1), d.ColFormat(Pop_Wt)), "213.44");
 }
 
 TEST_F(DataSetFileTest, DataThatCannotBeConvertedStillOpensAsStoredWithAMessage) {

@@ -58,6 +58,38 @@ TEST(NumberFormat, ShowsValuesInTheColumnFormats) {
         EXPECT_EQ(FormatNumber(c.value, c.format), c.shown) << c.value << " with " << c.format;
 }
 
+// A Single shows the digits of its general conversion, at most seven
+// significant, whatever places its pattern asks for; places within them
+// keep the pattern's zeros. Expected texts: the typed value rounded by hand
+// to seven significant digits, then to the pattern's places.
+TEST(NumberFormat, ASingleNeverShowsMoreThanSevenSignificantDigits) {
+    struct Case {
+        float value;
+        const char* format;
+        const char* shown;
+    } cases[] = {
+        {94.036315f, "0.000000", "94.03632"},  // typed with six decimals
+        {-94.036315f, "0.000000", "-94.03632"},
+        {0.25690742f, "0.00000000", "0.2569074"},  // typed with eight
+        {0.8442f, "0.00000000", "0.8442000"},      // beside it in that column
+        {0.8442f, "0.0000", "0.8442"},
+        {0.8442f, "General Number", "0.8442"},
+        {0.00123456789f, "0.0000000000", "0.001234568"},
+        {1.5f, "0.000", "1.500"},
+        {0.125f, "0.00", "0.13"},
+        {12345678.0f, "0.00", "12345680"},  // no point left behind the digits
+        {12345678.0f, "#,0", "12,345,680"},
+        {123456.78f, "0.000000000E+00", "1.234568E+05"},
+        {0.8442f, "0.00%", "84.42%"},
+        {0.0f, "0.00000000", "0.00000000"},  // zero holds every place exactly
+        {-1.0f, "0.000000000", "-1.000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.format), c.shown) << c.value << " with " << c.format;
+    // A Double keeps every place it asks for.
+    EXPECT_EQ(FormatNumber(94.036315, "0.000000"), "94.036315");
+}
+
 // No format: the general conversion of the value's type.
 TEST(NumberFormat, WithoutAFormatShowsTheGeneralForm) {
     EXPECT_EQ(FormatNumber(12.5f, ""), "12.5");

@@ -97,7 +97,7 @@ TEST_F(DataGrid, ShowsLabelsAndFormattedValues) {
     const char* expected[4][4] = {
         {"1965", "94.0", "1.50", "1.23E-4"},
         {"1966", "212.5", "0.13", "2.46E-4"},
-        {"1967", "1,234,567.0", "2.00", "3.69E-4"},
+        {"1967", "1,234,567", "2.00", "3.69E-4"},  // a Single's seven digits leave no tenth
         {"1968", "-1.0", "30.00", "4.92E-4"},
     };
     for (int32_t t = 1; t <= 4; ++t) {
@@ -133,7 +133,7 @@ TEST_F(DataGrid, ColumnsAreWideEnoughForTheirValues) {
     EXPECT_EQ(g.ColWidth(w.GridColOfCol(Effort_)), 960);
     const QFontMetrics metrics(w.font());
     const double widest =
-        mivo::PixelsToTwips(metrics.horizontalAdvance(QStringLiteral("123,456,792.000")));
+        mivo::PixelsToTwips(metrics.horizontalAdvance(QStringLiteral("123,456,800")));
     const int32_t wide = std::max<int32_t>(960, static_cast<int32_t>(std::lround(1.2 * widest)));
     // The grid keeps widths in whole pixels.
     EXPECT_NEAR(g.ColWidth(w.GridColOfCol(Catch_Wt)), wide, 15);

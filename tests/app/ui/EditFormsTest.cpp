@@ -28,8 +28,8 @@ TEST(NumberFormatBuilder, LoadClampsAndShowsTheSample) {
     NumberFormatForm f(2, 2, 1234.5f);
     EXPECT_EQ(f.NumFormat(), "#,0.00");
     EXPECT_EQ(f.SampleText(), "1,234.50");
-    f.Select(2, 4);
-    EXPECT_EQ(f.SampleText(), "1,234.5000") << "only the decimals changed";
+    f.Select(2, 3);
+    EXPECT_EQ(f.SampleText(), "1,234.500") << "only the decimals changed";
     EXPECT_EQ(NumberFormatForm(40, 1, 0).DecPlaces(), 15);
     EXPECT_EQ(NumberFormatForm(-3, 9, 0).NumFormat(), "0");
 }

@@ -2,23 +2,51 @@
 // columns after a paste and after typing, a text import whose catch the
 // index overwrites, and the fit's computed columns all read as the status
 // bar's number panel does; a number format the user chooses in
-// Edit > Number stays theirs and comes back with the file.
+// Edit > Number stays theirs and comes back with the file where it shows
+// every value. Values typed with more digits than a Single holds show seven
+// in the grid, the status bar and copies; a file whose columns carry the
+// "0" of earlier versions opens showing every value.
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include "MainDataGrid.h"
+#include "QtFitServices.h"
 #include "QtGrid.h"
 #include "QtGridEditBox.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "clsMIVOData.h"
+#include "clsMethManager.h"
+#include "frmFitManager.h"
 #include "frmMIVO3.h"
+#include "modColumnFormat.h"
 #include "modDataStatics.h"
 
 namespace {
 
 using namespace uitest;
+
+// While alive, the program's own report and saved-fits windows; every
+// question still scripted.
+class ProgramFitLog {
+  public:
+    ProgramFitLog() {
+        mivo::ServiceTable t = mivo::Services::Current();
+        t.fitWindows = &windows;
+        t.mainWindow = &windows;
+        previous_ = mivo::Services::Install(t);
+    }
+    ~ProgramFitLog() { mivo::Services::Install(previous_); }
+    ProgramFitLog(const ProgramFitLog&) = delete;
+    ProgramFitLog& operator=(const ProgramFitLog&) = delete;
+
+    QtFitServices windows;
+
+  private:
+    mivo::ServiceTable previous_;
+};
 
 class ShownValuesRoad : public MainWindowTest {
   protected:
@@ -40,6 +68,18 @@ class ShownValuesRoad : public MainWindowTest {
                 << w.NumberPanel().toStdString();
             EXPECT_TRUE(number) << what << ", period " << t;
         }
+    }
+    // Imports examples/albacore.txt (catch weight and index) through the
+    // Open command, saved as `file` when the program asks after the import.
+    void ImportAlbacoreAs(const fs::path& file) {
+        const fs::path albacore = fs::path(MIVO_EXAMPLES_DIR) / "albacore.txt";
+        const auto rows = TextFileRows(albacore);
+        services.textImportAnswers.push_back(mivo::test::WizardAnswer(
+            static_cast<int16_t>(rows.front()[0]), static_cast<int16_t>(rows.back()[0]),
+            {0, Tot_Catch_wt, Abund_Index}));
+        dialogs.answers.push_back(albacore.string());
+        dialogs.answers.push_back(file.string());
+        Window().mnuOpen_Click();
     }
     void TriggerEdit(const char* name) {
         Window().mnuEdit_Click();  // the menu opens: its states are recomputed
@@ -106,15 +146,8 @@ TEST_F(ShownValuesRoad, AFitsComputedColumnsShowTheirValuesAndTheUsersFormatStay
     ProgramFitWindows fitWindows;
     frmMIVO3& w = Window();
     QApplication::setActiveWindow(&w);
-    const fs::path albacore = fs::path(MIVO_EXAMPLES_DIR) / "albacore.txt";
-    const auto rows = TextFileRows(albacore);
-    services.textImportAnswers.push_back(mivo::test::WizardAnswer(
-        static_cast<int16_t>(rows.front()[0]), static_cast<int16_t>(rows.back()[0]),
-        {0, Tot_Catch_wt, Abund_Index}));
     const fs::path file = data / "albacore.mv3";
-    dialogs.answers.push_back(albacore.string());
-    dialogs.answers.push_back(file.string());  // the Save As after the import
-    w.mnuOpen_Click();
+    ImportAlbacoreAs(file);
     ASSERT_TRUE(w.FileOpen());
     ASSERT_EQ(w.objData().DSFName(), file.string());
     FitSchaefer();
@@ -147,6 +180,100 @@ TEST_F(ShownValuesRoad, AFitsComputedColumnsShowTheirValuesAndTheUsersFormatStay
     ASSERT_TRUE(w.FileOpen());
     EXPECT_EQ(w.objData().ColFormat(Abund_Index), "0.000");
     EXPECT_EQ(w.grdData().TextMatrix(1, w.GridColOfCol(Abund_Index)), "61.890");
+}
+
+// Values typed with more digits than a Single holds: the column keeps the
+// decimals they were typed with, and every road shows at most the seven
+// significant digits the status bar shows.
+TEST_F(ShownValuesRoad, ValuesTypedWithMoreDigitsThanASingleHoldsShowSevenEverywhere) {
+    const fs::path text = data / "series.txt";
+    WriteAll(text,
+             "Series\r\nYear Effort Index\r\n1990 12 94.036315\r\n1991 15 0.8442\r\n"
+             "1992 9 0.25690742\r\n");
+    services.textImportAnswers.push_back(
+        mivo::test::WizardAnswer(1990, 1992, {0, Effort_, Abund_Index}));
+    Open(text);
+    frmMIVO3& w = Window();
+    ASSERT_TRUE(w.FileOpen());
+    ASSERT_EQ(w.objData().ColFormat(Abund_Index), "0.00000000");
+    mivo::QtGrid& g = w.grdData();
+    const int32_t col = w.GridColOfCol(Abund_Index);
+    const char* expected[] = {"94.03632", "0.8442000", "0.2569074"};
+    for (int32_t t = 1; t <= 3; ++t) {
+        g.Row(t);
+        g.Col(col);
+        EXPECT_EQ(g.TextMatrix(t, col), expected[t - 1]) << "grid, period " << t;
+    }
+    g.Row(1);
+    g.Col(col);
+    EXPECT_EQ(w.NumberPanel(), "94.03632");
+    g.Row(3);
+    EXPECT_EQ(w.NumberPanel(), "0.2569074");
+
+    // Edit > Copy of the column: the texts the grid shows.
+    g.Row(1);
+    g.Col(col);
+    g.RowSel(3);
+    g.ColSel(col);
+    w.Action("mnuCopy")->trigger();
+    EXPECT_EQ(services.clipboard, "94.03632\r\n0.8442000\r\n0.2569074\r\n");
+}
+
+// A file as earlier versions wrote it, with "0" for every column and a
+// logged fit: opened again, each value reads as it is, the fit's columns
+// with the general format.
+TEST_F(ShownValuesRoad, AFileWhoseColumnsCarryZeroFormatsOpensShowingEveryValue) {
+    ProgramFitLog fitLog;
+    QtFitServices& windows = fitLog.windows;
+    frmMIVO3& w = Window();
+    QApplication::setActiveWindow(&w);
+    const fs::path file = data / "albacore.mv3";
+    ImportAlbacoreAs(file);
+    ASSERT_TRUE(w.FileOpen());
+    FitSchaefer();
+    mivo::QtGrid& g = w.grdData();
+    const clsMIVOData* d = &w.objData();
+
+    // "0" on every column, as earlier versions stored them.
+    services.numberFormatAnswers.push_back("0");
+    g.Row(1);
+    g.Col(g.FixedCols());
+    g.ColSel(g.Cols() - 1);
+    w.Action("mnuNumber")->trigger();
+    for (int32_t c = 1; c <= NumDataColumns; ++c)
+        if (d->ColPresent(c)) ASSERT_EQ(d->ColFormat(c), "0") << c;
+    EXPECT_EQ(g.TextMatrix(1, w.GridColOfCol(Obs_CPUE)), "62");
+    // Logged from the saved-fits window, with the file saved by it.
+    services.inputAnswers.push_back("older");
+    w.Action("mnuFitManager")->trigger();
+    ASSERT_NE(windows.SavedFitsWindow(), nullptr);
+    windows.SavedFitsWindow()->cmdAdd->click();
+    w.mnuSave_Click();
+    w.mnuClose_Click();
+    ASSERT_FALSE(w.FileOpen());
+
+    Open(file);
+    ASSERT_TRUE(w.FileOpen());
+    d = &w.objData();  // a new set
+    EXPECT_EQ(d->ColFormat(Abund_Index), "0.00");
+    EXPECT_EQ(g.TextMatrix(1, w.GridColOfCol(Abund_Index)), "61.89");
+    g.Row(2);  // the first cell is entered afresh, so the number panel shows it
+    for (int32_t c = 1; c < Exp_CPUE; ++c)
+        if (d->ColPresent(c)) ExpectShownAsStored(c, "reopened");
+
+    w.Action("mnuFitManager")->trigger();
+    ASSERT_NE(windows.SavedFitsWindow(), nullptr);
+    frmFitManager& fits = *windows.SavedFitsWindow();
+    ASSERT_EQ(fits.grdFits->Rows(), 2);
+    fits.grdFits->Row(1);
+    fits.cmdLoad->click();
+    ASSERT_TRUE(w.objMeth().MethDefined());
+    EXPECT_EQ(g.TextMatrix(1, w.GridColOfCol(Obs_CPUE)), "61.89");
+    for (int32_t c = Exp_CPUE; c <= NumDataColumns; ++c) {
+        if (!d->ColPresent(c)) continue;
+        EXPECT_EQ(d->ColFormat(c), kGeneralColumnFormat) << c;
+        ExpectShownAsStored(c, "computed, reloaded");
+    }
 }
 
 }  // namespace

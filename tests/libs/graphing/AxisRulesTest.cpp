@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "AxisScale.h"
+#include "ContourPageLayout.h"
 #include "GridFixtures.h"
 #include "TicksAndScales.h"
 #include "modMaths.h"
@@ -91,8 +94,10 @@ TEST(ContourAxisScale, LimitsTicksAndLabelFormat) {
         {"range 50", 0, 50, 0, 50, 5, 0, false},
         {"range 0.05", 0, 0.05, 0, 0.05, 0.01, 3, false},
         {"reversed ends", 5, 2, 2, 5, 0.3, 1, false},
-        {"six decimals rounded to five", 1.234564, 2.234564, 1.23456, 2.23456, 0.1, 1, false},
-        {"reaches 20000", 0, 20000, 0, 20000, 2000, 0, true},
+        // Ticks at 1.23456 + k / 10 need four decimals to read as themselves.
+        {"six decimals rounded to five", 1.234564, 2.234564, 1.23456, 2.23456, 0.1, 4, false},
+        // One decimal: 12000 is no 1E+04.
+        {"reaches 20000", 0, 20000, 0, 20000, 2000, 1, true},
         {"only |max| decides", -20000, 5, -20000, 5, 2000.5, 0, false},
         // A tick rounding to 0 becomes the unrounded tenth: 0.04 / 10.
         {"tick rounds to 0", 1, 1.04, 1, 1.04, 0.004, 3, false},
@@ -130,8 +135,69 @@ TEST(ContourAxisScale, TickMarksAndLabels) {
     EXPECT_EQ(f.Label(f.Ticks()[1]), "1.004");
 
     const graphing::AxisScale s = graphing::ContourAxisScale(0, 20000);
-    EXPECT_EQ(s.Label(20000), "2E+04");
-    EXPECT_EQ(s.Label(0), "0E+00");
+    EXPECT_EQ(s.Label(20000), "2.0E+04");
+    EXPECT_EQ(s.Label(0), "0.0E+00");
+}
+
+// Every tick's label reads as the tick's value, to a thousandth of the
+// spacing, and the axis's end has its tick. Ticks by hand: min + k x tick,
+// with the tick a tenth of the range rounded to two decimals.
+TEST(ContourAxisScale, EveryTickLabelReadsAsItsValueAndTheEndHasItsTick) {
+    struct Row {
+        const char* what;
+        double dataMin, dataMax;
+        size_t ticks;
+        const char *first, *second, *last;
+    };
+    const Row rows[] = {
+        // Range 1.45: ticks 0.14 apart from 0.05; one decimal showed 0.1.
+        {"r from 0.05 to 1.5", 0.05, 1.5, 11, "0.05", "0.19", "1.45"},
+        // Ticks 990000 apart from 1e5; no decimals showed 1E+06.
+        {"K from 1e5 to 1e7", 1e5, 1e7, 11, "1.00E+05", "1.09E+06", "1.00E+07"},
+        // The grid's end reached in Single steps of 521052.625 (19 of them):
+        // the tick, 989999.99, steps a hair past it and was left out.
+        {"K to the grid's end", 1e5, 1e5 + 19 * 521052.625, 11, "1.00E+05", "1.09E+06", "1.00E+07"},
+        // Labels that read right keep their form.
+        {"range 2", 0, 2, 11, "0.0", "0.2", "2.0"},
+        // 12000 showed as 1E+04.
+        {"reaches 20000", 0, 20000, 11, "0.0E+00", "2.0E+03", "2.0E+04"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const graphing::AxisScale a = graphing::ContourAxisScale(r.dataMin, r.dataMax);
+        const std::vector<double> t = a.Ticks();
+        ASSERT_EQ(t.size(), r.ticks);
+        EXPECT_EQ(a.Label(t[0]), r.first);
+        EXPECT_EQ(a.Label(t[1]), r.second);
+        EXPECT_EQ(a.Label(t.back()), r.last);
+        EXPECT_LE(t.back(), a.max);
+        for (double v : t) EXPECT_NEAR(std::stod(a.Label(v)), v, a.tick / 1000) << a.Label(v);
+    }
+}
+
+// Labels too long for the room between ticks are thinned out, 1, 2, 5 or
+// 10 ticks apart counted back from the end tick, which keeps its label.
+TEST(LabelledTicks, LabelsStandApartAndTheEndKeepsItsLabel) {
+    struct Row {
+        size_t ticks;
+        double labelPx;  // ticks 45 px apart
+        const char* labelled;
+    };
+    const Row rows[] = {
+        {11, 40, "xxxxxxxxxxx"},
+        {11, 60, "x-x-x-x-x-x"},   // 8-character labels such as 1.09E+06
+        {11, 120, "x----x----x"},  // 2 x 45 is still too little
+        {12, 60, "-x-x-x-x-x-x"},  // the end, not the start, keeps its label
+        {1, 500, "x"},
+        {0, 60, ""},
+    };
+    for (const Row& r : rows) {
+        std::vector<graphing::TickMark> ticks;
+        for (size_t k = 0; k < r.ticks; ++k) ticks.push_back({45.0 * static_cast<double>(k), ""});
+        std::string shown;
+        for (bool b : graphing::LabelledTicks(ticks, r.labelPx)) shown += b ? 'x' : '-';
+        EXPECT_EQ(shown, r.labelled) << r.ticks << " ticks, labels of " << r.labelPx << " px";
+    }
 }
 
 TEST(FormatAxisNumber, NoNegativeZeroAndAPointWhateverTheLocale) {
