@@ -340,8 +340,15 @@ std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e
 
 void clsMethManager::ShowFitResults() {
     if (mivo::Services::FitWindows().SavedFitsVisible()) DisplayFitManager(true);
+    // The report comes last, so that it stands in front of the graph
+    // windows the fit opens; a graph that fails to draw still leaves it up.
+    try {
+        model_->BuildModelGraphs();
+    } catch (...) {
+        DisplayParameters(true);
+        throw;
+    }
     DisplayParameters(true);
-    model_->BuildModelGraphs();
 }
 
 FitOptions clsMethManager::OptionsForMethod() const {

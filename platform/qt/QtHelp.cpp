@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWindow>
 
 namespace mivo {
 
@@ -22,6 +23,17 @@ void QtHelp::ShowHelp(const std::string& helpFile, int32_t context) {
     QUrl url = QUrl::fromLocalFile(path);
     if (context > 0) url.setFragment(TopicAnchor(context));
     window_->setSource(url);
+    // Asked for from a modal box (a message box's Help button), the help
+    // belongs to that box: otherwise the box blocks it, and the window
+    // manager keeps it behind the box and its owner. The window system reads
+    // the owner when a window is shown, so a shown window is shown again.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
+    window_->winId();
+    if (window_->windowHandle()->transientParent() != owner) {
+        window_->hide();
+        window_->windowHandle()->setTransientParent(owner);
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -87,6 +87,9 @@ int16_t QtMessageBox::Show(const std::string& text, int32_t style, const std::st
         help->disconnect();
         QObject::connect(help, &QPushButton::clicked,
                          [helpFile, context] { Services::Help().ShowHelp(helpFile, context); });
+        // Beside Help, Qt finds no button for Escape and the close button
+        // when OK is the only answer, and would keep the box open.
+        if (buttons.size() == 1) box.setEscapeButton(box.button(buttons.front().qt));
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

@@ -23,8 +23,9 @@ FormDialog::FormDialog(QWidget* parent, int32_t helpContext)
 void FormDialog::WatchBox(QLineEdit* box, std::function<std::optional<std::string>()> check) {
     connect(box, &QLineEdit::editingFinished, this, [this, box, check] {
         if (checking_) return;
-        // OK checks every box itself, and Cancel checks none.
-        if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
+        // OK checks every box itself, and Cancel checks none; nor do Escape
+        // and the close button, whose closing takes the focus from the box.
+        if (isHidden() || qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
         if (const auto message = check()) Refuse(box, *message);
     });
 }

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,12 +42,6 @@ frmContourRange::frmContourRange(const mivo::ContourRangeRequest& r, QWidget* pa
     layout->addWidget(frame);
 
     layout->addLayout(AddButtons(404, 405, [this] { cmdOK_Click(); }));
-}
-
-void frmContourRange::keyPressEvent(QKeyEvent* e) {
-    // Escape does not cancel this dialog.
-    if (e->key() == Qt::Key_Escape) return;
-    FormDialog::keyPressEvent(e);
 }
 
 void frmContourRange::cmdOK_Click() {

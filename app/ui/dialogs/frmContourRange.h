@@ -1,6 +1,6 @@
 #pragma once
 // The region and the grid of the likelihood contour plot; over
-// ContourRangeForm. The dialog has no Escape key, as Cancel is not default.
+// ContourRangeForm. Escape and the close button answer as Cancel does.
 #include <array>
 
 #include "FitDialogForms.h"
@@ -16,9 +16,6 @@ class frmContourRange : public FormDialog {
     bool OK() const { return ok_; }
     const mivo::ContourRangeAnswer& Answer() const { return form_.Answer(); }
     QLineEdit* Box(ContourRangeForm::Box b) const { return boxes_[b]; }
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void cmdOK_Click();

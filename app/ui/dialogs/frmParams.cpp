@@ -127,6 +127,10 @@ void frmParams::Fill(Section& s, const std::vector<mivo::ReportRow>& rows) {
 void frmParams::Reset(const mivo::ParamReport& r) {
     sections_[2].box->setVisible(r.showCIs);
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        // The layout's least size follows the interval box now, not when the
+        // window is next shown: a hidden report would keep the height it had
+        // with intervals.
+        layout()->activate();
         resize(width(), mivo::TwipsToPixels(r.height - kCaptionTwips));
         // Grown for the intervals while shown: kept on the screen.
         if (isVisible()) mivo::WindowPlacer::Place(*this);

@@ -13,6 +13,7 @@
 #include "GraphWindowCommands.h"
 #include "NumberFormat.h"
 #include "QtGraph.h"
+#include "ShowInFront.h"
 #include "Twips.h"
 #include "UserBoxes.h"
 #include "modMIVOGlobals.h"
@@ -69,8 +70,7 @@ std::string frmModelGraph::UserTitle() const {
 }
 
 void frmModelGraph::ShowWindow() {
-    show();
-    raise();
+    mivo::ShowInFront(*this);
 }
 
 void frmModelGraph::Release() {

@@ -6,6 +6,7 @@
 #include "GraphSeams.h"
 #include "ProjGraphData.h"
 #include "QtGraph.h"
+#include "ShowInFront.h"
 #include "Twips.h"
 #include "UserBoxes.h"
 
@@ -41,8 +42,7 @@ std::string frmProjGraph::UserTitle() const {
 }
 
 void frmProjGraph::ShowWindow() {
-    show();
-    raise();
+    mivo::ShowInFront(*this);
 }
 
 void frmProjGraph::Release() {

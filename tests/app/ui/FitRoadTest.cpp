@@ -10,14 +10,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,8 +32,12 @@
 #include "ModelCatalogue.h"
 #include "NumberFormat.h"
 #include "PeriodBoxes.h"
+#include "QtEditDialogs.h"
 #include "QtFitServices.h"
+#include "QtHelp.h"
+#include "QtMessageBox.h"
 #include "TestSupport.h"
+#include "TwoListPanel.h"
 #include "UiTestSupport.h"
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
@@ -41,6 +48,7 @@
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
 #include "frmModelGraph.h"
+#include "frmNewFile.h"
 #include "frmParams.h"
 #include "frmPickItem.h"
 #include "frmStartVals.h"
@@ -50,52 +58,6 @@
 namespace {
 
 using namespace uitest;
-using Step = std::function<void(QWidget*)>;
-
-// Acts on each modal dialog in turn as it opens; a dialog left over when the
-// steps run out, or a step that times out, is rejected so the test ends. A
-// new Drive retires the one before: a road that ends without letting events
-// run leaves its driver ticking, which must not take the next road's dialogs.
-void Drive(std::vector<Step> steps) {
-    static int generation = 0;
-    struct State {
-        std::vector<Step> steps;
-        size_t next = 0;
-        QWidget* last = nullptr;
-        int ticks = 0;
-        int generation = 0;
-    };
-    auto state = std::make_shared<State>();
-    state->steps = std::move(steps);
-    state->generation = ++generation;
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [state, timer] {
-        if (state->generation != generation) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        QWidget* w = QApplication::activeModalWidget();
-        if (++state->ticks > 3000 || state->next == state->steps.size()) {
-            if (w && state->next == state->steps.size() && w != state->last) {
-                ADD_FAILURE() << "unexpected dialog " << w->objectName().toStdString() << " ("
-                              << w->metaObject()->className() << " "
-                              << w->windowTitle().toStdString() << ")";
-                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-            }
-            if (state->next == state->steps.size() || state->ticks > 3000) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        if (!w || w == state->last) return;
-        state->last = w;
-        state->steps[state->next++](w);
-    });
-    timer->start();
-}
 
 void Click(QWidget* dialog, const char* button) {
     auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
@@ -173,9 +135,12 @@ class FitRoad : public MainWindowTest {
         EXPECT_EQ(w.StatusPanel(), "Ready...");
     }
 
+    void Drive(std::vector<Step> steps) { driver_.Drive(std::move(steps)); }
+
     QtFitServices fit_;
     clsContourFactory contours_;
     std::optional<mivo::ServiceTable> previous_;
+    DialogDriver driver_;
 };
 
 TEST_F(FitRoad, FitsSchaeferFromTheMenuAndShowsTheReport) {
@@ -413,6 +378,22 @@ TEST_F(FitRoad, ADisabledItemsShortcutDoesNothing) {
 
 namespace {
 
+// A road whose dialogs never came leaves its driver with steps to go; once
+// the driver's test is over, a later test's dialog is its own.
+TEST(DialogDriver, LeavesNothingTickingOnceItsTestIsOver) {
+    {
+        DialogDriver driver;
+        driver.Drive({[](QWidget* d) {
+            ADD_FAILURE() << "a finished test's step ran on " << d->windowTitle().toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+        }});
+    }
+    QDialog later;
+    later.setWindowTitle(QStringLiteral("later"));
+    QTimer::singleShot(100, &later, &QDialog::accept);
+    EXPECT_EQ(later.exec(), QDialog::Accepted);
+}
+
 TEST(AboutBox, EnterAndEscapeCloseItAndTheCitationOpensAnyNumberOfTimes) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         frmAbout about;
@@ -623,6 +604,242 @@ TEST_F(FitRoad, StartingEstimatesThatGiveUpSayWhatToChange) {
     for (const auto& m : services.messages) EXPECT_EQ(m.title, mivo::kProgramTitle);
     EXPECT_EQ(w.StatusPanel(), "Ready...");
     EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Escape in the contour ranges answers as Cancel: the fit goes on without
+// the plot, and a value half typed in a box is not refused on the way out.
+TEST_F(FitRoad, EscapeInTheContourRangesCancelsThePlotWithoutAWord) {
+    frmMIVO3& w = OpenAlbacore();
+    bool stillOpen = false;
+    Drive({PickSchaefer(), InputParams("chkViewMin"), [&stillOpen](QWidget* d) {
+               auto* c = qobject_cast<frmContourRange*>(d);
+               ASSERT_NE(c, nullptr) << d->objectName().toStdString();
+               QLineEdit* points = c->Box(ContourRangeForm::Points);
+               points->setFocus();
+               points->setText("abc");
+               QTest::keyClick(points, Qt::Key_Escape);
+               stillOpen = c->isVisible();
+               if (stillOpen) c->reject();
+           }});
+    w.Action("mnuNewModel")->trigger();
+    QTest::qWait(20);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ExpectReportOf(w);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<ContourView*>(top) && top->isVisible())
+            << "no plot was asked for";
+}
+
+// Which window asked last to stand in front: the order of the Show and
+// raise events of top-level windows.
+class FrontOrder : public QObject {
+  public:
+    FrontOrder() { qApp->installEventFilter(this); }
+    ~FrontOrder() override { qApp->removeEventFilter(this); }
+    std::vector<QWidget*> order;
+    // The position of w's last Show or raise, or -1.
+    int LastOf(const QWidget* w) const {
+        for (size_t i = order.size(); i-- > 0;)
+            if (order[i] == w) return static_cast<int>(i);
+        return -1;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            order.push_back(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+// A minimised graph window chosen from the Graph menu comes back to its
+// size, in front, with the keyboard.
+TEST_F(FitRoad, AMinimisedGraphChosenFromTheGraphMenuComesBackInFront) {
+    frmMIVO3& w = OpenAlbacore();
+    Drive({PickSchaefer(), InputParams()});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+    const std::string catches = gGraphTitles(2);
+    auto* graph = dynamic_cast<frmModelGraph*>(w.Graphs().Windows().Find(catches));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->isVisible());
+    graph->showMinimized();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(graph->isMinimized());
+
+    FrontOrder front;
+    w.EnableControls();
+    QAction* item = nullptr;
+    for (QAction* a : w.Menu("mnuWindow")->actions())
+        if (a->text().toStdString() == catches) item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_FALSE(graph->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_GE(front.LastOf(graph), 0) << "not raised";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(graph));
+}
+
+// After every fit the report comes up in front of the graph windows the fit
+// opens, also when the fit before had intervals and its report was closed
+// with OK, and it leaves the keyboard where it was.
+TEST_F(FitRoad, AfterEveryFitTheReportComesUpInFrontWithoutTakingTheKeyboard) {
+    frmMIVO3& w = OpenAlbacore();
+    services.optionsAnswers.push_back(
+        mivo::MinimiserOptions{500, 50, DEFAULT_FTOL, DEFAULT_XTOL, 3});
+    w.Action("mnuSettings")->trigger();
+    const std::string catches = gGraphTitles(2);
+    int firstHeight = 0;
+    for (int fit = 1; fit <= 2; ++fit) {
+        SCOPED_TRACE(fit);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+        FrontOrder front;
+        Drive({PickSchaefer(), InputParams()});
+        w.Action("mnuNewModel")->trigger();
+        ExpectReportOf(w);
+        frmParams* report = fit_.ParamsWindow();
+        QWidget* graph = dynamic_cast<frmModelGraph*>(w.Graphs().Windows().Find(catches));
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(graph->isVisible());
+        EXPECT_GT(front.LastOf(report), front.LastOf(graph)) << "the graph stands over the report";
+        // Shown without activation (the offscreen platform activates every
+        // window it shows, so the window's flag is what can be checked here).
+        EXPECT_TRUE(report->testAttribute(Qt::WA_ShowWithoutActivating));
+        // Sized for a report without intervals, as the first.
+        if (fit == 1) firstHeight = report->height();
+        EXPECT_EQ(report->height(), firstHeight) << "the intervals' height with no intervals";
+
+        // Intervals for the next fit to replace, then the report closed with OK.
+        services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
+        w.Action("mnuGenerateConfInts")->trigger();
+        ASSERT_TRUE(w.objMeth().IsBSDone());
+        ASSERT_TRUE(report->isVisible());
+        Click(report, "cmdClose");
+        ASSERT_FALSE(report->isVisible());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether each window is blocked by a modal one, as Qt last told it.
+class BlockWatch : public QObject {
+  public:
+    BlockWatch() { qApp->installEventFilter(this); }
+    ~BlockWatch() override { qApp->removeEventFilter(this); }
+    std::map<const QObject*, bool> blocked;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowBlocked) blocked[watched] = true;
+        if (e->type() == QEvent::WindowUnblocked) blocked[watched] = false;
+        return false;
+    }
+};
+
+// File > New with the program's own dialog, message boxes and help: a
+// period left for another box is refused once, the box's Help comes up in
+// front of the box (not blocked behind it), Escape closes the box, and the
+// focus goes back to the box to mend.
+TEST_F(FitRoad, ARefusedPeriodInNewDataSetSendsTheFocusBackAndItsHelpComesUpInFront) {
+    frmMIVO3& w = Window();
+    struct HelpFile {
+        std::string saved;
+        ~HelpFile() { gHelpFile = saved; }
+    } restore{gHelpFile};
+    gHelpFile = (fs::path(MIVO_EXAMPLES_DIR).parent_path() / "app/resources/MIVO3.html").string();
+    mivo::QtMessageBox box;
+    mivo::QtHelp help;
+    QtEditDialogs edit(&w);
+    mivo::ServiceTable t = mivo::Services::Current();
+    t.messageBox = &box;
+    t.help = &help;
+    t.editDialogs = &edit;
+    previous_ = mivo::Services::Install(t);
+    // The seams above go before the window: the table they were put in goes first.
+    struct Reinstall {
+        std::optional<mivo::ServiceTable>& previous;
+        ~Reinstall() {
+            mivo::Services::Install(*previous);
+            previous.reset();
+        }
+    } reinstall{previous_};
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    int boxes = 0;
+    std::string told;
+    BlockWatch watch;
+    bool helpShown = false, helpReached = false, escapeClosed = false, focusBack = false;
+    const auto newFile = [](QWidget* d) {
+        auto* f = qobject_cast<frmNewFile*>(d);
+        EXPECT_NE(f, nullptr) << d->metaObject()->className();
+        return f;
+    };
+    Drive({[&](QWidget* d) {
+               frmNewFile* f = newFile(d);
+               if (!f) return qobject_cast<QDialog*>(d)->reject();
+               QApplication::setActiveWindow(f);
+               QLineEdit* min = f->TxtTimeP[0];
+               min->setFocus();
+               min->setText("abc");
+               // Leaving it for the other period box checks it.
+               QTest::mouseClick(f->TxtTimeP[1], Qt::LeftButton);
+           },
+           [&](QWidget* d) {
+               auto* m = qobject_cast<QMessageBox*>(d);
+               ASSERT_NE(m, nullptr) << d->metaObject()->className();
+               ++boxes;
+               told = m->text().toStdString();
+               QAbstractButton* helpButton = nullptr;
+               for (QAbstractButton* b : m->buttons())
+                   if (m->buttonRole(b) == QMessageBox::HelpRole) helpButton = b;
+               ASSERT_NE(helpButton, nullptr);
+               QTest::mouseClick(helpButton, Qt::LeftButton);
+               for (QWidget* top : QApplication::topLevelWidgets())
+                   if (auto* h = qobject_cast<QTextBrowser*>(top); h && h->isVisible()) {
+                       helpShown = true;
+                       helpReached = !watch.blocked[h];
+                       h->close();
+                   }
+               EXPECT_TRUE(m->isVisible()) << "Help leaves the box open";
+               // Escape closes a box whose only answer is OK, Help beside it.
+               QApplication::setActiveWindow(m);
+               QTest::keyClick(m, Qt::Key_Escape);
+               escapeClosed = !m->isVisible();
+               if (!escapeClosed) QTest::mouseClick(m->button(QMessageBox::Ok), Qt::LeftButton);
+           },
+           [&](QWidget* d) {
+               // Back in the dialog, with no second message on the way.
+               frmNewFile* f = newFile(d);
+               if (!f) return qobject_cast<QDialog*>(d)->reject();
+               QTest::qWait(50);
+               // The box that takes the keys when the dialog has them again.
+               focusBack = f->focusWidget() == f->TxtTimeP[0];
+               f->TxtTimeP[0]->setText("1990");
+               f->TxtTimeP[1]->setText("1999");
+               f->lists->lstUnSelected->setCurrentRow(3);
+               f->lists->cmdSelectOne->click();
+               f->cmdOK->click();
+           }});
+    w.Action("mnuNew")->trigger();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(told.rfind("Time Period must be a positive integer", 0), 0u) << told;
+    EXPECT_TRUE(helpShown);
+    EXPECT_TRUE(helpReached) << "the box blocks its help";
+    EXPECT_TRUE(escapeClosed);
+    EXPECT_TRUE(focusBack);
+    EXPECT_TRUE(w.FileOpen());
 }
 
 }  // namespace

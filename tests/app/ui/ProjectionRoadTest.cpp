@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QXYSeries>
@@ -26,9 +28,11 @@
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "clsProjScenario.h"
+#include "clsSetRange.h"
 #include "frmMIVO3.h"
 #include "frmProjGraph.h"
 #include "frmProjections.h"
+#include "frmSetRange.h"
 #include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
@@ -156,9 +160,36 @@ TEST_F(ProjectionRoad, ScenariosTypedInTheEditorProjectedWithTheFitAndABandThenS
     ASSERT_EQ(w.objMeth().Model()->NumBootStraps(), 200);
     EXPECT_TRUE(w.Action("mnuProjWithCI")->isEnabled());
 
+    // The band's levels in the program's range dialog: High below Low is
+    // refused with the reason, and the dialog stays open to mend them.
     services.pickAnswers.push_back("Scenario1");
-    services.rangeAnswers.push_back(mivo::RangeAnswer{0.05f, 0.95f});
+    QtRangeDialog range;
+    mivo::ServiceTable withRange = mivo::Services::Current();
+    withRange.rangeDialog = &range;
+    const mivo::ServiceTable scripted = mivo::Services::Install(withRange);
+    bool keptOpen = false;
+    size_t refusals = 0;
+    DialogDriver driver;
+    driver.Drive({[&](QWidget* d) {
+        auto* r = qobject_cast<frmSetRange*>(d);
+        ASSERT_NE(r, nullptr) << d->metaObject()->className();
+        r->txtHigh->setText("0.05");
+        r->txtLow->setText("0.95");
+        const size_t before = services.messages.size();
+        r->cmdOK->click();
+        refusals = services.messages.size() - before;
+        keptOpen = r->isVisible();
+        r->txtHigh->setText("0.95");
+        r->txtLow->setText("0.05");
+        r->cmdOK->click();
+    }});
     Trigger("mnuProjWithCI");
+    mivo::Services::Install(scripted);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(refusals, 1u);
+    EXPECT_EQ(Shown().back(),
+              "Invalid Range SpecifiedHigh (0.05) must be greater than Low (0.95). Enter a number "
+              "in each box, High greater than Low.");
     frmProjGraph* band = Projection("Projection #2");
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->isVisible());

@@ -1,6 +1,9 @@
 #include "UiTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,41 @@
 #include "modObjIO.h"
 
 namespace uitest {
+
+namespace {
+constexpr int kDriverTickMs = 10;
+// Thirty seconds for the whole road.
+constexpr int kDriverMaxTicks = 3000;
+}  // namespace
+
+DialogDriver::DialogDriver() = default;
+DialogDriver::~DialogDriver() = default;
+
+void DialogDriver::Drive(std::vector<Step> steps) {
+    timer_ = std::make_unique<QTimer>();
+    timer_->setInterval(kDriverTickMs);
+    QTimer* timer = timer_.get();
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, steps = std::move(steps), next = size_t{0},
+                      last = static_cast<QWidget*>(nullptr), ticks = 0]() mutable {
+                         QWidget* w = QApplication::activeModalWidget();
+                         if (++ticks > kDriverMaxTicks || next == steps.size()) {
+                             if (w && next == steps.size() && w != last) {
+                                 ADD_FAILURE()
+                                     << "unexpected dialog " << w->objectName().toStdString()
+                                     << " (" << w->metaObject()->className() << " "
+                                     << w->windowTitle().toStdString() << ")";
+                                 if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                             }
+                             timer->stop();
+                             return;
+                         }
+                         if (!w || w == last) return;
+                         last = w;
+                         steps[next++](w);
+                     });
+    timer_->start();
+}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -19,6 +19,8 @@
 #include "ScriptedServices.h"
 #include "TestSupport.h"
 
+class QTimer;
+class QWidget;
 class clsMIVOData;
 class frmMIVO3;
 
@@ -82,6 +84,28 @@ class ProgramPrinter {
 
   private:
     mivo::ServiceTable previous_;
+};
+
+// One step of a road through modal dialogs: what to do with the dialog up.
+using Step = std::function<void(QWidget*)>;
+
+// Acts on each modal dialog in turn as it opens; a dialog left over when the
+// steps run out, or a step that times out, is rejected so the test ends. The
+// driver belongs to its test: its timer goes with it, so a road that ends
+// without letting events run (its last step inside a dialog) leaves nothing
+// ticking that could take the next test's dialogs. A new Drive replaces the
+// road before.
+class DialogDriver {
+  public:
+    DialogDriver();
+    ~DialogDriver();
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    void Drive(std::vector<Step> steps);
+
+  private:
+    std::unique_ptr<QTimer> timer_;
 };
 
 class MainWindowTest : public ::testing::Test {
