@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Array1.h"
+#include "ErrorModel.h"
 #include "FitPreparation.h"
 #include "clsMIVOData.h"
 
@@ -36,9 +37,10 @@ std::unique_ptr<Model> PreparedModel(clsMIVOData& d, int32_t fitOp, float M,
     return m;
 }
 
-// The arguments of a fit benchmark run under each error model: FitOp 1 to 4.
+// The arguments of a fit benchmark run under each error model: every FitOp.
 inline void EveryErrorModel(benchmark::internal::Benchmark* b) {
-    b->ArgName("FitOp")->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+    b->ArgName("FitOp");
+    for (int32_t fitOp = 1; fitOp <= ErrorModel::Count(); ++fitOp) b->Arg(fitOp);
 }
 
 // Times the trajectory alone, which every objective evaluation starts

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 
+#include "Convert.h"
 #include "ErrorNumbers.h"
 #include "PELK_Error.h"
 #include "UserBoxes.h"
@@ -154,6 +157,19 @@ std::string WithReason(const std::string& text, const std::string& reason) {
 
 std::string NotANumberText(const std::string& typed) {
     return typed.empty() ? "The box is empty." : "\"" + typed + "\" is not a number.";
+}
+
+std::string TypedValueText(const std::string& typed) {
+    const std::optional<double> v = mivo::ParseNumber(typed);
+    const mivo::BeyondDouble beyond = mivo::NumberBeyondDouble(typed);
+    if (beyond == mivo::BeyondDouble::TooLarge ||
+        (v && std::fabs(*v) > std::numeric_limits<float>::max()))
+        return typed + " is too large a number.";
+    if (beyond == mivo::BeyondDouble::TooSmall) return typed + " is too small a number.";
+    if (!v) return NotANumberText(typed);
+    if (*v != 0.0 && std::fabs(*v) < std::numeric_limits<float>::denorm_min())
+        return typed + " is too small a number: it is kept as 0.";
+    return "You typed " + typed + ".";
 }
 
 std::string RangeRuleText(const std::string& name, const std::string& lo, const std::string& hi) {

@@ -25,6 +25,10 @@ std::string RangeRuleText(const std::string& name, const std::string& lo, const 
 // How a typed text that is not a number is named in a reason.
 std::string NotANumberText(const std::string& typed);
 
+// What a box's refused text is, said before the box's rule: not a number, a
+// number beyond what a box can hold (a Single), or "You typed ...".
+std::string TypedValueText(const std::string& typed);
+
 extern std::string gPrinterErrorText;
 extern std::string gColumnTooLargeText;
 extern std::string gLogFailedText;

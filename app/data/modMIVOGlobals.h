@@ -59,8 +59,8 @@ extern bool gFitReloaded;
 // Text arrays, indexed from 1.
 extern mivo::Array1<std::string> gGraphTitles;      // 1..7
 extern mivo::Array1<std::string> gResidTitles;      // 1..4
-extern mivo::Array1<std::string> gModelNames;       // by ModelType 1..6, blank-padded
-extern mivo::Array1<std::string> gErrorModelNames;  // by ErrorModelType 1..4, blank-padded
+extern mivo::Array1<std::string> gModelNames;       // by ModelType, blank-padded
+extern mivo::Array1<std::string> gErrorModelNames;  // by ErrorModelType, blank-padded
 extern mivo::Array1<std::string> gParamNames;       // by ParamIndex 1..8
 extern mivo::Array1<std::string> gColShortNames;    // by DataColumn 1..15
 extern mivo::Array1<std::string> gColLongNames;     // by DataColumn 1..15

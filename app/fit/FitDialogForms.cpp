@@ -114,21 +114,9 @@ void InputParamsForm::ChooseErrorModel(int32_t errorModel) {
 
 namespace {
 
-// What a refused box's text is, said before the box's rule: not a number,
-// beyond what the box can hold, or the number outside the rule.
-std::string WhatWasTyped(const std::string& typed) {
-    const std::optional<double> v = mivo::ParseNumber(typed);
-    if (!v) return NotANumberText(typed) + " ";
-    if (!std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max())
-        return typed + " is too large a number. ";
-    if (*v != 0.0 && std::fabs(*v) < std::numeric_limits<float>::denorm_min())
-        return typed + " is too small a number: it is kept as 0. ";
-    return "You typed " + typed + ". ";
-}
-
 // A refusal of box b: the box's fixed text, then what was typed and the rule.
 FieldRefusal Refused(int32_t box, int32_t text, const std::string& typed, const std::string& rule) {
-    return FieldRefusal{box, WithReason(ResText(text), WhatWasTyped(typed) + rule)};
+    return FieldRefusal{box, WithReason(ResText(text), TypedValueText(typed) + " " + rule)};
 }
 
 }  // namespace

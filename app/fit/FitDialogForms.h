@@ -22,15 +22,16 @@ class InputParamsForm {
     static constexpr int32_t kHelpContext = 85;
 
     // Fills the boxes and applies the enable rules of the model type; error
-    // 9 outside 1..6. A weighted least-squares choice without the variance
-    // column falls back to unweighted least squares.
+    // 9 for a type the model catalogue does not list. A weighted
+    // least-squares choice without the variance column falls back to
+    // unweighted least squares.
     explicit InputParamsForm(const mivo::InputParamsRequest& r);
 
     std::string Title() const;
     bool BoxEnabled(Box b) const { return enabled_[b]; }
     const std::string& BoxText(Box b) const { return texts_[b]; }
     void BoxText(Box b, const std::string& text) { texts_[b] = text; }
-    // Error models 1..4; 4 needs the variance column.
+    // Every error model but the weighted one; that one with the variance column.
     bool ErrorModelEnabled(int32_t errorModel) const;
     int32_t ErrorModel() const { return values_.errorModel; }
     // An option click: the regression rule greys and clears both options
@@ -51,8 +52,9 @@ class InputParamsForm {
     // The values to hand back after Accept.
     const mivo::InputParams& Values() const { return values_; }
 
-    // True for error models 1 and 4 on model types 1..3: those fits are a
-    // regression, with no starting values and no minimisation to watch.
+    // True where the error model fits the model type by regression alone
+    // (least squares, plain or weighted, on the types the catalogue fits so):
+    // no starting values and no minimisation to watch.
     static bool UsesRegression(int32_t errorModel, int32_t modelType);
 
   private:

@@ -1,5 +1,7 @@
 #include "OptionsForm.h"
 
+#include <limits>
+
 #include "AppError.h"
 #include "Convert.h"
 #include "modErrors.h"
@@ -9,25 +11,36 @@ namespace {
 
 constexpr int32_t kNumericText = 710;     // "Value must be numeric and > 0 "
 constexpr int32_t kBootStrapsText = 711;  // "Value must be in the range 0 < NumBootstraps <=1000 "
+constexpr int32_t kRange0Text = 1910;     // "Value must be in the range 0 - "
+constexpr int32_t kRange1Text = 1911;     // "Value must be in the range 1 - "
 constexpr int32_t kBothTests = 3;         // COboth
 // The boxes' labels.
 constexpr int32_t kMaxItsLabel = 703, kBootStrapsLabel = 704, kFTOLLabel = 705, kXTOLLabel = 706;
 
 // What a box takes, in the user's terms.
-std::string RuleOf(int box, const std::string& typed, bool numeric) {
-    std::string rule = (numeric ? "You typed " + typed + "." : NotANumberText(typed)) + " ";
+std::string RuleOf(int box) {
     switch (box) {
         case OptionsForm::MaxItsBox:
-            return rule + ResText(kMaxItsLabel) +
+            return ResText(kMaxItsLabel) +
                    " is the most steps a minimisation takes: a whole number from 1 to 32767.";
         case OptionsForm::BootStrapsBox:
-            return rule + ResText(kBootStrapsLabel) +
+            return ResText(kBootStrapsLabel) +
                    " is how many bootstrap replicates are refitted: a whole number from 1 to " +
                    std::to_string(OptionsForm::kMaxBootStraps) + ".";
         default:
-            return rule + ResText(box == OptionsForm::FTOLBox ? kFTOLLabel : kXTOLLabel) +
+            return ResText(box == OptionsForm::FTOLBox ? kFTOLLabel : kXTOLLabel) +
                    " must be a number greater than 0, from about 1.4E-45 to 3.4E+38.";
     }
+}
+
+// The fixed text of a refusal: a number above what the box holds is told
+// the box's range, anything else that the value must be a number above 0.
+std::string FixedTextOf(int box, bool tooLarge) {
+    if (box == OptionsForm::BootStrapsBox) return ResText(kBootStrapsText);
+    if (!tooLarge) return ResText(kNumericText);
+    return box == OptionsForm::MaxItsBox
+               ? ResText(kRange1Text) + std::to_string(std::numeric_limits<int16_t>::max())
+               : ResText(kRange0Text) + "3.4E+38";
 }
 
 // Whole-number boxes refuse what rounds to 0 too: a minimisation of no
@@ -73,7 +86,8 @@ void OptionsForm::ShowValues() {
 }
 
 std::optional<std::string> OptionsForm::LeaveBox(int box) {
-    const std::optional<double> v = mivo::ParseNumber(Text(box));
+    const std::string typed = Text(box);
+    const std::optional<double> v = mivo::ParseNumber(typed);
     bool taken = false;
     if (v && *v > 0.0) {
         switch (box) {
@@ -99,8 +113,11 @@ std::optional<std::string> OptionsForm::LeaveBox(int box) {
         }
     }
     if (taken) return std::nullopt;
-    return WithReason(ResText(box == BootStrapsBox ? kBootStrapsText : kNumericText),
-                      RuleOf(box, Text(box), v.has_value()));
+    // A positive number refused is one above what the box holds (what rounds
+    // or shrinks to 0 is a number below 1 or below the smallest Single).
+    const bool tooLarge =
+        (v && *v >= 1.0) || mivo::NumberBeyondDouble(typed) == mivo::BeyondDouble::TooLarge;
+    return WithReason(FixedTextOf(box, tooLarge), TypedValueText(typed) + " " + RuleOf(box));
 }
 
 void OptionsForm::ConvergeOn(int32_t tag) {

@@ -12,8 +12,8 @@
 class clsMethManager;
 
 struct ParamReportValues {
-    int32_t modelType = 0;   // ModelType 1..6
-    int32_t errorModel = 0;  // ErrorModelType 1..4
+    int32_t modelType = 0;   // a ModelType of the model catalogue
+    int32_t errorModel = 0;  // an ErrorModelType (FitOp)
     float rSqr = 0.0f;
     float naturalMortality = 0.0f, initialProportion = 0.0f, lag = 0.0f, z = 0.0f;
     float n1 = 0.0f, q = 0.0f, lambda = 0.0f, finalPopulation = 0.0f;
@@ -34,7 +34,8 @@ inline constexpr int32_t kReportHeightWithoutCIs = 6000;
 inline constexpr int32_t kReportButtonTopWithCIs = 7080;
 inline constexpr int32_t kReportButtonTopWithoutCIs = 5040;
 
-// Error 9 for a model type outside 1..6 or an error model outside 1..4.
+// Error 9 for a model type the catalogue does not list or an error model
+// that defines nothing.
 mivo::ParamReport BuildParamReport(const ParamReportValues& v);
 
 ParamReportValues ReportValuesOf(const clsMethManager& m);

@@ -22,8 +22,8 @@ struct PrintedLine {
 // manager's copies, except for the intervals.
 struct PrintoutSource {
     std::string fileName, description;
-    int32_t modelType = 0;   // ModelType 1..6
-    int32_t errorModel = 0;  // ErrorModelType 1..4
+    int32_t modelType = 0;   // a ModelType of the model catalogue
+    int32_t errorModel = 0;  // an ErrorModelType (FitOp)
     float rSqr = 0.0f;
     float initDep = 0.0f, mort = 0.0f, z = 0.0f;
     int16_t lag = 0;

@@ -110,13 +110,34 @@ std::string NeverSurvivesReason(const StartInputs& in) {
            kMortalityIsPerPeriod + " Enter a lower one and fit again.";
 }
 
-std::string NoRecruitmentReason() {
-    const ModelTypeRow* none = FindModelType(mtNoRecruitment);
-    return "The " + Column(Recruit_Index) +
-           " column gives no recruitment: its values are 0 (or add up to 0 or less), so there "
-           "are no recruits for the model to scale its recruitment (Lambda) by. Enter the "
-           "recruitment index of each period, or fit the " +
-           mivo::Trim(ModelName(*none)) + " model, which needs none.";
+bool Needs(const ModelTypeRow& row, int32_t column) {
+    return std::ranges::find(row.requiredColumns.Values(), column) !=
+           row.requiredColumns.Values().end();
+}
+
+// The first model in the catalogue that needs no recruitment index and no
+// column the failed model did not need, so the same data can be fitted with
+// it; null when there is none.
+const ModelTypeRow* ModelWithoutRecruitIndex(int32_t modelType) {
+    const ModelTypeRow* failed = FindModelType(modelType);
+    if (!failed) return nullptr;
+    for (const ModelTypeRow& row : ModelTypeRows()) {
+        if (Needs(row, Recruit_Index)) continue;
+        if (std::ranges::all_of(row.requiredColumns.Values(),
+                                [&](int32_t c) { return Needs(*failed, c); }))
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string NoRecruitmentReason(const StartInputs& in) {
+    std::string text = "The " + Column(Recruit_Index) +
+                       " column gives no recruitment: its values are 0 (or add up to 0 or less), "
+                       "so there are no recruits for the model to scale its recruitment (Lambda) "
+                       "by. Enter the recruitment index of each period";
+    if (const ModelTypeRow* other = ModelWithoutRecruitIndex(in.modelType))
+        return text + ", or fit the " + mivo::Trim(ModelName(*other)) + " model, which needs none.";
+    return text + ".";
 }
 
 }  // namespace
@@ -133,7 +154,7 @@ std::string StartFailureText(int32_t excuse, int32_t why, const StartInputs& in)
         case sfStockNeverSurvives:
             return WithReason(text, NeverSurvivesReason(in));
         case sfNoRecruitment:
-            return WithReason(text, NoRecruitmentReason());
+            return WithReason(text, NoRecruitmentReason(in));
         case sfNegativeRecruitment:
             return WithReason(text, NegativeRecruitmentReason());
         default:

@@ -6,6 +6,7 @@
 #include "ConfidenceLimits.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
+#include "FailureCause.h"
 #include "FitSeams.h"
 #include "PELK_Error.h"
 #include "ParameterPrintout.h"
@@ -82,13 +83,21 @@ void clsMethManager::GenerateBootStraps() {
         Status(gReadyText);
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
+        // What stopped the run, not the general error the model raised in its place.
+        const mivo::AppError cause = mivo::RootCause();
         if (plot && model) model->PlotEvaluations(*plot);
         Status(gReadyText);
         // A Cancel is no failure: the caller sees it in IsBSDone. A failure
         // the model told already is only logged.
         const bool cancelled = e.Number() == ERR_USER_CANCELLED;
-        PELK_Error().HandleError(e, std::string("clsMethManager_GenerateBootStraps"),
-                                 !cancelled && !tell.Told(), !cancelled);
+        const bool told = cancelled || tell.Told();
+        PELK_Error().HandleError(e, std::string("clsMethManager_GenerateBootStraps"), false,
+                                 !cancelled);
+        if (!told)
+            mivo::Services::MessageBox().Show(
+                "The bootstrap was stopped by an error: " + FailureCause(cause) +
+                    " No confidence intervals were computed.",
+                mivo::vbExclamation, kTitle, "", 0);
     }
 }
 

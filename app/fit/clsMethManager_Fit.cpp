@@ -8,6 +8,7 @@
 #include "Convert.h"
 #include "ErrorModel.h"
 #include "ErrorNumbers.h"
+#include "FailureCause.h"
 #include "FitPreparation.h"
 #include "FitSeams.h"
 #include "IMethod.h"
@@ -49,25 +50,6 @@ const ModelTypeRow& Row(int32_t modelType) {
     const ModelTypeRow* row = FindModelType(modelType);
     if (!row) mivo::Raise(mivo::rt::SubscriptOutOfRange, "clsMethManager");
     return *row;
-}
-
-// Why a step of the road failed, from the error it raised.
-std::string CauseOf(const mivo::AppError& e) {
-    switch (e.Number()) {
-        case mivo::rt::Overflow:
-            return "a value grew beyond the range of numbers the program computes with.";
-        case mivo::rt::DivisionByZero:
-            return "a value had to be divided by zero.";
-        case mivo::rt::InvalidCall:
-            return "the logarithm or the root of a negative number was needed.";
-        case mivo::rt::OutOfMemory:
-            return "the computer ran out of memory.";
-        case ERR_UNEXPECTED:
-            return "the model could not compute with these values.";
-        default:
-            return e.Description().empty() ? "the model could not compute with these values."
-                                           : e.Description();
-    }
 }
 
 }  // namespace
@@ -302,7 +284,7 @@ std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e
     const ModelTypeRow* row = FindModelType(currMethType_);
     const std::string model = row ? mivo::Trim(ModelName(*row)) : std::string("the model");
     std::string text = "The fit of " + model + " failed while " +
-                       kSteps[static_cast<size_t>(step)] + ": " + CauseOf(e);
+                       kSteps[static_cast<size_t>(step)] + ": " + FailureCause(e);
     // Before the input parameters are in use, they cannot be the cause.
     if (step < FitStep::StartingEstimates || !row) return text;
     // The time lag only shifts the data, so it is not named among the likely causes.

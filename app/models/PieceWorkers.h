@@ -7,8 +7,12 @@
 // replayed when the piece is taken, and an error it raised is raised again
 // there: the caller sees what doing the pieces in order itself would show,
 // and reports progress and checks Cancel between pieces as it would.
+#include <sched.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,6 +22,18 @@
 #include <vector>
 
 #include "MainThreadCalls.h"
+
+// The CPUs the process may run on: its affinity mask (taskset, a batch
+// system's cpuset, a container's limit), not the machine's count, since
+// workers beyond it only take turns on the same CPUs. At least 1; the
+// machine's count where the mask cannot be read.
+inline int32_t UsableCpus() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0)
+        if (const int n = CPU_COUNT(&mask); n > 0) return n;
+    return std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+}
 
 template <class Worker, class Piece>
 class PieceWorkers {

@@ -712,7 +712,9 @@ void clsModelBase::RaiseUnexpected(const std::string& proc, bool show) {
 void clsModelBase::RaiseAgain(const std::string& proc, bool show) {
     mivo::AppError e = mivo::CurrentError();
     const int32_t number = e.Number();
+    const std::string description = e.Description();
     const std::string title = Title(proc);
     objError.HandleError(e, title, show, true);
-    mivo::Raise(number, title);
+    // Nested, so that the first cause can still be named to the user.
+    mivo::RaiseInPlaceOf(number, title, description);
 }

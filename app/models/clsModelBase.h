@@ -66,8 +66,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     clsModelBase& operator=(const clsModelBase&) = delete;
 
     // The refits of a bootstrap run and the rows of a contour grid run on
-    // this many threads: 0 (the default) is one per core the machine
-    // reports. Every count gives the same results.
+    // this many threads: 0 (the default) is one per CPU the process may
+    // use (UsableCpus). Every count gives the same results.
     static void WorkerThreads(int32_t n);
     static int32_t WorkerThreads();
     // The threads for a run of that many independent pieces: at least one,

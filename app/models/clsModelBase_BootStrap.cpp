@@ -154,7 +154,8 @@ void clsModelBase::CalcBootStraps() {
         if (e.Number() == ERR_USER_CANCELLED) return;
         const std::string title = Title("_IMethod_CalcBootStraps");
         objError.HandleError(e, title, false, true);
-        mivo::Raise(ERR_UNEXPECTED, title, "Unexpected Error.");
+        // The fit manager names the first cause to the user.
+        mivo::RaiseInPlaceOf(ERR_UNEXPECTED, title, "Unexpected Error.");
     }
 }
 
@@ -168,7 +169,7 @@ void clsModelBase::WorkerThreads(int32_t n) {
 
 int32_t clsModelBase::WorkerThreads() {
     if (gWorkerThreads > 0) return gWorkerThreads;
-    return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    return UsableCpus();
 }
 
 int32_t clsModelBase::WorkerThreadsFor(int64_t pieces) {

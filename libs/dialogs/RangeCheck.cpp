@@ -28,7 +28,8 @@ std::string RangeRefusalText(std::string_view lowText, std::string_view highText
     std::string why;
     for (const auto& [text, label] : {std::pair{lowText, lo}, std::pair{highText, hi}}) {
         if (!why.empty()) break;
-        if (!mivo::ParseNumber(text))
+        const bool huge = mivo::NumberBeyondDouble(text) == mivo::BeyondDouble::TooLarge;
+        if (!mivo::ParseNumber(text) && !huge)
             why = "\"" + std::string(text) + "\" in " + label + " is not a number.";
         else if (!AsSingle(text))
             why = std::string(text) + " in " + label + " is too large a number.";

@@ -1,5 +1,6 @@
 #include "Convert.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -48,7 +49,17 @@ float CSng(double x) {
     return CheckedSingle(x);
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+namespace {
+
+// A text in the plain decimal form, apart from its size: sign, digits, at
+// most one point, an exponent; spaces around it.
+struct DecimalForm {
+    std::string_view number;  // without the spaces and a leading '+'
+    int64_t lead = 0;         // the power of ten of the first nonzero digit
+    bool zero = true;         // every digit is 0
+};
+
+std::optional<DecimalForm> ReadDecimalForm(std::string_view text) {
     size_t b = 0, e = text.size();
     while (b < e && IsSpace(text[b])) ++b;
     while (e > b && IsSpace(text[e - 1])) --e;
@@ -56,30 +67,67 @@ std::optional<double> ParseNumber(std::string_view text) {
     std::string_view s = text.substr(b, e - b);
     // Only plain decimal forms: sign, digits, point, exponent. This refuses
     // "inf", "nan", hex and anything locale-dependent.
+    DecimalForm f;
     size_t i = 0;
     if (s[i] == '+' || s[i] == '-') ++i;
     size_t digits = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    // Digits before the point from the first nonzero one, and the zeros
+    // after the point before the first nonzero digit when none came before.
+    int64_t wholeDigits = 0, fractionZeros = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        if (s[i] != '0') f.zero = false;
+        if (!f.zero) ++wholeDigits;
+        ++i, ++digits;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            if (s[i] != '0') f.zero = false;
+            if (f.zero) ++fractionZeros;
+            ++i, ++digits;
+        }
     }
     if (digits == 0) return std::nullopt;
+    // Held at a size no text's digits can make up for, so it cannot overflow.
+    constexpr int64_t kExponentCap = 1'000'000'000'000'000;
+    int64_t exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
+        const bool negative = i < s.size() && s[i] == '-';
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         size_t ed = 0;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++ed;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            exponent = std::min(exponent * 10 + (s[i] - '0'), kExponentCap);
+            ++i, ++ed;
+        }
         if (ed == 0) return std::nullopt;
+        if (negative) exponent = -exponent;
     }
     if (i != s.size()) return std::nullopt;
+    // "120" leads at 10^2, "0.05" at 10^-2.
+    f.lead = exponent + (wholeDigits > 0 ? wholeDigits - 1 : -fractionZeros - 1);
     // from_chars does not take a leading '+'.
-    std::string_view num = s[0] == '+' ? s.substr(1) : s;
+    f.number = s[0] == '+' ? s.substr(1) : s;
+    return f;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+    const std::optional<DecimalForm> f = ReadDecimalForm(text);
+    if (!f) return std::nullopt;
     double v = 0.0;
-    auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (ec != std::errc() || ptr != num.data() + num.size() || !std::isfinite(v))
+    auto [ptr, ec] = std::from_chars(f->number.data(), f->number.data() + f->number.size(), v);
+    if (ec != std::errc() || ptr != f->number.data() + f->number.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+BeyondDouble NumberBeyondDouble(std::string_view text) {
+    const std::optional<DecimalForm> f = ReadDecimalForm(text);
+    if (!f || f->zero || ParseNumber(text)) return BeyondDouble::None;
+    // Out of range for a Double is beyond 10^308 or below 10^-308.
+    return f->lead > 0 ? BeyondDouble::TooLarge : BeyondDouble::TooSmall;
 }
 
 double CDbl(std::string_view text) {

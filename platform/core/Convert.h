@@ -23,6 +23,13 @@ double CDbl(std::string_view text);
 // As CDbl, without raising: nullopt where CDbl would raise.
 std::optional<double> ParseNumber(std::string_view text);
 
+// Where a number written in the plain decimal form lies when no Double holds
+// it ("1e400" too large, "1e-400" too small to tell from 0): ParseNumber
+// refuses those as it refuses a text that is no number, and a box that
+// refuses one should say which. None for every other text.
+enum class BeyondDouble { None, TooLarge, TooSmall };
+BeyondDouble NumberBeyondDouble(std::string_view text);
+
 // The leading number of a text as the old Val read it: spaces skipped,
 // digits, one point, an exponent; 0 when the text starts with no number.
 double Val(std::string_view text);

@@ -14,7 +14,7 @@ namespace mivo {
 
 // The input parameters of a fit, as the fit manager keeps them.
 struct InputParams {
-    int32_t errorModel = 1;  // ErrorModelType 1..4
+    int32_t errorModel = 1;  // an ErrorModelType (FitOp)
     float naturalMortality = 0.2f;
     float initialProportion = 1.0f;
     float z = 1.0f;
@@ -23,7 +23,7 @@ struct InputParams {
     bool plotEvaluations = false;
 };
 struct InputParamsRequest {
-    int32_t modelType = 0;  // ModelType 1..6
+    int32_t modelType = 0;  // a ModelType of the model catalogue
     bool varianceColumnPresent = false;
     InputParams values;
 };

@@ -633,7 +633,11 @@ void QtGrid::focusInEvent(QFocusEvent* event) {
 void QtGrid::keyPressEvent(QKeyEvent* event) {
     const int16_t shift = ShiftMask(event->modifiers());
     if (const int16_t code = KeyCode(event)) emit KeyDown(code, shift);
-    if (const QList<uint> typed = event->text().toUcs4(); typed.size() == 1)
+    // A shortcut chord (Ctrl+X, Alt+F) types nothing, whether or not a menu
+    // command took it: its modifiers are the event's own, which the
+    // application's modifier state need not match when the event arrives.
+    const bool chord = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+    if (const QList<uint> typed = event->text().toUcs4(); typed.size() == 1 && !chord)
         emit KeyPress(static_cast<int32_t>(typed.front()));
 
     const bool extend = (shift & 1) != 0;

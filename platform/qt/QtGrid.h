@@ -161,7 +161,7 @@ class QtGrid : public QTableWidget {
     void GotFocus();
     void KeyDown(int16_t keyCode, int16_t shift);
     // The character a key typed, as its code point (the classic key codes
-    // below 256).
+    // below 256). A key held with Ctrl or Alt types none.
     void KeyPress(int32_t key);
     void DblClick();
     // button: 1 left, 2 right, 4 middle (for MouseMove, those held); x and

@@ -1,6 +1,8 @@
 #include "GridEditRules.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "CodePage.h"
 #include "Convert.h"
@@ -32,9 +34,12 @@ std::string KeyText(int32_t key) {
     return out;
 }
 
-std::optional<double> GridNumber(std::string_view text) {
-    if (text.find(',') == std::string_view::npos) return mivo::ParseNumber(text);
-    // Separators only between groups of three digits of the integer part.
+namespace {
+
+// A typed value with its thousands separators taken out, when they stand
+// between groups of three digits of the integer part; nullopt otherwise.
+std::optional<std::string> WithoutSeparators(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return std::string(text);
     std::string plain;
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '+' || text[i] == '-'))
@@ -59,7 +64,28 @@ std::optional<double> GridNumber(std::string_view text) {
     const std::string_view rest = text.substr(i);
     if (rest.find(',') != std::string_view::npos) return std::nullopt;
     plain += rest;
-    return mivo::ParseNumber(plain);
+    return plain;
+}
+
+}  // namespace
+
+std::optional<double> GridNumber(std::string_view text) {
+    const std::optional<std::string> plain = WithoutSeparators(text);
+    if (!plain) return std::nullopt;
+    return mivo::ParseNumber(*plain);
+}
+
+bool GridNumberTooLarge(std::string_view text) {
+    const std::optional<std::string> plain = WithoutSeparators(text);
+    if (!plain) return false;
+    if (const std::optional<double> v = mivo::ParseNumber(*plain))
+        return std::fabs(*v) > std::numeric_limits<float>::max();
+    return mivo::NumberBeyondDouble(*plain) == mivo::BeyondDouble::TooLarge;
+}
+
+std::string GridTooLargeText(std::string_view text) {
+    return mivo::Trim(text) +
+           " is too large a number: a cell holds numbers from -3.4E+38 to 3.4E+38.";
 }
 
 std::string FormatCellText(const std::string& text, const std::string& format) {
@@ -82,8 +108,11 @@ std::string CopyText(const std::vector<std::vector<std::string>>& rows) {
 
 namespace {
 
-bool Acceptable(const std::string& v) {
-    return !v.empty() && GridNumber(v).has_value();
+// A number a cell can hold; a value that is not is noted in the plan.
+bool Acceptable(const std::string& v, PastePlan& plan) {
+    if (!v.empty() && GridNumber(v).has_value() && !GridNumberTooLarge(v)) return true;
+    if (GridNumberTooLarge(v)) plan.tooLarge = mivo::Trim(v);
+    return false;
 }
 
 // Length of the line break at i (0 when there is none).
@@ -108,7 +137,7 @@ PastePlan PlanPaste(std::string_view text) {
     if (text.find('\t') == std::string_view::npos && breaks <= 1) {
         plan.single = true;
         plan.value = std::string(text.substr(0, text.find_first_of("\r\n")));
-        plan.refused = !Acceptable(plan.value);
+        plan.refused = !Acceptable(plan.value, plan);
         return plan;
     }
     int32_t dRow = 0, dCol = 0;
@@ -117,7 +146,7 @@ PastePlan PlanPaste(std::string_view text) {
         const size_t end = text.find_first_of("\t\r\n", i);
         const size_t stop = end == std::string_view::npos ? text.size() : end;
         std::string v(text.substr(i, stop - i));
-        if (!Acceptable(v)) {
+        if (!Acceptable(v, plan)) {
             plan.refused = true;
             return plan;
         }

@@ -28,6 +28,13 @@ std::string KeyText(int32_t key);
 // as the standard formats show numbers). nullopt when it is no number.
 std::optional<double> GridNumber(std::string_view text);
 
+// A typed or pasted value that is a number too large for a cell, which
+// holds a Single: "1e300", and "1e400" that GridNumber refuses. The user is
+// told so, not that the value is no number.
+bool GridNumberTooLarge(std::string_view text);
+// What the user reads then.
+std::string GridTooLargeText(std::string_view text);
+
 // A shown text formatted with a number format, when it is a number; any
 // other text as it stands.
 std::string FormatCellText(const std::string& text, const std::string& format);
@@ -48,8 +55,11 @@ struct PastePlan {
     std::string value;
     // A block: its cells in order, up to the first bad value.
     std::vector<PasteCell> cells;
-    // An empty or non-numeric value was met: the paste stops there (after
-    // the cells before it) and the user is told.
+    // An empty or non-numeric value, or a number too large for a cell, was
+    // met: the paste stops there (after the cells before it) and the user is
+    // told.
     bool refused = false;
+    // That value, when it was a number too large for a cell.
+    std::string tooLarge;
 };
 PastePlan PlanPaste(std::string_view text);

@@ -248,8 +248,11 @@ void clsDataGrid::PasteClick() {
         }
     }
     if (plan.refused)
-        mivo::Services::MessageBox().Show(ResText(kNonNumericPaste), mivo::vbExclamation, kTitle,
-                                          {}, 0);
+        mivo::Services::MessageBox().Show(
+            plan.tooLarge.empty()
+                ? ResText(kNonNumericPaste)
+                : "Cannot paste " + plan.tooLarge + ": it is too large a number for a cell.",
+            mivo::vbExclamation, kTitle, {}, 0);
 }
 
 // ---- number formats and fonts ----------------------------------------------------

@@ -1,7 +1,8 @@
 #include "MainDataGrid.h"
 
-#include <QApplication>
 #include <QFont>
+#include <cmath>
+#include <limits>
 
 #include "Convert.h"
 #include "DataGridView.h"
@@ -136,16 +137,17 @@ int16_t MainDataGrid::OldRow() const {
 }
 
 bool MainDataGrid::IsValidData() {
-    const std::optional<double> v = GridNumber(box_->text().toStdString());
+    const std::string typed = box_->text().toStdString();
+    const std::optional<double> v = GridNumber(typed);
     // A number beyond the Single range cannot be stored either.
     if (v && std::abs(*v) <= std::numeric_limits<float>::max()) return true;
-    mivo::Services::MessageBox().Show(kNotNumeric, mivo::vbExclamation, kTitle, {}, 0);
+    mivo::Services::MessageBox().Show(
+        GridNumberTooLarge(typed) ? GridTooLargeText(typed) : std::string(kNotNumeric),
+        mivo::vbExclamation, kTitle, {}, 0);
     return false;
 }
 
 void MainDataGrid::GridKeyPress(int32_t key) {
-    // Shortcut keys (Ctrl+V and the like) are no typing.
-    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) return;
     if (editMode_())
         editor_.GridEdit(key);
     else

@@ -68,13 +68,16 @@ std::string CheckTitle(const std::string& text, const std::string& current,
 }
 
 ValueCheck CheckValue(std::string_view text) {
-    const std::optional<double> v = GridNumber(mivo::Trim(text));
-    if (!v) return {std::nullopt, kNotNumeric};
+    const std::string t = mivo::Trim(text);
+    const std::string range = "Scenario values must lie between " +
+                              std::to_string(std::numeric_limits<int32_t>::min()) + " and " +
+                              std::to_string(std::numeric_limits<int32_t>::max()) + ".";
+    const std::optional<double> v = GridNumber(t);
+    // A number too large even for a Double is told so, not that it is no number.
+    if (!v) return {std::nullopt, GridNumberTooLarge(t) ? range : kNotNumeric};
     if (*v != std::floor(*v)) return {std::nullopt, "Scenario values must be whole numbers."};
     if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
-        return {std::nullopt, "Scenario values must lie between " +
-                                  std::to_string(std::numeric_limits<int32_t>::min()) + " and " +
-                                  std::to_string(std::numeric_limits<int32_t>::max()) + "."};
+        return {std::nullopt, range};
     return {static_cast<int32_t>(*v), {}};
 }
 

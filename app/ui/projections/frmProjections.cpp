@@ -88,8 +88,6 @@ frmProjections::frmProjections(QWidget* parent)
     connect(g, &mivo::QtGrid::GotFocus, this,
             [this] { Run("grdProj_GotFocus", [this] { editor_->Editor().GridGotFocus(); }); });
     connect(g, &mivo::QtGrid::KeyPress, this, [this](int32_t k) {
-        // Shortcut keys (Ctrl+V and the like) are no typing.
-        if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) return;
         Run("grdProj_KeyPress", [this, k] { editor_->GridKeyPress(k); });
     });
     connect(g, &mivo::QtGrid::DblClick, this,

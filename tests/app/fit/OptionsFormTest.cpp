@@ -14,6 +14,9 @@ namespace {
 // The fixed texts the refusals start with; the reason follows.
 const std::string kNumeric = "Value must be numeric and > 0\r\r";
 const std::string kBootStraps = "Value must be in the range 0 < NumBootstraps <=1000\r\r";
+// A number too large for its box is told the box's range, not "numeric".
+const std::string kItsRange = "Value must be in the range 1 - 32767\r\r";
+const std::string kTolRange = "Value must be in the range 0 - 3.4E+38\r\r";
 
 TEST(OptionsForm, EachBoxTakesOnlyItsValuesAndShowsThemInTheirStoredForm) {
     InitGlobals();
@@ -26,7 +29,8 @@ TEST(OptionsForm, EachBoxTakesOnlyItsValuesAndShowsThemInTheirStoredForm) {
         {OptionsForm::MaxItsBox, "400", "400", nullptr},
         {OptionsForm::MaxItsBox, "250.5", "250", nullptr},  // halves to even
         {OptionsForm::MaxItsBox, "1.5", "2", nullptr},
-        {OptionsForm::MaxItsBox, "40000", nullptr, &kNumeric},  // beyond 16 bits
+        {OptionsForm::MaxItsBox, "40000", nullptr, &kItsRange},  // beyond 16 bits
+        {OptionsForm::MaxItsBox, "1e300", nullptr, &kItsRange},
         {OptionsForm::MaxItsBox, "0", nullptr, &kNumeric},
         {OptionsForm::MaxItsBox, "0.4", nullptr, &kNumeric},  // rounds to 0 steps
         {OptionsForm::MaxItsBox, "0.5", nullptr, &kNumeric},  // halves to even: 0
@@ -42,8 +46,9 @@ TEST(OptionsForm, EachBoxTakesOnlyItsValuesAndShowsThemInTheirStoredForm) {
         {OptionsForm::BootStrapsBox, "letters", nullptr, &kBootStraps},
         {OptionsForm::FTOLBox, "1E-7", "1E-07", nullptr},
         {OptionsForm::FTOLBox, "0.001", "0.001", nullptr},
-        {OptionsForm::FTOLBox, "1E-50", nullptr, &kNumeric},  // 0 in single precision
-        {OptionsForm::FTOLBox, "1E39", nullptr, &kNumeric},   // beyond single precision
+        {OptionsForm::FTOLBox, "1E-50", nullptr, &kNumeric},   // 0 in single precision
+        {OptionsForm::FTOLBox, "1E39", nullptr, &kTolRange},   // beyond single precision
+        {OptionsForm::FTOLBox, "1E400", nullptr, &kTolRange},  // beyond double precision
         {OptionsForm::XTOLBox, "0.0001", "0.0001", nullptr},
         {OptionsForm::XTOLBox, "", nullptr, &kNumeric},
         {OptionsForm::XTOLBox, "-0.1", nullptr, &kNumeric},

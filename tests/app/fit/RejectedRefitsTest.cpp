@@ -1,7 +1,8 @@
 // A bootstrap whose refits are partly rejected, run through the fit manager:
 // the rejected refits keep their markers in the store (and in the file, past
 // a log and reload), the report counts them, a limit whose position falls on
-// one is not determined, and the histograms leave them out.
+// one is not determined, and the histograms leave them out. A run that an
+// error stops says what stopped it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "ParamReportBuilder.h"
 #include "RejectedRefitsCase.h"
 #include "TestSupport.h"
+#include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "clsProjScenario.h"
@@ -50,17 +52,22 @@ class RejectedRefitsTest : public mivo::test::LoggedTest {
     // draws (or the given replicates and draws).
     void FitAndBootstrap(int32_t replicates = rejectedrefits::kReplicates,
                          const std::vector<float>& draws = rejectedrefits::Draws()) {
-        services_.pickAnswers.push_back(gModelNames(mtNoRecruitment));
-        mivo::InputParams p;
-        p.errorModel = emLeastSquares;
-        services_.inputParamsAnswers.push_back(p);
-        meth_.FitNewModel(false);
+        Fit(emLeastSquares);
         ASSERT_TRUE(meth_.MethDefined());
         gNumBootStraps = replicates;
         for (float u : draws) services_.randomValues.push_back(u);
         meth_.GenerateBootStraps();
         ASSERT_TRUE(meth_.IsBSDone());
         ASSERT_TRUE(services_.randomValues.empty()) << "every scripted draw taken";
+    }
+
+    // The no-recruitment fit under the error model.
+    void Fit(int32_t errorModel) {
+        services_.pickAnswers.push_back(gModelNames(mtNoRecruitment));
+        mivo::InputParams p;
+        p.errorModel = errorModel;
+        services_.inputParamsAnswers.push_back(p);
+        meth_.FitNewModel(false);
     }
 
     // The replicates of a row that are estimates, in ascending order.
@@ -175,6 +182,22 @@ TEST_F(RejectedRefitsTest, ProjectionBandsAreTakenOverTheAcceptedReplicatesOnly)
     }
     EXPECT_TRUE(services_.projectionGraphs.empty());
     EXPECT_EQ(data_.NAPoints(), rejectedrefits::kPeriods);
+}
+
+TEST_F(RejectedRefitsTest, ARunAnErrorStopsSaysWhatStoppedIt) {
+    Fit(emGamma);
+    ASSERT_TRUE(meth_.MethDefined());
+    // One replicate more than the store holds: the 1001st ends the run with
+    // the store's error, which the gamma refits pass on without a word.
+    gNumBootStraps = MaxReplicates + 1;
+    services_.messages.clear();
+    meth_.GenerateBootStraps();
+    EXPECT_FALSE(meth_.IsBSDone());
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].text,
+              "The bootstrap was stopped by an error: Subscript out of range. No confidence "
+              "intervals were computed.");
+    EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
 }
 
 TEST_F(RejectedRefitsTest, AReloadedFitKeepsTheMarkersAndTheirCount) {

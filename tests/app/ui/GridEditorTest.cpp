@@ -333,6 +333,7 @@ TEST(PastePlanner, ClipboardTexts) {
         {"\r\n", true, true, {}, ""},
         {"x\r\n", true, true, {}, "x"},
         {"1,23", true, true, {}, "1,23"},
+        {"1e300\r\n", true, true, {}, "1e300"},  // a number, but too large for a cell
         {"1\t2\r\n3\t4\r\n",
          false,
          false,
@@ -394,6 +395,24 @@ TEST_F(GridEditor, PasteStopsAtABadCellAndKeepsWhatWasPasted) {
 }
 
 // ---- formats ---------------------------------------------------------------------
+
+TEST_F(GridEditor, PastingANumberTooLargeForACellSaysSo) {
+    const struct {
+        const char *clipboard, *value;
+        size_t stored;  // cells stored before the paste stopped
+    } cases[] = {{"1e300\r\n", "1e300", 0}, {"1\t-1e400\r\n", "-1e400", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        services.messages.clear();
+        o.calls.clear();
+        services.clipboard = c.clipboard;
+        ed.PasteClick();
+        EXPECT_EQ(o.calls.size(), c.stored);
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, std::string("Cannot paste ") + c.value +
+                                                 ": it is too large a number for a cell.");
+    }
+}
 
 TEST_F(GridEditor, NumberFormatAppliesToWholeColumns) {
     o.data[{3, 2}] = 1234.5f;

@@ -107,8 +107,25 @@ TEST(Messages, EachFixedTextIsFollowedByItsReason) {
          "1000."},
         {"iterations beyond 16 bits",
          [] { return OptionsRefusal(OptionsForm::MaxItsBox, "40000"); },
-         "Value must be numeric and > 0\r\rYou typed 40000. Maximum Iterations is the most steps "
-         "a minimisation takes: a whole number from 1 to 32767."},
+         "Value must be in the range 1 - 32767\r\rYou typed 40000. Maximum Iterations is the "
+         "most steps a minimisation takes: a whole number from 1 to 32767."},
+        {"iterations beyond a Single",
+         [] { return OptionsRefusal(OptionsForm::MaxItsBox, "1e300"); },
+         "Value must be in the range 1 - 32767\r\r1e300 is too large a number. Maximum "
+         "Iterations is the most steps a minimisation takes: a whole number from 1 to 32767."},
+        {"bootstraps beyond a Double",
+         [] { return OptionsRefusal(OptionsForm::BootStrapsBox, "1e400"); },
+         "Value must be in the range 0 < NumBootstraps <=1000\r\r1e400 is too large a number. "
+         "Number of Bootstraps is how many bootstrap replicates are refitted: a whole number "
+         "from 1 to 1000."},
+        {"a tolerance beyond a Single",
+         [] { return OptionsRefusal(OptionsForm::FTOLBox, "1e300"); },
+         "Value must be in the range 0 - 3.4E+38\r\r1e300 is too large a number. Function "
+         "Tolerance must be a number greater than 0, from about 1.4E-45 to 3.4E+38."},
+        {"a tolerance that rounds to 0",
+         [] { return OptionsRefusal(OptionsForm::XTOLBox, "1e-50"); },
+         "Value must be numeric and > 0\r\r1e-50 is too small a number: it is kept as 0. "
+         "Parameter Tolerance must be a number greater than 0, from about 1.4E-45 to 3.4E+38."},
         {"a tolerance that is no number",
          [] { return OptionsRefusal(OptionsForm::FTOLBox, "tiny"); },
          "Value must be numeric and > 0\r\r\"tiny\" is not a number. Function Tolerance must be "
@@ -123,6 +140,11 @@ TEST(Messages, EachFixedTextIsFollowedByItsReason) {
          "Z shape parameter must be > 0\r\r1e300 is too large a number. Z Shape Parameter sets "
          "where production peaks (1 gives the Schaefer curve): a number greater than 0, at most "
          "3.4E+38."},
+        {"a mortality too large even for a Double",
+         [] { return InputRefusal(mtNoRecruitment, InputParamsForm::Mort, "1e400"); },
+         "Natural Mortality must be >= 0\r\r1e400 is too large a number. Natural Mortality is "
+         "the rate of natural deaths per period (per step of the data's time column): 0 or a "
+         "positive number."},
         {"negative mortality",
          [] { return InputRefusal(mtNoRecruitment, InputParamsForm::Mort, "-0.2"); },
          "Natural Mortality must be >= 0\r\rYou typed -0.2. Natural Mortality is the rate of "

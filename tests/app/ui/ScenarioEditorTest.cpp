@@ -86,6 +86,9 @@ TEST(ScenarioRules, ValuesAreWholeNumbersInTheLongRange) {
         {"12.5", std::nullopt, "Scenario values must be whole numbers."},
         {"2147483648", std::nullopt, "Scenario values must lie between"},
         {"-3e9", std::nullopt, "Scenario values must lie between"},
+        // Too large even for a Double, but a number all the same.
+        {"1e400", std::nullopt, "Scenario values must lie between"},
+        {"-1,000e400", std::nullopt, "Scenario values must lie between"},
         {"inf", std::nullopt, "Data must be numeric."},
     };
     for (const Case& c : cases) {

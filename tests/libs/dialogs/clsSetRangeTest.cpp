@@ -121,6 +121,7 @@ TEST(RangeDialog, ARefusedPairIsToldAndTheFocusGoesToTheBoxToMend) {
         {"0.1", "x", "txtHigh", "\"x\" in High interval is not a number."},
         {"1", "1", "txtHigh", "High interval (1) must be greater than Low interval (1)."},
         {"0.1", "1e39", "txtHigh", "1e39 in High interval is too large a number."},
+        {"1e400", "0.9", "txtLow", "1e400 in Low interval is too large a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);

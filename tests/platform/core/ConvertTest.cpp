@@ -82,6 +82,30 @@ TEST(Convert, TextToNumberAcceptsOnlyPlainDecimalForms) {
     }
 }
 
+TEST(Convert, ANumberBeyondADoubleIsToldFromNoNumber) {
+    const struct {
+        const char* text;
+        BeyondDouble beyond;
+    } cases[] = {
+        {"1e400", BeyondDouble::TooLarge},
+        {" -2.5E+309 ", BeyondDouble::TooLarge},
+        {"0.01e311", BeyondDouble::TooLarge},
+        {"1e-400", BeyondDouble::TooSmall},
+        {"-0.0001e-330", BeyondDouble::TooSmall},
+        {"1000e-330", BeyondDouble::TooSmall},
+        {"1e99999999999999999999", BeyondDouble::TooLarge},
+        // A Double holds these, or they are no number at all.
+        {"1e300", BeyondDouble::None},
+        {"0e99999", BeyondDouble::None},
+        {"1e-320", BeyondDouble::None},
+        {"abc", BeyondDouble::None},
+        {"inf", BeyondDouble::None},
+        {"1e400x", BeyondDouble::None},
+        {"", BeyondDouble::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberBeyondDouble(c.text), c.beyond) << c.text;
+}
+
 TEST(Convert, ValReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(Val("1357abc"), 1357.0);
     EXPECT_DOUBLE_EQ(Val("  12.5e1x"), 125.0);

@@ -409,6 +409,9 @@ TEST_F(GridTest, KeysAreReportedWithTheirClassicCodes) {
         {Qt::Key_Down, Qt::ShiftModifier, 40, 1, -1},
         {Qt::Key_F4, Qt::NoModifier, 115, 0, -1},
         {Qt::Key_Delete, Qt::ControlModifier, 46, 2, -1},
+        // A chord with Ctrl or Alt types nothing, even when no shortcut takes it.
+        {Qt::Key_X, Qt::ControlModifier, 88, 2, -1},
+        {Qt::Key_P, Qt::AltModifier, 80, 4, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
