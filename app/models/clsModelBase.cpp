@@ -603,6 +603,7 @@ constexpr double kRestartSpread = 0.1;
 clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
                                                      int32_t convergeOn) {
     RestPoint rest;
+    rest.value = modNelMeadMaths::NoValue;
     SimplexStart run = start;
     bool haveBest = false, bestConverged = false;
     for (int32_t i = 1; i <= kMaxRestRuns; ++i) {
@@ -611,7 +612,9 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
         for (int32_t k = 1; k <= run.n; ++k) {
             nm->SetParameter(k, run.lo[k - 1], run.hi[k - 1], run.rangeLo[k - 1],
                              run.rangeHi[k - 1]);
-            nm->LogScale(k, run.logScale[k - 1] && run.lo[k - 1] > 0.0 && run.hi[k - 1] > 0.0);
+            // A parameter held fixed keeps its exact value.
+            nm->LogScale(k, run.logScale[k - 1] && start.lo[k - 1] != start.hi[k - 1] &&
+                                run.lo[k - 1] > 0.0 && run.hi[k - 1] > 0.0);
         }
         nm->Minimise();
         rest.runs = i;
@@ -621,6 +624,11 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
         if (!converged && !nm->StepLimitReached()) {
             rest.atRest = false;
             rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            // Where it had got to, for the runaway check of the callers.
+            if (nm->BestSoFarValue() < rest.value) {
+                rest.value = nm->BestSoFarValue();
+                for (int32_t k = 1; k <= run.n; ++k) rest.x[k - 1] = nm->BestSoFar(k);
+            }
             return rest;
         }
         const double value = converged ? nm->MinFuncVal() : nm->BestSoFarValue();

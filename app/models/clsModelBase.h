@@ -454,6 +454,7 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // lower.
     struct RestPoint {
         bool atRest = false;
+        // The lowest point met, also where it is not at rest.
         double x[2] = {0.0, 0.0};
         double value = 0.0;
         int32_t runs = 0;

@@ -495,6 +495,7 @@ void clsProduction::RunStarts(const std::string& proc) {
     std::string failText;
     double lowestUnsettled = kPenaltyOutOfRange;
     std::string unsettledText;
+    double unsettledAt[2] = {0.0, 0.0};
 
     for (int32_t i = 1; i <= nStarts; ++i) {
         ValidEvalSeen_ = false;
@@ -537,6 +538,8 @@ void clsProduction::RunStarts(const std::string& proc) {
             if (ValidEvalSeen_ && rest.value < lowestUnsettled) {
                 lowestUnsettled = rest.value;
                 unsettledText = rest.report;
+                unsettledAt[0] = rest.x[0];
+                unsettledAt[1] = rest.x[1];
             }
             continue;
         }
@@ -570,8 +573,15 @@ void clsProduction::RunStarts(const std::string& proc) {
         }
         if (policy.varianceIsCriterion) bestEst.Var = v;
     }
-    if (!haveBest) RaiseMinimisationFailed(failText, proc);
-    if (lowestUnsettled < best) RaiseMinimisationFailed(unsettledText, proc);
+    if (!haveBest) {
+        // A search that ran off towards an ever larger stock says so.
+        if (lowestUnsettled < kPenaltyInfeasible) RefuseRunaway(unsettledAt, lowestUnsettled, proc);
+        RaiseMinimisationFailed(failText, proc);
+    }
+    if (lowestUnsettled < best) {
+        RefuseRunaway(unsettledAt, lowestUnsettled, proc);
+        RaiseMinimisationFailed(unsettledText, proc);
+    }
     RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
 
     FinalEstRec = bestEst;

@@ -1,8 +1,10 @@
 // The gamma fits of every model on the example series, pinned to the
-// estimates the program made before its shape search was made faster. They
-// are the program's own output, kept on purpose: what they guard is that a
-// cheaper search leaves the estimates where they were, not that the
-// estimates are right (the example tests check recovery).
+// estimates the program makes. They are the program's own output, kept on
+// purpose: what they guard is that a cheaper shape search leaves the
+// estimates where they were, not that the estimates are right (the example
+// tests check recovery). Pinned again when the simplex began to move the
+// production models' K and r in their logarithms, which moves those fits
+// within the simplex's tolerance (K by up to 2E-4, the criterion by 6E-8).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -335,12 +335,14 @@ TEST_F(FinalEstimationTest, MinimiserFailureIsReportedOnceAndKeepsThePreviousEst
     EXPECT_EQ(m->FinalEstimates().N1, 0.0);
     ASSERT_EQ(services_.messages.size(), 1u);
     const auto& box = services_.messages[0];
-    // The description says which convergence tests the run met.
-    bool reportFound = false;
-    for (bool f : {false, true})
-        for (bool x : {false, true})
-            reportFound |= box.text == "Minimisation Failed.\r\n" + MinimiserReport(f, x);
-    EXPECT_TRUE(reportFound) << box.text;
+    // The description says why: each run stopped on its two steps, and the
+    // runs after it, each from the best point so far, still went lower.
+    EXPECT_EQ(box.text.rfind("Minimisation Failed.\r\n", 0), 0u) << box.text;
+    const bool says =
+        box.text.find("maximum number of iterations (2) before it converged") !=
+            std::string::npos ||
+        box.text.find("still found lower values: it did not converge") != std::string::npos;
+    EXPECT_TRUE(says) << box.text;
     EXPECT_EQ(box.style, 16448);
     EXPECT_EQ(box.title, "MIVO 3.0");
     EXPECT_EQ(box.helpFile, gHelpFile);

@@ -187,6 +187,17 @@ TEST_F(NelMeadTest, TwoParameterTraceThenStepLimit) {
     EXPECT_EQ(nm.Parameter(2), 1.5);
     ExpectOneLogLine("2984", "Maximum Iterations Exceeded", "clsNelMead_Minimise");
     EXPECT_TRUE(services_.messages.empty());
+    // The best vertex so far, the contraction (0.875, 0.625), stays readable
+    // for a caller that carries the search on from it.
+    EXPECT_TRUE(nm.StepLimitReached());
+    EXPECT_EQ(nm.BestSoFar(1), 0.875);
+    EXPECT_EQ(nm.BestSoFar(2), 0.625);
+    EXPECT_EQ(nm.BestSoFarValue(), 0.15625);
+    nm.AmoebaIts(kProgramMaxIts);
+    nm.Minimise();
+    EXPECT_TRUE(nm.MinOK());
+    EXPECT_FALSE(nm.StepLimitReached());
+    EXPECT_EQ(nm.BestSoFarValue(), nm.MinFuncVal());
 }
 
 // f(x) = (x - 2.25)^2 from vertices 0 (f 5.0625) and 1 (f 1.5625), 2 steps,
@@ -621,4 +632,50 @@ TEST_F(NelMeadTest, ConvergesToKnownMinimaUnderProgramDefaults) {
             }
     }
     EXPECT_TRUE(LogLines().empty());
+}
+
+// A parameter moved in its logarithm: MinFunc sees it in its own units,
+// the range and the parameter test stay in those units, and a start at or
+// below 0 is refused as out of range.
+TEST_F(NelMeadTest, ALogScaledParameterIsMovedInItsLogarithm) {
+    // A bowl in the logarithms about (2, 3), started far off in proportion.
+    auto bowl = [](const Point& x) {
+        if (x[0] <= 0.0 || x[1] <= 0.0) return 1e30;
+        const double a = std::log(x[0] / 2.0), b = std::log(x[1] / 3.0);
+        return 1.0 + a * a + 10.0 * (a + b) * (a + b);
+    };
+    Objective obj(bowl);
+    clsNelMead nm;
+    nm.Create(obj, 2);
+    nm.ConvergeOn(COboth);
+    nm.FTOL(kProgramFTOL);
+    nm.XTOL(kProgramXTOL);
+    nm.AmoebaIts(kProgramMaxIts);
+    nm.SetParameter(1, 200.0, 200.0 * 4.0 / 3.0, 0.0, 1e20);
+    nm.SetParameter(2, 0.03, 0.03 * 4.0 / 3.0, 0.0, 1e20);
+    nm.LogScale(1, true);
+    nm.LogScale(2, true);
+    nm.Minimise();
+    ASSERT_TRUE(nm.MinOK());
+    EXPECT_NEAR(nm.Parameter(1), 2.0, 2.0 * 1e-3);
+    EXPECT_NEAR(nm.Parameter(2), 3.0, 3.0 * 1e-3);
+    // The first call is the start itself, in the parameter's own units, and
+    // the simplex never leaves the positive quadrant.
+    EXPECT_NEAR(obj.calls[0][0], 200.0, 1e-10);
+    EXPECT_NEAR(obj.calls[0][1], 0.03, 1e-15);
+    for (const Point& p : obj.calls) {
+        EXPECT_GT(p[0], 0.0);
+        EXPECT_GT(p[1], 0.0);
+    }
+    EXPECT_TRUE(LogLines().empty());
+
+    Objective refused(bowl);
+    clsNelMead nm1;
+    nm1.Create(refused, 1);
+    nm1.SetParameter(1, 0.0, 1.0, -1.0, 1.0);
+    nm1.LogScale(1, true);
+    nm1.Minimise();
+    EXPECT_FALSE(nm1.MinOK());
+    EXPECT_TRUE(refused.calls.empty());
+    ExpectOneLogLine("2983", "Parameter has gone out of Range", "clsNelMead_Minimise");
 }
