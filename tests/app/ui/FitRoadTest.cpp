@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "../models/SimulatedSeries.h"
 #include "BusyScope.h"
 #include "ContourView.h"
 #include "Convert.h"
@@ -169,6 +170,48 @@ TEST_F(FitRoad, FitsSchaeferFromTheMenuAndShowsTheReport) {
     EXPECT_EQ(Shown().back(), "Clear Current Fit");
     EXPECT_TRUE(w.objMeth().MethDefined());
     EXPECT_EQ(w.objMeth().K(), k);
+}
+
+// A long series, 199 periods of effort rising to a peak and falling back,
+// made from a Schaefer stock: the fit leaves the edge where the stock just
+// survives the catches, which is where it starts, and the report shows the
+// stock the series was made from, without a word of failure.
+TEST_F(FitRoad, ALongSeriesFitsTheStockItWasMadeFrom) {
+    const prodtest::Stock stock = series::ProductionStock(mtSchaefer);
+    const int n = 199;
+    const series::Series x =
+        series::ProductionSeries(stock, series::Effort::RisingFalling, n,
+                                 series::SeedOf(mtSchaefer, series::Effort::RisingFalling, n));
+    const fs::path file = data / "long.mv3";
+    WriteDataSet(file, "Long series", [&](clsMIVOData& d) {
+        d.MinTimeP(1800);
+        d.MaxTimeP(1800 + n - 1);
+        d.TimeInts(n);
+        d.AddColumn(Tot_Catch_wt);
+        for (int32_t t = 1; t <= n; ++t) {
+            const auto i = static_cast<size_t>(t - 1);
+            d.DB(Tot_Catch_wt, t, static_cast<float>(x.C[i]));
+            d.DB(Catch_Wt, t, static_cast<float>(x.Y[i]));
+            d.DB(Effort_, t, static_cast<float>(x.E[i]));
+            d.Included(t, true);
+            d.ToggledIn(t, true);
+        }
+        d.DoColumnConversions();
+    });
+    frmMIVO3& w = Window();
+    mivo::ServiceTable t = mivo::Services::Current();
+    fit_.AddTo(t);
+    previous_ = mivo::Services::Install(t);
+    Open(file);
+    ASSERT_TRUE(w.FileOpen());
+    Drive({PickSchaefer(), InputParams()});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    // Before, this fit stopped on the edge at K 244, r 3.0. The series' own
+    // noise moves the minimum a few per cent from the stock.
+    EXPECT_NEAR(w.objMeth().K(), stock.K, 0.1 * stock.K);
+    EXPECT_NEAR(w.objMeth().R(), stock.r, 0.1 * stock.r);
 }
 
 TEST_F(FitRoad, FitsWithManualStartingValues) {
