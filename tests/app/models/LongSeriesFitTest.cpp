@@ -60,15 +60,14 @@ constexpr double kCriterionAgreementTol = 2e-4;
 // log-likelihood units over 2 % of K, so the criterion test above, not
 // this one, pins the parameters.
 constexpr double kParameterTol = 0.05;
-// The model's criterion is computed along a trajectory kept in Singles. On
-// the longest series whose effort rises and falls back, the stock spends a
-// hundred periods below the biomass at MSY, where each step amplifies an
-// error, and the valley of the minimum is a few parts in 1E5 of r wide:
-// along it the model's criterion is rugged at the scale of its rounding,
-// and the simplex settles in a dip up to 0.17 log-likelihood units above
-// the double minimum (2 % of K along the valley). Allowed from 150 periods
-// on: a tenth of the 1.92 that bounds a 95 % profile interval.
-constexpr double kSingleTrajectoryTol = 0.2;
+// On the longest series whose effort rises and falls back, the stock spends
+// a hundred periods below the biomass at MSY, where removing the observed
+// catches is unstable: the minimum lies in a valley a few parts in 1E5 of r
+// wide along the edge where the stock crashes, and the simplex, restarted
+// as it is, settles in it up to 0.17 log-likelihood units above the double
+// minimum (2 % of K along the valley). Allowed from 150 periods on: a tenth
+// of the 1.92 that bounds a 95 % profile interval.
+constexpr double kNarrowValleyTol = 0.2;
 
 struct FitCase {
     int32_t model;  // ModelType 1..6
@@ -360,7 +359,7 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
     const double rounding = std::fabs(
         LikelihoodExcess(c.fitOp, c.n, best.value * (1.0 + 2.0 * disagreement), best.value));
     const double tol = std::max(kLikelihoodTol, rounding);
-    const double doubleTol = std::max(tol, c.n >= 150 ? kSingleTrajectoryTol : 0.0);
+    const double doubleTol = std::max(tol, c.n >= 150 ? kNarrowValleyTol : 0.0);
     EXPECT_LE(excess(minima.fromFit), doubleTol)
         << "the fit is no minimum: the criterion falls from it";
     EXPECT_LE(excess(minima.fromStock), doubleTol)
