@@ -148,23 +148,28 @@ class ModalDriver {
   private:
     void Tick() {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == last_) return;
+        // A dialog whose act is running (and letting events run) is not
+        // acted on again from inside that act.
+        if (!w || w == last_ || acting_.count(w)) return;
         last_ = w;
         const int visit = visits_[w]++;
         const auto act = acts.find(w->metaObject()->className());
         // Acted on later, so the window's checks run first.
         QTimer::singleShot(20, w, [this, w, visit, act] {
             last_ = nullptr;
+            acting_.insert(w);
             if (act != acts.end()) {
                 act->second(*w, visit);
             } else if (auto* d = qobject_cast<QDialog*>(w)) {
                 d->reject();
             }
+            acting_.erase(w);
         });
     }
 
     QTimer timer_;
     QWidget* last_ = nullptr;
+    std::set<QWidget*> acting_;
     std::map<QWidget*, int> visits_;
 };
 
@@ -409,7 +414,8 @@ TEST_P(WindowPlacementRoad, FileDialogsProjectionsAndEditDialogsOpenOnTheScreenA
             wz.cboDBCols->setCurrentIndex(i);
             emit wz.cboDBCols->activated(i);
         };
-        ASSERT_TRUE(wz.cmdNext->isEnabled());
+        // The first page marks the years column once it has settled.
+        ASSERT_TRUE(QTest::qWaitFor([&wz] { return wz.cmdNext->isEnabled(); }));
         QTest::mouseClick(wz.cmdNext, Qt::LeftButton);
         ASSERT_EQ(wz.Step(), 2);
         QApplication::processEvents();
