@@ -1,6 +1,7 @@
 #include "clsProduction.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -23,6 +24,15 @@ namespace {
 constexpr int16_t kDefaultContEvals = 20;
 // Spread of the second vertex in r: the start plus this.
 constexpr double kRSpread = 0.5;
+// The valley probes after the starts: moves of ln K (r moving the other way,
+// kValleySlope times as far, as the valley runs on long series), the spread
+// of their simplex, the fall that counts as lower (as a restart's), and the
+// most rounds.
+constexpr double kProbeShifts[] = {0.02, -0.02, 0.05, -0.05};
+constexpr double kValleySlope = 1.1;
+constexpr double kProbeSpread = 1.1;
+constexpr double kProbeFall = 1e-6;
+constexpr int32_t kProbeRounds = 10;
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
 // Growth rate of the starting estimates.
@@ -497,21 +507,40 @@ void clsProduction::RunStarts(const std::string& proc) {
     std::string unsettledText;
     double unsettledAt[2] = {0.0, 0.0};
 
-    for (int32_t i = 1; i <= nStarts; ++i) {
+    // After the starts, probes from the best point moved along the valley
+    // (K up, r down in proportion, and back): where the valley is narrower
+    // than any simplex, one that settled in it short of the minimum is not
+    // moved by a restart in place, but one started further along finds the
+    // valley again below it. A probe that lowers the criterion is kept and
+    // the probes begin again from it, for at most kProbeRounds rounds.
+    int32_t probeRounds = 0;
+    size_t nextProbe = 0;
+    const bool probing = !Fixed1_ && !Fixed2_;
+    for (int32_t i = 1;; ++i) {
+        const bool probe = i > nStarts;
+        if (probe && (!probing || !haveBest || nextProbe == std::size(kProbeShifts) ||
+                      probeRounds == kProbeRounds))
+            break;
         ValidEvalSeen_ = false;
         EstimateSet est = InitEsts;
-        if (policy.restartEvalCount) EvalCount = 0;
-        if (!SetStartingEsts_) {
-            est.r = RStartVals[i - 1];
-            FindMinFeasibleK(est);
+        if (probe) {
+            const double shift = kProbeShifts[nextProbe++];
+            est.K = bestEst.K * std::exp(shift);
+            est.r = bestEst.r * std::exp(-kValleySlope * shift);
+        } else {
+            if (policy.restartEvalCount) EvalCount = 0;
+            if (!SetStartingEsts_) {
+                est.r = RStartVals[i - 1];
+                FindMinFeasibleK(est);
+            }
+            MarkPath(i, est.K, est.r, true, true);
         }
-        MarkPath(i, est.K, est.r, true, true);
 
         // A parameter held fixed keeps its start in every vertex.
         const double kLo = (policy.fixedKeepsUserStart && Fixed1_) ? InitEsts.K : est.K;
         const double rLo = (policy.fixedKeepsUserStart && Fixed2_) ? InitEsts.r : est.r;
-        const double kHi = Fixed1_ ? kLo : kLo * kSimplexSpread;
-        const double rHi = Fixed2_ ? rLo : rLo + kRSpread;
+        const double kHi = Fixed1_ ? kLo : kLo * (probe ? kProbeSpread : kSimplexSpread);
+        const double rHi = Fixed2_ ? rLo : probe ? rLo * kProbeSpread : rLo + kRSpread;
         double kRange = kPenaltyOutOfRange, rRange = kPenaltyOutOfRange;
         if (policy.boundAtMaxStock) kRange = rRange = kMaxStock;
         if (policy.fixedBoundAtMaxStock) {
@@ -531,6 +560,11 @@ void clsProduction::RunStarts(const std::string& proc) {
         simplex.logScale[0] = simplex.logScale[1] = true;
         const RestPoint rest = MinimiseToRest(simplex, gConvergeOn);
 
+        // A probe is a search for a lower point, not a start: one that
+        // finds none changes nothing.
+        if (probe && (!rest.atRest || !ValidEvalSeen_ ||
+                      !(rest.value < best - kProbeFall * std::fabs(best))))
+            continue;
         if (!rest.atRest || !ValidEvalSeen_) {
             failText = rest.report;
             // A start that did not converge but went lower than the one kept
@@ -564,6 +598,10 @@ void clsProduction::RunStarts(const std::string& proc) {
         best = v;
         bestEst.K = K;
         bestEst.r = r;
+        if (probe) {
+            ++probeRounds;
+            nextProbe = 0;
+        }
         if (policy.gammaPair) {
             bestShape = mivo::CheckedSingle(Gam().Shape());
             bestRate = mivo::CheckedSingle(Gam().Rate());
