@@ -64,10 +64,11 @@ constexpr double kParameterTol = 0.05;
 // a hundred periods below the biomass at MSY, where removing the observed
 // catches is unstable: the minimum lies in a valley a few parts in 1E5 of r
 // wide along the edge where the stock crashes, and the simplex, restarted
-// as it is, settles in it up to 0.17 log-likelihood units above the double
-// minimum (2 % of K along the valley). Allowed from 150 periods on: a tenth
-// of the 1.92 that bounds a 95 % profile interval.
-constexpr double kNarrowValleyTol = 0.2;
+// and probed along the valley as it is, may settle in it up to 0.021
+// log-likelihood units above the double minimum (under 1 % of K along the
+// valley). Allowed from 150 periods on: a fortieth of the 1.92 that bounds
+// a 95 % profile interval.
+constexpr double kNarrowValleyTol = 0.05;
 
 struct FitCase {
     int32_t model;  // ModelType 1..6
