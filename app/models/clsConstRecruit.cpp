@@ -6,7 +6,6 @@
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
-#include "clsNelMead.h"
 #include "modMIVOGlobals.h"
 
 namespace {

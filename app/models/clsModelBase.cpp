@@ -683,10 +683,6 @@ clsModelBase::RestPoint clsModelBase::MinimiseStock(double start, const std::str
     return rest;
 }
 
-void clsModelBase::RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc) {
-    RaiseMinimisationFailed(MinimiserReport(nm.MinFTOLOK(), nm.MinXTOLOK()), proc);
-}
-
 void clsModelBase::RaiseMinimisationFailed(const std::string& report, const std::string& proc) {
     Excuse_ = ecMinimisationFailed;
     mivo::Raise(ERR_MINIMISATION_FAILED, Title(proc), report);

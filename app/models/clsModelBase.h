@@ -468,7 +468,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // report under proc, and one whose stock runs away the runaway text.
     RestPoint MinimiseStock(double start, const std::string& proc);
     // Excuse := 3 and ERR_MINIMISATION_FAILED with the minimiser's report.
-    [[noreturn]] void RaiseMinimisationFailed(const clsNelMead& nm, const std::string& proc);
     [[noreturn]] void RaiseMinimisationFailed(const std::string& report, const std::string& proc);
     // Whether the minimiser's answer x, whose criterion is fitted, is the
     // edge of a criterion that keeps falling as the stock grows (see

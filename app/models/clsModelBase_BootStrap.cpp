@@ -27,7 +27,6 @@
 #include "clsMIVOData.h"
 #include "clsModelBase.h"
 #include "clsMultReg.h"
-#include "clsNelMead.h"
 #include "clsSolver.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"

@@ -13,7 +13,6 @@
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
-#include "clsNelMead.h"
 #include "clsRegression.h"
 #include "modGammLn.h"
 #include "modMIVOGlobals.h"

@@ -8,7 +8,6 @@
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
-#include "clsNelMead.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
 
