@@ -10,6 +10,7 @@
 #include "ErrorCriteria.h"
 #include "FitSeams.h"
 #include "GraphSeams.h"
+#include "LineMinimum.h"
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
@@ -23,15 +24,17 @@ namespace {
 constexpr int16_t kDefaultContEvals = 20;
 // Spread of the second vertex in r: the start plus this.
 constexpr double kRSpread = 0.5;
-// The valley probes after the starts: moves of ln K (r moving the other way,
-// kValleySlope times as far, as the valley runs on long series), the spread
-// of their simplex, the fall that counts as lower (as a restart's), and the
-// most rounds.
-constexpr double kProbeShifts[] = {0.02, -0.02, 0.05, -0.05};
+// The search along the valley after the starts: on long series the minimum
+// lies next to the edge where the stock crashes, in a valley a few parts in
+// 1E5 of r wide that runs with K·r nearly constant; ln r moves about
+// kValleySlope times as far as ln K along it. Its steps and tolerances are
+// in ln r across the valley (a Single r is good to about 1E-7 of itself)
+// and in ln K along it. It finds a lower point where it goes lower by more
+// than kValleyFall of the criterion (as a restart's fall counts).
 constexpr double kValleySlope = 1.1;
-constexpr double kProbeSpread = 1.1;
-constexpr double kProbeFall = 1e-6;
-constexpr int32_t kProbeRounds = 10;
+constexpr double kValleyFall = 1e-6;
+constexpr mivo::minimum::LineSearch kAcrossValley{1e-4, 1e-7, 60, clsModelBase::kPenaltyInfeasible};
+constexpr mivo::minimum::LineSearch kAlongValley{1e-2, 1e-5, 60, clsModelBase::kPenaltyInfeasible};
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
 // Growth rate of the starting estimates.
@@ -492,6 +495,40 @@ void clsProduction::ReDimFitArrays() {
 
 // --- final estimation ---
 
+std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, double r,
+                                                                      double value) {
+    using mivo::minimum::LineMinimum;
+    using mivo::minimum::LinePoint;
+    ValleyPoint lowest{K, r, value};
+    // In ln K and ln r. The r of the last minimum over r, moved along the
+    // valley's slope, starts the next.
+    double lastA = std::log(K), lastB = std::log(r);
+    // The walks may step far: parameters beyond the largest stock are
+    // rejected without a trial (the Single objectives cannot take them).
+    auto beyond = [](double v) { return !(v <= kMaxStock); };
+    auto lowestOverR = [&](double a) {
+        const double Ka = std::exp(a);
+        if (beyond(Ka)) return kPenaltyOutOfRange;
+        auto atR = [&](double b) {
+            const double rb = std::exp(b);
+            return beyond(rb) ? kPenaltyOutOfRange : Criterion(Ka, rb);
+        };
+        const double b0 = lastB - kValleySlope * (a - lastA);
+        const LinePoint p = LineMinimum(atR, b0, atR(b0), kAcrossValley);
+        if (p.value < lowest.value) lowest = {Ka, std::exp(p.x), p.value};
+        lastA = a;
+        lastB = p.x;
+        return p.value;
+    };
+    // A point at rest may still lie on the valley's wall, a few roundings
+    // of r away from its floor: the walk along the floor starts from the
+    // floor.
+    const double a0 = lastA;
+    LineMinimum(lowestOverR, a0, lowestOverR(a0), kAlongValley);
+    if (!(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
+    return lowest;
+}
+
 void clsProduction::RunStarts(const std::string& proc) {
     const StartPolicy policy = Errors().Starts();
     // One start from the user's values, or three from the smallest
@@ -506,40 +543,50 @@ void clsProduction::RunStarts(const std::string& proc) {
     std::string unsettledText;
     double unsettledAt[2] = {0.0, 0.0};
 
-    // After the starts, probes from the best point moved along the valley
-    // (K up, r down in proportion, and back): where the valley is narrower
-    // than any simplex, one that settled in it short of the minimum is not
-    // moved by a restart in place, but one started further along finds the
-    // valley again below it. A probe that lowers the criterion is kept and
-    // the probes begin again from it, for at most kProbeRounds rounds.
-    int32_t probeRounds = 0;
-    size_t nextProbe = 0;
-    const bool probing = !Fixed1_ && !Fixed2_;
-    for (int32_t i = 1;; ++i) {
-        const bool probe = i > nStarts;
-        if (probe && (!probing || !haveBest || nextProbe == std::size(kProbeShifts) ||
-                      probeRounds == kProbeRounds))
-            break;
-        ValidEvalSeen_ = false;
-        EstimateSet est = InitEsts;
-        if (probe) {
-            const double shift = kProbeShifts[nextProbe++];
-            est.K = bestEst.K * std::exp(shift);
-            est.r = bestEst.r * std::exp(-kValleySlope * shift);
-        } else {
-            if (policy.restartEvalCount) EvalCount = 0;
-            if (!SetStartingEsts_) {
-                est.r = RStartVals[i - 1];
-                FindMinFeasibleK(est);
-            }
-            MarkPath(i, est.K, est.r, true, true);
+    // Makes (K, r), whose criterion is v, the best point; False where its
+    // gamma shape search fails.
+    auto keep = [&](double K, double r, double v) {
+        if (policy.singleEstimates) {
+            K = mivo::CheckedSingle(K);
+            r = mivo::CheckedSingle(r);
         }
+        // q and the gamma pair must belong to the point, not to the last
+        // trial the minimiser happened to make. (The log fit takes q from
+        // the final trajectory later.)
+        if (policy.reevaluateAtEstimate) Criterion(K, r);
+        if (policy.gammaPair && Gam().Failed()) {
+            failText = MinimiserReport(true, true);
+            return false;
+        }
+        haveBest = true;
+        best = v;
+        bestEst.K = K;
+        bestEst.r = r;
+        if (policy.gammaPair) {
+            bestShape = mivo::CheckedSingle(Gam().Shape());
+            bestRate = mivo::CheckedSingle(Gam().Rate());
+            bestEst.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
+        } else {
+            bestEst.q = Q_.value_or(0.0);
+        }
+        if (policy.varianceIsCriterion) bestEst.Var = v;
+        return true;
+    };
+    for (int32_t i = 1; i <= nStarts; ++i) {
+        ValidEvalSeen_ = false;
+        if (policy.restartEvalCount) EvalCount = 0;
+        EstimateSet est = InitEsts;
+        if (!SetStartingEsts_) {
+            est.r = RStartVals[i - 1];
+            FindMinFeasibleK(est);
+        }
+        MarkPath(i, est.K, est.r, true, true);
 
         // A parameter held fixed keeps its start in every vertex.
         const double kLo = (policy.fixedKeepsUserStart && Fixed1_) ? InitEsts.K : est.K;
         const double rLo = (policy.fixedKeepsUserStart && Fixed2_) ? InitEsts.r : est.r;
-        const double kHi = Fixed1_ ? kLo : kLo * (probe ? kProbeSpread : kSimplexSpread);
-        const double rHi = Fixed2_ ? rLo : probe ? rLo * kProbeSpread : rLo + kRSpread;
+        const double kHi = Fixed1_ ? kLo : kLo * kSimplexSpread;
+        const double rHi = Fixed2_ ? rLo : rLo + kRSpread;
         double kRange = kPenaltyOutOfRange, rRange = kPenaltyOutOfRange;
         if (policy.boundAtMaxStock) kRange = rRange = kMaxStock;
         if (policy.fixedBoundAtMaxStock) {
@@ -559,11 +606,6 @@ void clsProduction::RunStarts(const std::string& proc) {
         simplex.logScale[0] = simplex.logScale[1] = true;
         const RestPoint rest = MinimiseToRest(simplex, gConvergeOn);
 
-        // A probe is a search for a lower point, not a start: one that
-        // finds none changes nothing.
-        if (probe && (!rest.atRest || !ValidEvalSeen_ ||
-                      !(rest.value < best - kProbeFall * std::fabs(best))))
-            continue;
         if (!rest.atRest || !ValidEvalSeen_) {
             failText = rest.report;
             // A start that did not converge but went lower than the one kept
@@ -577,38 +619,8 @@ void clsProduction::RunStarts(const std::string& proc) {
             continue;
         }
         // A later start only replaces a strictly better one.
-        const double v = rest.value;
-        if (haveBest && !(v < best)) continue;
-
-        double K = rest.x[0], r = rest.x[1];
-        if (policy.singleEstimates) {
-            K = mivo::CheckedSingle(K);
-            r = mivo::CheckedSingle(r);
-        }
-        // q and the gamma pair must belong to the returned point, not to the
-        // last trial the minimiser happened to make. (The log fit takes q
-        // from the final trajectory later.)
-        if (policy.reevaluateAtEstimate) Criterion(K, r);
-        if (policy.gammaPair && Gam().Failed()) {
-            failText = MinimiserReport(true, true);
-            continue;
-        }
-        haveBest = true;
-        best = v;
-        bestEst.K = K;
-        bestEst.r = r;
-        if (probe) {
-            ++probeRounds;
-            nextProbe = 0;
-        }
-        if (policy.gammaPair) {
-            bestShape = mivo::CheckedSingle(Gam().Shape());
-            bestRate = mivo::CheckedSingle(Gam().Rate());
-            bestEst.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
-        } else {
-            bestEst.q = Q_.value_or(0.0);
-        }
-        if (policy.varianceIsCriterion) bestEst.Var = v;
+        if (haveBest && !(rest.value < best)) continue;
+        keep(rest.x[0], rest.x[1], rest.value);
     }
     if (!haveBest) {
         // A search that ran off towards an ever larger stock says so.
@@ -620,6 +632,16 @@ void clsProduction::RunStarts(const std::string& proc) {
         RaiseMinimisationFailed(unsettledText, proc);
     }
     RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
+    // Last, along the valley from a best point that does not run away:
+    // where the valley is narrower than any simplex, the lowest point over
+    // r at each K, searched over K.
+    if (haveBest && !Fixed1_ && !Fixed2_) {
+        // The gamma shape search starts from the last evaluation's shape:
+        // that of the best point, not of whatever was tried last.
+        if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
+        const std::optional<ValleyPoint> v = FollowValley(bestEst.K, bestEst.r, best);
+        if (v && keep(v->K, v->r, v->value)) RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
+    }
 
     FinalEstRec = bestEst;
     Q_ = bestEst.q;

@@ -15,6 +15,7 @@
 // and q; q is profiled out of each objective. The final estimation tries up
 // to three starting growth rates and keeps the best.
 #include <memory>
+#include <optional>
 
 #include "clsModelBase.h"
 
@@ -122,6 +123,15 @@ class clsProduction : public clsModelBase {
     // start policy; leaves FinalEstRec, Q (and the gamma pair) of the best
     // accepted start and its trajectory.
     void RunStarts(const std::string& proc);
+    // From a point at rest whose criterion is value, the lowest point of the
+    // valley through it: the criterion's lowest over r at each K, searched
+    // over K (in their logarithms). None where it finds nothing lower by
+    // more than a restart would count. The gamma shape search starts from
+    // the shape of the last evaluation: the caller makes it the point's.
+    struct ValleyPoint {
+        double K, r, value;
+    };
+    std::optional<ValleyPoint> FollowValley(double K, double r, double value);
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     float Z_ = 0.0f;

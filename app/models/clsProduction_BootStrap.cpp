@@ -3,6 +3,7 @@
 // does. A refit whose q comes out negative is kept with the markers
 // K = 3.4E+38, q = 0, r = 0.
 #include <cmath>
+#include <optional>
 
 #include "Checked.h"
 #include "clsMIVOData.h"
@@ -12,19 +13,6 @@ namespace {
 // Spread of the second vertex in r of the log and gamma refits: the fitted
 // r plus this.
 constexpr double kRefitRSpread = 0.5;
-// On a long series the fit lies next to the edge where the stock just
-// survives the catches, in a valley far narrower than the simplex: a refit
-// started there never leaves it, whatever its own data say. A refit that
-// ends within this share of the fit in K and r is tried again from a start
-// off the edge, K times and r divided by this factor (along the valley,
-// where K and r trade in proportion), and the lower of the two answers is
-// kept.
-constexpr double kStayedOnFit = 1e-3;
-constexpr double kAwayFromEdge = 1.2;
-
-bool Near(double a, double b) {
-    return std::fabs(a - b) <= kStayedOnFit * std::fabs(b);
-}
 }  // namespace
 
 void clsProduction::CopyBStrapsToWorkEsts(int16_t b) {
@@ -61,37 +49,25 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     // A parameter held fixed keeps its start in every vertex.
     double p[2] = {0.0, 0.0};
     double value = 0.0;
-    bool ok =
-        RefitByMinimiser(2, {K0, r0}, {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond},
-                         false, p, true, &value);
-    if (!Fixed1_ && (!ok || (Near(p[0], K0) && Near(p[1], r0)))) {
-        const double Kaway = K0 * kAwayFromEdge;
-        const double raway = Fixed2_ ? r0 : r0 / kAwayFromEdge;
-        if (kind == BootKind::Gamma) {
-            // The shape per unit of expected catch shrinks as the stock grows.
-            Gam().ResumeFinal();
-            Gam().SetPair(Gam().Shape() / kAwayFromEdge, Gam().Rate());
-        }
-        double away[2] = {0.0, 0.0};
-        double awayValue = 0.0;
-        const bool awayOk = RefitByMinimiser(
-            2, {Kaway, raway}, {Kaway * kSimplexSpread, Fixed2_ ? r0 : raway * kSimplexSpread},
-            false, away, true, &awayValue);
-        if (awayOk && (!ok || awayValue < value)) {
-            p[0] = away[0];
-            p[1] = away[1];
-            ok = true;
-        } else if (ok) {
-            // Back to the first answer: q, the gamma pair and the trajectory
-            // must belong to it.
-            mivo::Array1<double> x(2);
-            x(1) = p[0];
-            x(2) = p[1];
-            if (MinFunc(x, 2) >= kPenaltyInfeasible) return false;
+    if (!RefitByMinimiser(2, {K0, r0}, {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond},
+                          false, p, true, &value))
+        return false;
+    // On a long series the fit lies next to the edge where the stock just
+    // survives the catches, in a valley far narrower than the simplex: a
+    // refit started there settles next to it, whatever its own data say.
+    // So the refit goes on along the valley, as the fit does.
+    if (!Fixed1_ && !Fixed2_) {
+        if (const std::optional<ValleyPoint> v = FollowValley(p[0], p[1], value)) {
+            const double x[2] = {v->K, v->r};
+            if (StockRunsAway(x, v->value)) return false;
+            // q, the gamma pair and the trajectory must belong to it.
+            mivo::Array1<double> at(2);
+            at(1) = p[0] = v->K;
+            at(2) = p[1] = v->r;
+            if (MinFunc(at, 2) >= kPenaltyInfeasible) return false;
             if (kind == BootKind::Gamma && Gam().Failed()) return false;
         }
     }
-    if (!ok) return false;
     const double K = p[0], r = p[1];
     double q = 0.0;
     switch (kind) {

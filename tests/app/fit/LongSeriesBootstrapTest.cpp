@@ -38,12 +38,6 @@ constexpr int kMustHold = 7;
 // by per cents; at most a tenth of them may sit on the fit by chance.
 constexpr double kSameAsFit = 1e-4;
 constexpr int kMostSameAsFit = kReplicates / 10;
-// From 150 periods on, where the effort rises and falls back, the fit lies
-// in a valley a few parts in 1E5 of r wide along the edge where the stock
-// crashes, and up to half the refits settle next to the fit although their
-// own minimum lies elsewhere along the valley: their intervals still have
-// width and hold the stock's values, which is what is held there.
-constexpr int kNarrowValleyFromPeriods = 150;
 
 struct BootCase {
     int n;
@@ -146,10 +140,8 @@ TEST_P(LongSeriesBootstrap, IntervalsHaveWidthAndHoldTheStockForMostSeeds) {
         if (r.determined) {
             EXPECT_GT(r.Width(), 0.0f);
         }
-        if (n < kNarrowValleyFromPeriods) {
-            EXPECT_LE(sameK, kMostSameAsFit) << "refits of K that stayed on the fit";
-            EXPECT_LE(sameR, kMostSameAsFit) << "refits of r that stayed on the fit";
-        }
+        EXPECT_LE(sameK, kMostSameAsFit) << "refits of K that stayed on the fit";
+        EXPECT_LE(sameR, kMostSameAsFit) << "refits of r that stayed on the fit";
         holdK += K.Holds(stock.K);
         holdR += r.Holds(stock.r);
     }

@@ -60,15 +60,6 @@ constexpr double kCriterionAgreementTol = 2e-4;
 // log-likelihood units over 2 % of K, so the criterion test above, not
 // this one, pins the parameters.
 constexpr double kParameterTol = 0.05;
-// On the longest series whose effort rises and falls back, the stock spends
-// a hundred periods below the biomass at MSY, where removing the observed
-// catches is unstable: the minimum lies in a valley a few parts in 1E5 of r
-// wide along the edge where the stock crashes, and the simplex, restarted
-// and probed along the valley as it is, may settle in it up to 0.021
-// log-likelihood units above the double minimum (under 1 % of K along the
-// valley). Allowed from 150 periods on: a fortieth of the 1.92 that bounds
-// a 95 % profile interval.
-constexpr double kNarrowValleyTol = 0.05;
 
 struct FitCase {
     int32_t model;  // ModelType 1..6
@@ -360,10 +351,8 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
     const double rounding = std::fabs(
         LikelihoodExcess(c.fitOp, c.n, best.value * (1.0 + 2.0 * disagreement), best.value));
     const double tol = std::max(kLikelihoodTol, rounding);
-    const double doubleTol = std::max(tol, c.n >= 150 ? kNarrowValleyTol : 0.0);
-    EXPECT_LE(excess(minima.fromFit), doubleTol)
-        << "the fit is no minimum: the criterion falls from it";
-    EXPECT_LE(excess(minima.fromStock), doubleTol)
+    EXPECT_LE(excess(minima.fromFit), tol) << "the fit is no minimum: the criterion falls from it";
+    EXPECT_LE(excess(minima.fromStock), tol)
         << "the fit stopped at a higher minimum than the one about the stock";
     EXPECT_NEAR(fit1, minima.fromFit.p[0], kParameterTol * minima.fromFit.p[0]);
     if (params == 2) {
