@@ -29,14 +29,14 @@ LinePoint LineMinimum(const std::function<double(double)>& f, double x0, double 
     double dir = 1.0;
     if (f0 >= how.penalty) {
         // Up from a rejected start until the function takes a value.
-        LinePoint next = at(x0 + step);
+        LinePoint last = mid, next = at(x0 + step);
         for (int i = 0; next.value >= how.penalty; ++i) {
             if (i == how.maxWalk) return done(mid);
-            mid = next;
+            last = next;
             step *= kGold;
-            next = at(mid.x + step);
+            next = at(last.x + step);
         }
-        end1 = mid;
+        end1 = last;
         mid = next;
     } else {
         const LinePoint up = at(x0 + step);
