@@ -33,6 +33,13 @@ constexpr double kRSpread = 0.5;
 // than kValleyFall of the criterion (as a restart's fall counts).
 constexpr double kValleySlope = 1.1;
 constexpr double kValleyFall = 1e-6;
+// No r above this is tried along the valley: a walk across it from a K at
+// which no r survives would otherwise climb until the trajectory overflows.
+constexpr double kMostValleyR = 100.0;
+// The fit's scan along the valley: steps of ln K, and how many each way
+// (K from a twentieth to twenty times the best point's).
+constexpr double kScanStep = 0.1;
+constexpr int32_t kScanSteps = 30;
 constexpr mivo::minimum::LineSearch kAcrossValley{1e-4, 1e-7, 60, clsModelBase::kPenaltyInfeasible};
 constexpr mivo::minimum::LineSearch kAlongValley{1e-2, 1e-5, 60, clsModelBase::kPenaltyInfeasible};
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
@@ -496,7 +503,7 @@ void clsProduction::ReDimFitArrays() {
 // --- final estimation ---
 
 std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, double r,
-                                                                      double value) {
+                                                                      double value, bool scan) {
     using mivo::minimum::LineMinimum;
     using mivo::minimum::LinePoint;
     ValleyPoint lowest{K, r, value};
@@ -511,7 +518,7 @@ std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, 
         if (beyond(Ka)) return kPenaltyOutOfRange;
         auto atR = [&](double b) {
             const double rb = std::exp(b);
-            return beyond(rb) ? kPenaltyOutOfRange : Criterion(Ka, rb);
+            return beyond(rb) || rb > kMostValleyR ? kPenaltyOutOfRange : Criterion(Ka, rb);
         };
         const double b0 = lastB - kValleySlope * (a - lastA);
         const LinePoint p = LineMinimum(atR, b0, atR(b0), kAcrossValley);
@@ -524,7 +531,24 @@ std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, 
     // of r away from its floor: the walk along the floor starts from the
     // floor.
     const double a0 = lastA;
-    LineMinimum(lowestOverR, a0, lowestOverR(a0), kAlongValley);
+    double startValue = lowestOverR(a0);
+    if (scan) {
+        // A series whose effort only rises or only falls may leave a second
+        // valley further along, at a K many times larger or smaller: the
+        // floor is scanned both ways in steps of kScanStep in ln K, until
+        // no r survives, and the walk starts from the lowest point met.
+        const double b0 = lastB;
+        for (const double dir : {1.0, -1.0}) {
+            lastA = a0;
+            lastB = b0;
+            for (int32_t i = 1; i <= kScanSteps; ++i)
+                if (lowestOverR(a0 + dir * i * kScanStep) >= kPenaltyInfeasible) break;
+        }
+        lastA = std::log(lowest.K);
+        lastB = std::log(lowest.r);
+        startValue = lowest.value;
+    }
+    LineMinimum(lowestOverR, lastA, startValue, kAlongValley);
     if (!(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
     return lowest;
 }
@@ -639,7 +663,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         // The gamma shape search starts from the last evaluation's shape:
         // that of the best point, not of whatever was tried last.
         if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
-        const std::optional<ValleyPoint> v = FollowValley(bestEst.K, bestEst.r, best);
+        const std::optional<ValleyPoint> v = FollowValley(bestEst.K, bestEst.r, best, true);
         if (v && keep(v->K, v->r, v->value)) RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
     }
 

@@ -125,13 +125,15 @@ class clsProduction : public clsModelBase {
     void RunStarts(const std::string& proc);
     // From a point at rest whose criterion is value, the lowest point of the
     // valley through it: the criterion's lowest over r at each K, searched
-    // over K (in their logarithms). None where it finds nothing lower by
-    // more than a restart would count. The gamma shape search starts from
-    // the shape of the last evaluation: the caller makes it the point's.
+    // over K (in their logarithms); with scan, from the lowest point of a
+    // scan of the valley's floor far either way. None where it finds nothing
+    // lower by more than a restart would count. The gamma shape search
+    // starts from the shape of the last evaluation: the caller makes it the
+    // point's.
     struct ValleyPoint {
         double K, r, value;
     };
-    std::optional<ValleyPoint> FollowValley(double K, double r, double value);
+    std::optional<ValleyPoint> FollowValley(double K, double r, double value, bool scan = false);
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     float Z_ = 0.0f;

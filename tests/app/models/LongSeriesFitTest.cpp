@@ -186,11 +186,12 @@ class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParam
     // point gives all three. Two: the simplex in double precision on the
     // logarithms, restarted until it stops gaining (NelderMeadLn), from the
     // program's estimate, from the stock, and from the best points of a
-    // coarse grid. Over long series the criterion has more than one valley
-    // (at r near 2 and above the discrete dynamics oscillate and can follow
-    // the noise), so a fit is held to the minimum it leads to and to the one
-    // about the stock, not to the lowest of all. The gamma likelihood costs
-    // a shape search per evaluation: its grid is the log criterion's.
+    // coarse grid. Over long series the criterion may have more than one
+    // valley (at r near 2 and above the discrete dynamics oscillate and can
+    // follow the noise; a series whose effort only rises may leave a second
+    // valley at a K ten times the stock's): a fit is held to the lowest of
+    // them all. The gamma likelihood costs a shape search per evaluation:
+    // its grid is the log criterion's.
     Minima IndependentMinima(const std::vector<double>& fit) {
         const FitCase& c = GetParam();
         const bool production = c.model >= mtFox;
@@ -352,8 +353,7 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
         LikelihoodExcess(c.fitOp, c.n, best.value * (1.0 + 2.0 * disagreement), best.value));
     const double tol = std::max(kLikelihoodTol, rounding);
     EXPECT_LE(excess(minima.fromFit), tol) << "the fit is no minimum: the criterion falls from it";
-    EXPECT_LE(excess(minima.fromStock), tol)
-        << "the fit stopped at a higher minimum than the one about the stock";
+    EXPECT_LE(excess(best), tol) << "the fit stopped in a higher valley than the lowest";
     EXPECT_NEAR(fit1, minima.fromFit.p[0], kParameterTol * minima.fromFit.p[0]);
     if (params == 2) {
         EXPECT_NEAR(fit2, minima.fromFit.p[1], kParameterTol * minima.fromFit.p[1]);
