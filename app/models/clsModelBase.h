@@ -303,6 +303,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool RefitByMinimiser(int32_t nParams, const double (&start)[2], const double (&second)[2],
                           bool toSingle, double (&p)[2], bool logScale = false,
                           double* value = nullptr);
+    // Whether the refit's point p, whose criterion is fitted, is a replicate:
+    // its stock does not run away, and the objective at p (which leaves q,
+    // the gamma pair and the trajectory p's; into *value where given) takes
+    // a value.
+    bool RefitPointHolds(int32_t nParams, const double (&p)[2], double fitted,
+                         double* value = nullptr);
     // Whether a regression refit's derived value can be stored: finite and
     // within the Single range. A slope near 0 makes quotients beyond it.
     static bool StorableEstimate(double v);

@@ -444,14 +444,18 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
     ValidEvalSeen_ = false;
     const RestPoint rest = MinimiseToRest(simplex, gBSConvergeOn);
     if (!rest.atRest || !ValidEvalSeen_) return false;
-    mivo::Array1<double> x(nParams);
-    for (int32_t k = 1; k <= nParams; ++k) {
-        p[k - 1] = toSingle ? mivo::CheckedSingle(rest.x[k - 1]) : rest.x[k - 1];
-        x(k) = p[k - 1];
-    }
+    for (int32_t k = 0; k < nParams; ++k)
+        p[k] = toSingle ? mivo::CheckedSingle(rest.x[k]) : rest.x[k];
+    return RefitPointHolds(nParams, p, rest.value, value);
+}
+
+bool clsModelBase::RefitPointHolds(int32_t nParams, const double (&p)[2], double fitted,
+                                   double* value) {
     // A refit that runs away is no replicate; the evaluation at p after the
     // probe leaves the state the callers read.
-    if (StockRunsAway(p, rest.value)) return false;
+    if (StockRunsAway(p, fitted)) return false;
+    mivo::Array1<double> x(nParams);
+    for (int32_t k = 1; k <= nParams; ++k) x(k) = p[k - 1];
     const double atP = MinFunc(x, nParams);
     if (value) *value = atP;
     if (atP >= kPenaltyInfeasible) return false;

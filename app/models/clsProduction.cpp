@@ -510,15 +510,14 @@ std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, 
     // In ln K and ln r. The r of the last minimum over r, moved along the
     // valley's slope, starts the next.
     double lastA = std::log(K), lastB = std::log(r);
-    // The walks may step far: parameters beyond the largest stock are
-    // rejected without a trial (the Single objectives cannot take them).
-    auto beyond = [](double v) { return !(v <= kMaxStock); };
+    // The walks may step far: a K beyond the largest stock, or an r above
+    // kMostValleyR, is rejected without a trial.
     auto lowestOverR = [&](double a) {
         const double Ka = std::exp(a);
-        if (beyond(Ka)) return kPenaltyOutOfRange;
+        if (!(Ka <= kMaxStock)) return kPenaltyOutOfRange;
         auto atR = [&](double b) {
             const double rb = std::exp(b);
-            return beyond(rb) || rb > kMostValleyR ? kPenaltyOutOfRange : Criterion(Ka, rb);
+            return !(rb <= kMostValleyR) ? kPenaltyOutOfRange : Criterion(Ka, rb);
         };
         const double b0 = lastB - kValleySlope * (a - lastA);
         const LinePoint p = LineMinimum(atR, b0, atR(b0), kAcrossValley);
@@ -659,7 +658,7 @@ void clsProduction::RunStarts(const std::string& proc) {
     // Last, along the valley from a best point that does not run away:
     // where the valley is narrower than any simplex, the lowest point over
     // r at each K, searched over K.
-    if (haveBest && !Fixed1_ && !Fixed2_) {
+    if (!Fixed1_ && !Fixed2_) {
         // The gamma shape search starts from the last evaluation's shape:
         // that of the best point, not of whatever was tried last.
         if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);

@@ -58,14 +58,9 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     // So the refit goes on along the valley, as the fit does.
     if (!Fixed1_ && !Fixed2_) {
         if (const std::optional<ValleyPoint> v = FollowValley(p[0], p[1], value)) {
-            const double x[2] = {v->K, v->r};
-            if (StockRunsAway(x, v->value)) return false;
-            // q, the gamma pair and the trajectory must belong to it.
-            mivo::Array1<double> at(2);
-            at(1) = p[0] = v->K;
-            at(2) = p[1] = v->r;
-            if (MinFunc(at, 2) >= kPenaltyInfeasible) return false;
-            if (kind == BootKind::Gamma && Gam().Failed()) return false;
+            p[0] = v->K;
+            p[1] = v->r;
+            if (!RefitPointHolds(2, p, v->value)) return false;
         }
     }
     const double K = p[0], r = p[1];
