@@ -1,7 +1,8 @@
 // Bootstrap runs on 199 periods, the most a fit can use: 1000 refits of the
 // no-recruitment model under each error model, of a Schaefer fit under the
 // log and gamma error models and of a fit of the tests' long Schaefer
-// series under each error model, and the gamma pseudo-catch matrix alone.
+// series under each error model, and the gamma pseudo-catch matrix alone;
+// and 1000 refits of the short albacore series on one thread.
 // Each run is timed from the fitted model; replicates/s is the rate.
 #include <benchmark/benchmark.h>
 
@@ -27,12 +28,12 @@ std::unique_ptr<Model> Fitted(clsMIVOData& d, int32_t meth, int32_t fitOp, float
     return m;
 }
 
-// 1000 refits of the fit of Model on the data FillData makes.
-template <class Model>
-void RunBootstraps(benchmark::State& state, void (*FillData)(clsMIVOData&, int), int32_t meth,
-                   float M) {
+// 1000 refits of the fit of Model on the data fill makes, on threads
+// threads (0: one per CPU).
+template <class Model, class Fill>
+void RunBootstraps(benchmark::State& state, Fill fill, int32_t meth, float M, int32_t threads = 0) {
     clsMIVOData d;
-    FillData(d, kPeriods);
+    fill(d);
     std::unique_ptr<Model> m;
     try {
         m = Fitted<Model>(d, meth, static_cast<int32_t>(state.range(0)), M);
@@ -44,17 +45,20 @@ void RunBootstraps(benchmark::State& state, void (*FillData)(clsMIVOData&, int),
     }
     InitGlobals();
     gNumBootStraps = kReplicates;
+    clsModelBase::WorkerThreads(threads);
     for (auto _ : state) {
         m->CalcBootStraps();
         if (!m->IsBSDone()) state.SkipWithError("bootstrap incomplete");
     }
+    clsModelBase::WorkerThreads(0);
     state.counters["replicates/s"] = benchmark::Counter(
         static_cast<double>(kReplicates) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate);
 }
 
 void BM_NoRecruitmentBootstrap(benchmark::State& state) {
-    RunBootstraps<clsSingleCohort>(state, FillCohortData, 1, 0.005f);
+    RunBootstraps<clsSingleCohort>(
+        state, [](clsMIVOData& d) { FillCohortData(d, kPeriods); }, 1, 0.005f);
 }
 BENCHMARK(BM_NoRecruitmentBootstrap)
     ->ArgName("FitOp")
@@ -65,7 +69,8 @@ BENCHMARK(BM_NoRecruitmentBootstrap)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SchaeferBootstrap(benchmark::State& state) {
-    RunBootstraps<clsProduction>(state, FillSchaeferData, 5, 0.0f);
+    RunBootstraps<clsProduction>(
+        state, [](clsMIVOData& d) { FillSchaeferData(d, kPeriods); }, 5, 0.0f);
 }
 BENCHMARK(BM_SchaeferBootstrap)
     ->ArgName("FitOp")
@@ -75,13 +80,25 @@ BENCHMARK(BM_SchaeferBootstrap)
     ->Unit(benchmark::kMillisecond);
 
 void BM_LongSeriesBootstrap(benchmark::State& state) {
-    RunBootstraps<clsProduction>(state, FillLongSchaeferData, 5, 0.0f);
+    RunBootstraps<clsProduction>(
+        state, [](clsMIVOData& d) { FillLongSchaeferData(d, kPeriods); }, 5, 0.0f);
 }
 // Timed and rated by the wall clock: the refits run on worker threads.
 BENCHMARK(BM_LongSeriesBootstrap)
     ->Apply(EveryErrorModel)
     ->Iterations(1)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 1000 refits of the Schaefer fit of the short albacore series on one
+// thread, so that the time is the refits' own work.
+void BM_AlbacoreBootstrap(benchmark::State& state) {
+    RunBootstraps<clsProduction>(
+        state, [](clsMIVOData& d) { FillAlbacoreData(d); }, 5, 0.0f, 1);
+}
+BENCHMARK(BM_AlbacoreBootstrap)
+    ->Apply(EveryErrorModel)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // The matrix alone: 199 × 199 quantile searches.

@@ -2,7 +2,7 @@
 // whole fit of each form under each error model (starting estimates and the
 // three-start final estimation), a whole Schaefer fit of the long series of
 // the model tests under each error model, one objective evaluation, and the
-// trajectory alone.
+// trajectory alone; and whole fits of the short albacore series.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,6 +94,25 @@ void BM_LongSeriesFit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongSeriesFit)->Apply(EveryErrorModel)->Unit(benchmark::kMillisecond);
+
+// A whole fit of a short published series, South Atlantic albacore (23
+// periods), by each form under each error model: whatever long series
+// need, the everyday fit must stay cheap.
+void BM_AlbacoreFit(benchmark::State& state) {
+    const auto form = static_cast<int32_t>(state.range(0));
+    const auto fitOp = static_cast<int32_t>(state.range(1));
+    clsMIVOData d;
+    FillAlbacoreData(d);
+    auto m = TimeFits<clsProduction>(state, [&] { return Prepared(d, form, fitOp); });
+    if (m) {
+        state.counters["K"] = m->FinalEstimates().K;
+        state.counters["r"] = m->FinalEstimates().r;
+    }
+}
+BENCHMARK(BM_AlbacoreFit)
+    ->ArgNames({"Form", "FitOp"})
+    ->ArgsProduct({{4, 5, 6}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMicrosecond);
 
 // One objective evaluation near the fitted K and r: a trajectory and the
 // regression, the log variance, or the gamma shape search from a warm start.

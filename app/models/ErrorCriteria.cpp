@@ -30,19 +30,23 @@ double LogQ(const float* C, const double* X, Periods T) {
 }
 
 float LogVariance(const float* C, const double* X, Periods T) {
+    return CheckedSingle(LogVariancePrecise(C, X, T));
+}
+
+double LogVariancePrecise(const float* C, const double* X, Periods T) {
     LogVarianceSums sums;
     for (int16_t t : T) sums.Add(C[t - 1], X[t - 1]);
     return sums.Value();
 }
 
-float LogVarianceSums::Value() const {
+double LogVarianceSums::Value() const {
     // r and the sums are kept in double, the sums taken about the first r:
     // in Single, sums of r and r² cancel (r is about ln q, r² about (ln q)²)
     // and hide differences of N1 below a few parts in a thousand, and near a
     // perfect fit every r rounds to the same Single, making the value
     // exactly 0, which the simplex cannot compare.
     const double mean = CheckedDiv(s1_, n_);
-    return CheckedSingle(CheckedDiv(s2_, n_) - mean * mean);
+    return Checked(CheckedDiv(s2_, n_) - mean * mean);
 }
 
 double LeastSquaresVariance(const float* C, const double* X, Periods T, double q) {

@@ -28,6 +28,9 @@ double LogQ(const float* C, const double* X, Periods T);
 // X > 0: the profile objective of the lognormal model. Summed in double
 // about the first r (see the definition), answered in Single.
 float LogVariance(const float* C, const double* X, Periods T);
+// The same in double, for the production models, whose trajectories can
+// amplify a change of the parameters far below a Single's resolution.
+double LogVariancePrecise(const float* C, const double* X, Periods T);
 
 // The sums of LogVariance, taken one period at a time in period order, for
 // a trajectory that adds its periods as it makes them: the logs then run
@@ -45,8 +48,8 @@ class LogVarianceSums {
         s2_ += dev * dev;
         ++n_;
     }
-    // LogVariance of the periods added.
-    float Value() const;
+    // LogVariance of the periods added, in double.
+    double Value() const;
 
   private:
     double shift_ = 0.0, s1_ = 0.0, s2_ = 0.0;

@@ -1,5 +1,7 @@
 #include "ErrorModel.h"
 
+#include <cmath>
+
 #include "Checked.h"
 #include "ModelCatalogue.h"
 #include "modMIVOGlobals.h"
@@ -96,10 +98,16 @@ StartPolicy ErrorModel::Starts() const {
         case ErrorKind::Gamma:
             p.fixedKeepsUserStart = true;
             p.fixedBoundAtMaxStock = true;
-            p.singleEstimates = true;
             p.reevaluateAtEstimate = true;
             p.gammaPair = true;
             break;
     }
     return p;
+}
+
+double ErrorModel::LikelihoodExcess(double value, double minimum, int32_t n) const {
+    if (Gamma()) return value - minimum;
+    // A perfect fit leaves no scale to compare with.
+    if (!(minimum > 0.0)) return 0.0;
+    return n / 2.0 * std::log(value / minimum);
 }

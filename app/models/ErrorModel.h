@@ -24,7 +24,6 @@ struct StartPolicy {
     bool fixedKeepsUserStart = false;   // a fixed parameter stays at the user's start
     bool boundAtMaxStock = false;       // both parameters bounded by the largest stock
     bool fixedBoundAtMaxStock = false;  // a fixed parameter bounded by the largest stock
-    bool singleEstimates = false;       // the minimiser's K and r kept as Singles
     // The criterion runs again at the returned point, so that q (and the
     // gamma pair) belong to it and not to the minimiser's last trial.
     bool reevaluateAtEstimate = false;
@@ -78,6 +77,11 @@ class ErrorModel {
     bool FitsByRegression(int32_t modelType) const;
     // The production model's start rules under this error model.
     StartPolicy Starts() const;
+    // How far the criterion value lies above minimum, in log-likelihood
+    // units, over n periods: the gamma criterion is the negative
+    // log-likelihood itself; a variance criterion's profile log-likelihood
+    // is -n/2·ln(value). 0 where the minimum is 0.
+    double LikelihoodExcess(double value, double minimum, int32_t n) const;
 
   private:
     int32_t code_ = 0;

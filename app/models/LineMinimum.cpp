@@ -1,14 +1,15 @@
 #include "LineMinimum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mivo::minimum {
 
 namespace {
 constexpr double kGold = 1.618033988749895;
-constexpr double kR = 0.618033988749895;  // 1 / kGold
-constexpr double kC = 1.0 - kR;
-// Golden-section steps at most: a bracket 1E+30 times the tolerance.
+constexpr double kC = 1.0 - 1.0 / kGold;  // the golden section's smaller part
+// Steps of the search within the bracket at most: golden sections alone
+// shrink a bracket 1E+30 times the tolerance in this many.
 constexpr int kMaxGolden = 150;
 }  // namespace
 
@@ -69,36 +70,59 @@ LinePoint LineMinimum(const std::function<double(double)>& f, double x0, double 
             break;
         }
     }
-    // Golden section on [end1, end2] about mid, always keeping the lowest.
-    double x0g = end1.x, x3 = end2.x, x1, x2;
-    double f1, f2;
-    if (std::fabs(x3 - mid.x) > std::fabs(mid.x - x0g)) {
-        x1 = mid.x;
-        f1 = mid.value;
-        x2 = mid.x + kC * (x3 - mid.x);
-        f2 = at(x2).value;
-    } else {
-        x2 = mid.x;
-        f2 = mid.value;
-        x1 = mid.x - kC * (mid.x - x0g);
-        f1 = at(x1).value;
-    }
-    for (int i = 0; i < kMaxGolden && std::fabs(x3 - x0g) > how.tol; ++i) {
-        if (f2 < f1) {
-            x0g = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = kR * x2 + kC * x3;
-            f2 = at(x2).value;
+    // Brent's search on [end1, end2] about mid: a parabola through the three
+    // lowest points where it steps well inside the bracket, else a golden
+    // section of the larger part; it always keeps the lowest point met. A
+    // floor that is smooth takes a few parabolic steps, one next to a cliff
+    // of penalties falls back on golden sections.
+    double a = std::min(end1.x, end2.x), b = std::max(end1.x, end2.x);
+    LinePoint best = mid, second = mid, third = mid;  // x, w, v of Brent's method
+    double move = 0.0, before = 0.0;                  // the last move and the one before
+    for (int i = 0; i < kMaxGolden && b - a > how.tol; ++i) {
+        const double m = (a + b) / 2.0;
+        const double tol1 = how.tol / 4.0;
+        double u = 0.0;
+        bool parabolic = false;
+        if (std::fabs(before) > tol1 && best.value < how.penalty && second.value < how.penalty &&
+            third.value < how.penalty) {
+            const double r = (best.x - second.x) * (best.value - third.value);
+            double q = (best.x - third.x) * (best.value - second.value);
+            double p = (best.x - third.x) * q - (best.x - second.x) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0) p = -p;
+            q = std::fabs(q);
+            // Inside the bracket and less than half the move before last.
+            if (q != 0.0 && std::fabs(p) < std::fabs(0.5 * q * before) && p > q * (a - best.x) &&
+                p < q * (b - best.x)) {
+                before = move;
+                move = p / q;
+                u = best.x + move;
+                if (u - a < 2.0 * tol1 || b - u < 2.0 * tol1) move = best.x < m ? tol1 : -tol1;
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            before = best.x >= m ? a - best.x : b - best.x;
+            move = kC * before;
+        }
+        u = best.x + (std::fabs(move) >= tol1 ? move : (move > 0.0 ? tol1 : -tol1));
+        const LinePoint pu = at(u);
+        if (pu.value < best.value) {
+            (u >= best.x ? a : b) = best.x;
+            third = second;
+            second = best;
+            best = pu;
         } else {
-            x3 = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = kR * x1 + kC * x0g;
-            f1 = at(x1).value;
+            (u < best.x ? a : b) = u;
+            if (pu.value <= second.value || second.x == best.x) {
+                third = second;
+                second = pu;
+            } else if (pu.value <= third.value || third.x == best.x || third.x == second.x) {
+                third = pu;
+            }
         }
     }
-    return done(f1 <= f2 ? LinePoint{x1, f1} : LinePoint{x2, f2});
+    return done(best);
 }
 
 }  // namespace mivo::minimum

@@ -1,7 +1,8 @@
 #pragma once
 // The minimum of a function of one variable from a point: a downhill walk
-// with growing steps until the function rises again, then golden-section
-// search within that bracket. A value the function rejects (a penalty) is
+// with growing steps until the function rises again, then Brent's search
+// (Brent 1973: parabolic steps, golden sections where they fail) within
+// that bracket. A value the function rejects (a penalty) is
 // only a high value: the search never leaves the lowest point it has met,
 // so a minimum next to a cliff of penalties is found from either side.
 #include <functional>

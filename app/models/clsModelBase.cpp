@@ -282,9 +282,11 @@ float clsModelBase::LnVarForMinimisation() {
     }
 }
 
-float clsModelBase::LnVarForMinimisation(const mivo::criteria::LogVarianceSums& sums) {
+double clsModelBase::LnVarPrecise(const mivo::criteria::LogVarianceSums* sums) {
     try {
-        return sums.Value();
+        if (sums) return sums->Value();
+        return mivo::criteria::LogVariancePrecise(Per().CatchVector.data(), Per().XVec.data(),
+                                                  ToggledPeriods());
     } catch (...) {
         RaiseUnexpected("_LnVarForMinimisation", true);
     }
@@ -600,8 +602,9 @@ constexpr double kRestFall = 1e-6;
 constexpr double kRestartSpread = 0.1;
 }  // namespace
 
-clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
-                                                     int32_t convergeOn) {
+clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, int32_t convergeOn,
+                                                     int32_t oneRunIts) {
+    const bool oneRun = oneRunIts > 0;
     RestPoint rest;
     rest.value = modNelMeadMaths::NoValue;
     SimplexStart run = start;
@@ -609,6 +612,10 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
     for (int32_t i = 1; i <= kMaxRestRuns; ++i) {
         std::unique_ptr<clsNelMead> nm = NewMinimiser(run.n);
         nm->ConvergeOn(static_cast<ConvergeType>(convergeOn));
+        if (oneRun) {
+            nm->AmoebaIts(std::min(nm->AmoebaIts(), oneRunIts));
+            nm->QuietStepLimit(true);
+        }
         for (int32_t k = 1; k <= run.n; ++k) {
             nm->SetParameter(k, run.lo[k - 1], run.hi[k - 1], run.rangeLo[k - 1],
                              run.rangeHi[k - 1]);
@@ -635,6 +642,14 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start,
         double x[2] = {0.0, 0.0};
         for (int32_t k = 1; k <= run.n; ++k)
             x[k - 1] = converged ? nm->Parameter(k) : nm->BestSoFar(k);
+        if (oneRun) {
+            rest.atRest = converged;
+            rest.stepLimit = !converged;
+            rest.value = value;
+            for (int32_t k = 0; k < run.n; ++k) rest.x[k] = x[k];
+            rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            return rest;
+        }
         const bool lowered = !haveBest || value < rest.value - kRestFall * std::fabs(rest.value);
         if (!haveBest || value < rest.value) {
             rest.value = value;

@@ -355,8 +355,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     double LnFitComputeQ();
     // Population variance of ln(C(t)/X(t)) over the periods of T with X > 0.
     float LnVarForMinimisation();
-    // The same from the sums the trajectory took as it went.
-    float LnVarForMinimisation(const mivo::criteria::LogVarianceSums& sums);
+    // The same in double: from the sums the trajectory took as it went,
+    // where given, else from the trajectory.
+    double LnVarPrecise(const mivo::criteria::LogVarianceSums* sums);
     // Mean of (C(t) - X(t)·Q)² over T; 0 with fewer than two periods.
     double ComputeLSQVariance();
     // d/dν of the gamma profile log-likelihood over T, in Single steps.
@@ -464,10 +465,14 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
         double x[2] = {0.0, 0.0};
         double value = 0.0;
         int32_t runs = 0;
+        // A single run that stopped on the step limit.
+        bool stepLimit = false;
         // Why it is not at rest, for the failure message.
         std::string report;
     };
-    RestPoint MinimiseToRest(const SimplexStart& start, int32_t convergeOn);
+    // With oneRunIts, the first run alone, of at most that many iterations:
+    // at rest where it converged, else stopped on the step limit or failed.
+    RestPoint MinimiseToRest(const SimplexStart& start, int32_t convergeOn, int32_t oneRunIts = 0);
     // The simplex over a single stock parameter from start (second vertex
     // start·kSimplexSpread, bounds 0..kMaxStock); a run that does not
     // converge, or never met a feasible trial, raises the minimiser's

@@ -1,5 +1,6 @@
 #include "clsProduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -14,7 +15,6 @@
 #include "clsBootStrap.h"
 #include "clsMIVOData.h"
 #include "clsMultReg.h"
-#include "clsRegression.h"
 #include "modGammLn.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
@@ -37,11 +37,47 @@ constexpr double kValleyFall = 1e-6;
 // which no r survives would otherwise climb until the trajectory overflows.
 constexpr double kMostValleyR = 100.0;
 // The fit's scan along the valley: steps of ln K, and how many each way
-// (K from a twentieth to twenty times the best point's).
-constexpr double kScanStep = 0.1;
-constexpr int32_t kScanSteps = 30;
-constexpr mivo::minimum::LineSearch kAcrossValley{1e-4, 1e-7, 60, clsModelBase::kPenaltyInfeasible};
-constexpr mivo::minimum::LineSearch kAlongValley{1e-2, 1e-5, 60, clsModelBase::kPenaltyInfeasible};
+// (K from a 36th to 36 times the best point's), each the lowest
+// over r to a coarse tolerance: enough to tell a second valley.
+constexpr double kScanStep = 0.4;
+constexpr int32_t kScanSteps = 9;
+constexpr mivo::minimum::LineSearch kScanAcross{1e-2, 1e-2, 60, clsModelBase::kPenaltyInfeasible};
+constexpr mivo::minimum::LineSearch kAcrossValley{1e-4, 1e-11, 60,
+                                                  clsModelBase::kPenaltyInfeasible};
+constexpr mivo::minimum::LineSearch kAlongValley{2e-3, 1e-5, 60, clsModelBase::kPenaltyInfeasible};
+// How close to the edge where the stock crashes a point at rest lies when
+// the valley through it is narrower than a simplex follows, relative to r.
+constexpr double kEdgeProbe = 1e-3;
+// The reported K and r are Singles: the rounded pair, or one of its
+// neighbours up to this many roundings away in K and in r, must lie within
+// kSingleExcess log-likelihood units of the minimum found in double. That
+// is a tenth of a standard error's worth of likelihood at most.
+constexpr int32_t kSingleNeighboursK = 2, kSingleNeighboursR = 16;
+// Where none of those comes that close: the Singles of K up to this many
+// roundings either way along the valley, each with the three Singles of r
+// nearest the floor, whose slope is measured kSlopeStep of ln K away with
+// the lowest over ln r found to about a thousandth of a Single's rounding.
+constexpr int32_t kValleyNeighbours = 512;
+constexpr double kSlopeStep = 1e-6;
+constexpr mivo::minimum::LineSearch kFloorInDouble{1e-9, 1e-13, 80,
+                                                   clsModelBase::kPenaltyInfeasible};
+constexpr double kSingleExcess = 1e-3;
+// A variance criterion within this share of the catches' mean square (the
+// log criterion: within this itself) of the minimum is a perfect fit's:
+// Single data carry rounding of about 1E-7, whose square is 1E-14.
+constexpr double kPerfectFitShare = 1e-12;
+const char* const kNotDeterminedText =
+    "The data do not determine K and r to the digits a data set keeps: at the estimates "
+    "rounded to those digits the fitted stock crashes or fits the catches clearly worse. No "
+    "estimates are shown.";
+// Iterations of a start's run: enough for a start in the basin of the
+// minimum to come near it; a start that runs off towards an ever larger
+// stock is not followed further, and the lowest start is carried on to
+// rest with the full count.
+constexpr int32_t kStartIts = 60;
+// The second vertex of the simplex that carries the lowest start on: the
+// point moved by this factor in each free parameter.
+constexpr double kRestSpread = 1.1;
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
 // Growth rate of the starting estimates.
@@ -51,7 +87,6 @@ constexpr double kStartR = 0.1;
 
 clsProduction::clsProduction() : clsModelBase("clsProduction", "PRODUCTION MODEL") {
     objContour = mivo::Services::NewContourWindow();
-    objRegression = std::make_unique<clsRegression>();
 }
 
 clsProduction::~clsProduction() = default;
@@ -174,31 +209,42 @@ void clsProduction::StepBiomass() {
     double* X = Per().XVec.data();
 
     PopCrashed_ = WorkEsts.K < 0.0;
-    B[0] = PopCrashed_ ? 0.0f : mivo::CheckedSingle(static_cast<double>(InitDep_) * WorkEsts.K);
+    // The biomass is stepped in double and stored as Singles. Below the
+    // biomass at MSY, removing the observed catches amplifies any change
+    // of the trajectory, over a long series by 10^4 and more: stepped in
+    // Single, the criterion would be mostly rounding.
+    const double B1 = PopCrashed_ ? 0.0 : static_cast<double>(InitDep_) * WorkEsts.K;
+    B[0] = mivo::CheckedSingle(B1);
     SumX_ = 0.0;
-    // P(B) of the Schaefer and Fox forms inline and unchecked; a fault of
-    // any step (overflow, a bad log, a division by zero) leaves a value that
-    // is not finite, and one test after the loop raises it. The other form
-    // keeps its checked function.
+    // P(B) inline and unchecked for K > 0: a fault of any step (overflow, a
+    // bad log or power) leaves a value that is not finite, and one test
+    // after the loop raises it. Another K keeps the checked function.
     const double K = WorkEsts.K, r = WorkEsts.r;
     const int32_t form = WhichMeth_;
     const double lnK = form == mtFox && K > 0.0 ? std::log(K) : 0.0;
-    auto production = [&](float b) -> float {
-        if (b <= 0.0f) return 0.0f;
-        if (form == mtSchaefer) return static_cast<float>((1.0 - b / K) * r * b);
-        if (form == mtFox) {
-            if (!(K > 0.0)) return ProductionFunction(b);
-            return static_cast<float>(r * b * (lnK - std::log(static_cast<double>(b))));
+    const double z = Z_;
+    auto production = [&](double b) -> double {
+        if (b <= 0.0) return 0.0;
+        if (form == mtSchaefer) return (1.0 - b / K) * r * b;
+        if (form == mtFox && K > 0.0) return r * b * (lnK - std::log(b));
+        if (form == mtPellaTomlinson && K > 0.0) {
+            const double x = b / K;
+            return r * b * (1.0 - (z == 1.0 ? x : z == 2.0 ? x * x : std::pow(x, z)));
         }
-        return ProductionFunction(b);
+        return Production(K, r, b);
     };
-    double guard = 0.0;  // the sum of every Single stored: finite unless one is not
+    double guard = 0.0;  // the sum of every value stepped or stored: finite unless one is not
     // B(s) and the crash flag stay in registers from one period to the next:
     // the step is one long chain of dependent operations, and reading them
     // back from memory would lengthen it.
     bool crashed = PopCrashed_;
-    float cur = B[0];
+    double cur = B1;
     const int32_t lag = Lag;
+    // The lagged production reads the biomass in double too.
+    if (lag > 0 && lagged_.size() < static_cast<size_t>(nd))
+        lagged_.resize(static_cast<size_t>(nd));
+    double* Bd = lag > 0 ? lagged_.data() : nullptr;
+    if (Bd) Bd[0] = B1;
     const bool diy = DIYTCatch_;
     // The log model's sums run over the toggled periods 1..NAPoints, which
     // are the periods stepped here when the last stepped is NAPoints;
@@ -210,30 +256,33 @@ void clsProduction::StepBiomass() {
     for (int32_t t = 2; t <= nd; ++t) {
         if (crashed) {
             B[t - 1] = 0.0f;
+            if (Bd) Bd[t - 1] = 0.0;
             continue;
         }
         const int32_t s = t - 1;  // the period being stepped
         // P from the biomass Lag periods back, or from B(1) before that.
         const int32_t l = s - lag;
-        const float P = production(lag == 0 ? cur : (l >= 2 ? B[l - 1] : B[0]));
+        const double P = production(lag == 0 ? cur : (l >= 2 ? Bd[l - 1] : Bd[0]));
         // The end biomass if the catch were q·E·(B(s) + Bend)/2:
         // Bend = (B(s)·(2 - q·E) + 2·P) / (2 + q·E).
         const double E = d.Effort(s);
         const double qE = q * E;
-        const auto Bend = static_cast<float>((cur * (2.0 - qE) + 2.0 * P) / (2.0 + qE));
-        const auto mid = static_cast<float>((static_cast<double>(Bend) + cur) / 2.0);
-        Bm[s - 1] = mid;
+        const double Bend = (cur * (2.0 - qE) + 2.0 * P) / (2.0 + qE);
+        const double mid = (Bend + cur) / 2.0;
+        Bm[s - 1] = static_cast<float>(mid);
         if (diy && s > orig) C[s - 1] = static_cast<float>(E * q * mid);
         const float c = C[s - 1];
-        float next = static_cast<float>(static_cast<double>(P) + cur - c);
-        guard += static_cast<double>(P) + Bend + mid + c + next;
-        if (next < 0.0f) {
+        double next = P + cur - c;
+        guard += P + Bend + mid + c + next + Bm[s - 1];
+        if (next < 0.0) {
             crashed = true;
-            next = 0.0f;
+            next = 0.0;
         }
-        B[t - 1] = next;
+        B[t - 1] = static_cast<float>(next);
+        guard += B[t - 1];
+        if (Bd) Bd[t - 1] = next;
         if (d.ToggledIn(s) && !crashed) {
-            X[s - 1] = E * (static_cast<double>(next) + cur) / 2.0;
+            X[s - 1] = E * (next + cur) / 2.0;
             sumX += X[s - 1];
             if (logSums) logSums->Add(Y[s - 1], X[s - 1]);
         }
@@ -399,8 +448,7 @@ double clsProduction::MinLSQFunction(double K, double r) {
             case Trial::Evaluated:
                 break;
         }
-        // Y(t) = q·X(t) through the origin, weighted; X from the Single
-        // biomass sum, as the trajectory stores it.
+        // Y(t) = q·X(t) through the origin, weighted.
         // Every element is written below, so the arrays are only sized when
         // the number of periods changed.
         clsMIVOData& d = *objDataSet;
@@ -422,29 +470,35 @@ double clsProduction::MinLSQFunction(double K, double r) {
                 regX[i] = regY[i] = std::nullopt;
                 continue;
             }
-            const float Bsum = Per().Nt(t) + Per().Nt(t + 1);
-            X[i] = (0.5 * d.Effort(t)) * Bsum;
+            X[i] = Per().XVec(t);
             Y[i] = Per().CatchVector(t);
             regX[i] = X[i];
             regY[i] = Y[i];
         }
-        objRegression->Create(na);
-        objRegression->Weights(lsqW_);
-        objRegression->X(lsqX_);
-        objRegression->Y(lsqY_);
-        objRegression->Fit();
-        Q_ = objRegression->NoConstantB();
-        const double v = objRegression->NoConstantVarY();
+        // The weighted slope through the origin, q = ΣwXY / ΣwX², and the
+        // variance about it from the residuals themselves: from the sums
+        // (ΣwY² - (ΣwXY)²/ΣwX²) it would cancel near a perfect fit into
+        // rounding noise that the minimiser chases.
+        double sw = 0.0, sxx = 0.0, sxy = 0.0;
+        for (int32_t i = 0; i < na; ++i) {
+            sw += W[i];
+            sxx += W[i] * X[i] * X[i];
+            sxy += W[i] * X[i] * Y[i];
+        }
+        const double q = mivo::CheckedDiv(sxy, sxx);
+        double ssr = 0.0;
+        for (int32_t i = 0; i < na; ++i) {
+            const double e = Y[i] - q * X[i];
+            ssr += W[i] * e * e;
+        }
+        Q_ = q;
+        const double v = mivo::CheckedDiv(mivo::Checked(ssr), sw);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
         RaiseUnexpected("_MinLSQFunction", true);
     }
 }
-
-// The log and gamma objectives see K and r rounded to Single and answer in
-// Single; the limit of K is compared in Single too.
-constexpr float kMaxStockSingle = static_cast<float>(clsModelBase::kMaxStock);
 
 double clsProduction::MinLogFunction(double p1, double p2) {
     try {
@@ -454,18 +508,17 @@ double clsProduction::MinLogFunction(double p1, double p2) {
             clsProduction& m;
             ~SumsInUse() { m.logSums_ = nullptr; }
         } inUse{*this};
-        const Trial trial =
-            TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle, &sums);
+        const Trial trial = TrialAt(p1, p2, kMaxStock, &sums);
         const bool summed = logSums_ && trial == Trial::Evaluated;
         logSums_ = nullptr;
         switch (trial) {
             case Trial::KTooLarge:
             case Trial::Infeasible:
-                return static_cast<float>(kPenaltyOutOfRange);
+                return kPenaltyOutOfRange;
             case Trial::Evaluated:
                 break;
         }
-        const float v = summed ? LnVarForMinimisation(sums) : LnVarForMinimisation();
+        const double v = LnVarPrecise(summed ? &sums : nullptr);
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -475,18 +528,18 @@ double clsProduction::MinLogFunction(double p1, double p2) {
 
 double clsProduction::MinGammaFunction(double p1, double p2) {
     try {
-        switch (TrialAt(mivo::CheckedSingle(p1), mivo::CheckedSingle(p2), kMaxStockSingle)) {
+        switch (TrialAt(p1, p2, kMaxStock)) {
             case Trial::KTooLarge:
-                return static_cast<float>(kPenaltyOutOfRange);
+                return kPenaltyOutOfRange;
             case Trial::Infeasible:
-                return static_cast<float>(kPenaltyInfeasible);
+                return kPenaltyInfeasible;
             case Trial::Evaluated:
                 break;
         }
         // Not rounded to Single: on real series the simplex otherwise meets
         // the function test with its vertices still apart and the fit fails.
         const double v = GammaMinimisation();
-        if (Gam().Failed()) return static_cast<float>(kPenaltyInfeasible);
+        if (Gam().Failed()) return kPenaltyInfeasible;
         ValidEvalSeen_ = true;
         return v;
     } catch (...) {
@@ -503,52 +556,175 @@ void clsProduction::ReDimFitArrays() {
 // --- final estimation ---
 
 std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, double r,
-                                                                      double value, bool scan) {
+                                                                      double value, bool walk,
+                                                                      bool scan) {
     using mivo::minimum::LineMinimum;
     using mivo::minimum::LinePoint;
     ValleyPoint lowest{K, r, value};
     // In ln K and ln r. The r of the last minimum over r, moved along the
     // valley's slope, starts the next.
     double lastA = std::log(K), lastB = std::log(r);
+    double slope = kValleySlope;
     // The walks may step far: a K beyond the largest stock, or an r above
     // kMostValleyR, is rejected without a trial.
-    auto lowestOverR = [&](double a) {
+    auto lowestOverR = [&](double a, const mivo::minimum::LineSearch& across) {
         const double Ka = std::exp(a);
         if (!(Ka <= kMaxStock)) return kPenaltyOutOfRange;
         auto atR = [&](double b) {
             const double rb = std::exp(b);
             return !(rb <= kMostValleyR) ? kPenaltyOutOfRange : Criterion(Ka, rb);
         };
-        const double b0 = lastB - kValleySlope * (a - lastA);
-        const LinePoint p = LineMinimum(atR, b0, atR(b0), kAcrossValley);
+        // From the nearer of the last floor point and the lowest met: a
+        // prediction from far along the valley may start on another wall.
+        const bool fromLowest = std::fabs(a - std::log(lowest.K)) < std::fabs(a - lastA);
+        const double b0 = fromLowest ? std::log(lowest.r) - slope * (a - std::log(lowest.K))
+                                     : lastB - slope * (a - lastA);
+        const LinePoint p = LineMinimum(atR, b0, atR(b0), across);
         if (p.value < lowest.value) lowest = {Ka, std::exp(p.x), p.value};
+        // The valley bends: the next prediction follows the slope between
+        // the last two points of its floor.
+        if (a != lastA && p.value < kPenaltyInfeasible && std::isfinite(p.x))
+            slope = -(p.x - lastB) / (a - lastA);
         lastA = a;
         lastB = p.x;
         return p.value;
     };
-    // A point at rest may still lie on the valley's wall, a few roundings
-    // of r away from its floor: the walk along the floor starts from the
-    // floor.
-    const double a0 = lastA;
-    double startValue = lowestOverR(a0);
     if (scan) {
-        // A series whose effort only rises or only falls may leave a second
+        // A series whose effort only rises or only falls, or that drives the
+        // stock into the discrete dynamics' oscillations, may leave a second
         // valley further along, at a K many times larger or smaller: the
-        // floor is scanned both ways in steps of kScanStep in ln K, until
-        // no r survives, and the walk starts from the lowest point met.
-        const double b0 = lastB;
+        // floor is scanned coarsely both ways until no r survives. Any
+        // point lower than the start is a real value of the criterion;
+        // the walk below finds the floor about the lowest.
+        const double a0 = lastA, b0 = lastB;
         for (const double dir : {1.0, -1.0}) {
             lastA = a0;
             lastB = b0;
+            slope = kValleySlope;
             for (int32_t i = 1; i <= kScanSteps; ++i)
-                if (lowestOverR(a0 + dir * i * kScanStep) >= kPenaltyInfeasible) break;
+                if (lowestOverR(a0 + dir * i * kScanStep, kScanAcross) >= kPenaltyInfeasible) break;
         }
+        slope = kValleySlope;
         lastA = std::log(lowest.K);
         lastB = std::log(lowest.r);
-        startValue = lowest.value;
+        if (!walk && !(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
     }
-    LineMinimum(lowestOverR, lastA, startValue, kAlongValley);
+    // A point at rest may lie on the valley's wall, a few roundings of r
+    // away from its floor: the floor under it and a step away either way.
+    // It walks only where one of them lies below the point: a simplex that
+    // came to rest on a broad minimum leaves nothing to walk.
+    const double a0 = lastA;
+    double startA = a0, lowestSide = lowestOverR(a0, kAcrossValley);
+    const double b0 = lastB;
+    const double fall = kValleyFall * std::fabs(value);
+    for (const double dir : {1.0, -1.0}) {
+        lastA = a0;
+        lastB = b0;
+        const double v = lowestOverR(a0 + dir * kAlongValley.step, kAcrossValley);
+        if (v < lowestSide) {
+            lowestSide = v;
+            startA = a0 + dir * kAlongValley.step;
+        }
+    }
+    if (!(lowest.value < value - fall)) return std::nullopt;
+    lastA = startA;
+    lastB = std::log(lowest.r);
+    LineMinimum([&](double a) { return lowestOverR(a, kAcrossValley); }, startA, lowestSide,
+                kAlongValley);
     if (!(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
+    return lowest;
+}
+
+bool clsProduction::NextToCrashEdge(double K, double r) {
+    return Criterion(K, r * (1.0 - kEdgeProbe)) >= kPenaltyInfeasible;
+}
+
+clsModelBase::SimplexStart clsProduction::CarryOn(const SimplexStart& start, double K,
+                                                  double r) const {
+    SimplexStart from = start;
+    const double x[2] = {K, r};
+    for (int32_t k = 0; k < 2; ++k) {
+        from.lo[k] = x[k];
+        if (start.lo[k] == start.hi[k])
+            from.hi[k] = x[k];
+        else
+            from.hi[k] =
+                x[k] * (x[k] * kRestSpread <= from.rangeHi[k] ? kRestSpread : 1.0 / kRestSpread);
+    }
+    return from;
+}
+
+std::optional<clsProduction::ValleyPoint> clsProduction::SettleOnSingles(double K, double r,
+                                                                         double value) {
+    const std::vector<int16_t>& T = ToggledPeriods();
+    const auto n = static_cast<int32_t>(T.size());
+    // Near a perfect fit the criterion is the rounding of the data: any
+    // pair whose criterion lies within that of the minimum fits as well.
+    double floor = 0.0;
+    // The gamma fit's catches scatter with a CV of 1/√(ν·X): a perfect fit's
+    // has a shape that puts that below the rounding of Single data.
+    const bool perfectGamma =
+        Errors().Gamma() && Gam().Shape() * SumX_ / std::max(n, 1) * kPerfectFitShare > 1.0;
+    if (perfectGamma) {
+        floor = kPenaltyInfeasible;
+    } else if (Errors().Log()) {
+        floor = kPerfectFitShare;
+    } else if (Errors().LeastSquares()) {
+        for (int16_t t : T)
+            floor += Reg().Wt(t).value_or(1.0) * Per().CatchVector(t) * Per().CatchVector(t);
+        floor *= kPerfectFitShare / std::max(n, 1);
+    }
+    auto close = [&](double v) {
+        if (!(v < kPenaltyInfeasible)) return false;
+        return v - value <= floor || Errors().LikelihoodExcess(v, value, n) <= kSingleExcess;
+    };
+    const float K0 = mivo::CheckedSingle(K), r0 = mivo::CheckedSingle(r);
+    ValleyPoint lowest{K0, r0, Criterion(K0, r0)};
+    if (close(lowest.value)) return lowest;
+    // Where the valley is narrower than a Single's rounding of r, the
+    // rounded pair may crash: the lowest of its neighbours a few roundings
+    // away. A parameter held fixed keeps its value.
+    const int32_t kSteps = Fixed1_ ? 0 : kSingleNeighboursK;
+    const int32_t rSteps = Fixed2_ ? 0 : kSingleNeighboursR;
+    auto stepped = [](float v, int32_t k) {
+        for (; k > 0; --k) v = std::nextafter(v, std::numeric_limits<float>::max());
+        for (; k < 0; ++k) v = std::nextafter(v, 0.0f);
+        return v;
+    };
+    for (int32_t i = -kSteps; i <= kSteps; ++i)
+        for (int32_t j = -rSteps; j <= rSteps; ++j) {
+            const float Ki = stepped(K0, i), rj = stepped(r0, j);
+            if ((i == 0 && j == 0) || !(Ki > 0.0f) || !(rj > 0.0f)) continue;
+            const double v = Criterion(Ki, rj);
+            if (v < lowest.value) lowest = {Ki, rj, v};
+        }
+    if (close(lowest.value) || Fixed1_ || Fixed2_) {
+        if (!close(lowest.value)) return std::nullopt;
+        return lowest;
+    }
+    // Narrower still, the floor passes between the Singles near the pair:
+    // along the valley, the Single K up to kValleyNeighbours roundings either way,
+    // each with the Singles of r nearest the floor there. The floor's slope
+    // is measured in double a millionth of ln K away.
+    using mivo::minimum::LineMinimum;
+    const double lnK = std::log(K), lnR = std::log(r);
+    const double a1 = lnK + kSlopeStep;
+    auto atB = [&](double b) { return Criterion(std::exp(a1), std::exp(b)); };
+    const double b1 = LineMinimum(atB, lnR, atB(lnR), kFloorInDouble).x;
+    const double slope = (b1 - lnR) / kSlopeStep;
+    for (int32_t i = -kValleyNeighbours; i <= kValleyNeighbours; ++i) {
+        const float Ki = stepped(K0, i);
+        if (!(Ki > 0.0f)) continue;
+        const float rPredicted =
+            mivo::CheckedSingle(std::exp(lnR + slope * (std::log(static_cast<double>(Ki)) - lnK)));
+        for (int32_t j = -1; j <= 1; ++j) {
+            const float rj = stepped(rPredicted, j);
+            if (!(rj > 0.0f)) continue;
+            const double v = Criterion(Ki, rj);
+            if (v < lowest.value) lowest = {Ki, rj, v};
+        }
+    }
+    if (!close(lowest.value)) return std::nullopt;
     return lowest;
 }
 
@@ -569,10 +745,6 @@ void clsProduction::RunStarts(const std::string& proc) {
     // Makes (K, r), whose criterion is v, the best point; False where its
     // gamma shape search fails.
     auto keep = [&](double K, double r, double v) {
-        if (policy.singleEstimates) {
-            K = mivo::CheckedSingle(K);
-            r = mivo::CheckedSingle(r);
-        }
         // q and the gamma pair must belong to the point, not to the last
         // trial the minimiser happened to make. (The log fit takes q from
         // the final trajectory later.)
@@ -595,6 +767,22 @@ void clsProduction::RunStarts(const std::string& proc) {
         if (policy.varianceIsCriterion) bestEst.Var = v;
         return true;
     };
+    // A start that did not come to rest but went lower than the point kept
+    // shows that the point kept is no minimum.
+    std::vector<RestPoint> unsettledPoints;
+    auto unsettled = [&](const RestPoint& p) {
+        if (ValidEvalSeen_ && p.value < kPenaltyInfeasible) unsettledPoints.push_back(p);
+        if (ValidEvalSeen_ && p.value < lowestUnsettled) {
+            lowestUnsettled = p.value;
+            unsettledText = p.report;
+            unsettledAt[0] = p.x[0];
+            unsettledAt[1] = p.x[1];
+        }
+    };
+    bool haveLowest = false;
+    RestPoint lowest;
+    double lowestShape = 0.0, lowestRate = 0.0;
+    SimplexStart lowestFrom;
     for (int32_t i = 1; i <= nStarts; ++i) {
         ValidEvalSeen_ = false;
         if (policy.restartEvalCount) EvalCount = 0;
@@ -627,27 +815,49 @@ void clsProduction::RunStarts(const std::string& proc) {
         // On long series the minimum lies in a narrow valley along which K
         // and r trade in proportion: straight in their logarithms.
         simplex.logScale[0] = simplex.logScale[1] = true;
-        const RestPoint rest = MinimiseToRest(simplex, gConvergeOn);
-
-        if (!rest.atRest || !ValidEvalSeen_) {
-            failText = rest.report;
-            // A start that did not converge but went lower than the one kept
-            // shows that the one kept is no minimum.
-            if (ValidEvalSeen_ && rest.value < lowestUnsettled) {
-                lowestUnsettled = rest.value;
-                unsettledText = rest.report;
-                unsettledAt[0] = rest.x[0];
-                unsettledAt[1] = rest.x[1];
-            }
+        // Each start makes one run; only the lowest is carried on to rest.
+        const RestPoint run = MinimiseToRest(simplex, gConvergeOn, kStartIts);
+        if (!(run.atRest || run.stepLimit) || !ValidEvalSeen_) {
+            failText = run.report;
+            unsettled(run);
             continue;
         }
-        // A later start only replaces a strictly better one.
-        if (haveBest && !(rest.value < best)) continue;
-        keep(rest.x[0], rest.x[1], rest.value);
+        // Where a start is still on its way, the runaway check may need it.
+        if (!run.atRest) unsettled(run);
+        if (haveLowest && !(run.value < lowest.value)) continue;
+        haveLowest = true;
+        lowest = run;
+        lowestFrom = simplex;
+        // The gamma shape search of the run that carries it on starts from
+        // this run's last shape, not from a later start's, which may have run
+        // off far enough that no shape near it brackets the root.
+        lowestShape = Gam().Shape();
+        lowestRate = Gam().Rate();
+    }
+    // A fresh simplex from the lowest start's point, and again from each
+    // point it reaches, until the criterion no longer falls.
+    SimplexStart from = lowestFrom;
+    if (haveLowest) {
+        if (policy.gammaPair) Gam().SetPair(lowestShape, lowestRate);
+        from = CarryOn(lowestFrom, lowest.x[0], lowest.x[1]);
+        ValidEvalSeen_ = false;
+        const RestPoint rest = MinimiseToRest(from, gConvergeOn);
+        // A variance of 0 is a perfect fit, which nothing lowers: a simplex
+        // whose every vertex fits perfectly fails its tests, but is at rest.
+        const bool perfect = !Errors().Gamma() && ValidEvalSeen_ && rest.value == 0.0;
+        if ((!rest.atRest && !perfect) || !ValidEvalSeen_) {
+            failText = rest.report;
+            unsettled(rest);
+        } else {
+            keep(rest.x[0], rest.x[1], rest.value);
+        }
     }
     if (!haveBest) {
-        // A search that ran off towards an ever larger stock says so.
+        // A search that ran off towards an ever larger stock says so: where
+        // it ran so far that the criterion is only rounding, the check needs
+        // a point from earlier on its way.
         if (lowestUnsettled < kPenaltyInfeasible) RefuseRunaway(unsettledAt, lowestUnsettled, proc);
+        for (const RestPoint& p : unsettledPoints) RefuseRunaway(p.x, p.value, proc);
         RaiseMinimisationFailed(failText, proc);
     }
     if (lowestUnsettled < best) {
@@ -655,16 +865,44 @@ void clsProduction::RunStarts(const std::string& proc) {
         RaiseMinimisationFailed(unsettledText, proc);
     }
     RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
-    // Last, along the valley from a best point that does not run away:
-    // where the valley is narrower than any simplex, the lowest point over
-    // r at each K, searched over K.
+    // Last, along the valley from a best point that does not run away: a
+    // coarse scan far either way for a lower valley, from whose lowest point
+    // the simplex runs to rest again; then, where the point lies next to the
+    // crash edge, in a valley narrower than any simplex, the walk along its
+    // floor.
     if (!Fixed1_ && !Fixed2_) {
         // The gamma shape search starts from the last evaluation's shape:
         // that of the best point, not of whatever was tried last.
         if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
-        const std::optional<ValleyPoint> v = FollowValley(bestEst.K, bestEst.r, best, true);
-        if (v && keep(v->K, v->r, v->value)) RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
+        // The simplex run to rest from (K, r) replaces the best point where
+        // it goes lower.
+        auto carryOnFrom = [&](double K, double r) {
+            ValidEvalSeen_ = false;
+            const RestPoint rest = MinimiseToRest(CarryOn(from, K, r), gConvergeOn);
+            if (rest.atRest && ValidEvalSeen_ && rest.value < best &&
+                keep(rest.x[0], rest.x[1], rest.value))
+                RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
+        };
+        if (const std::optional<ValleyPoint> far =
+                FollowValley(bestEst.K, bestEst.r, best, false, true))
+            carryOnFrom(far->K, far->r);
+        if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
+        const std::optional<ValleyPoint> v = FollowValley(bestEst.K, bestEst.r, best);
+        // The refits follow such a valley too.
+        narrowValley_ = v.has_value();
+        if (v && keep(v->K, v->r, v->value)) {
+            RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
+            // Where the walk left the narrow part of the valley, the simplex
+            // finishes from its point.
+            carryOnFrom(v->K, v->r);
+        }
     }
+    // What is reported and stored is K and r as Singles, and everything
+    // reported comes from them.
+    if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
+    const std::optional<ValleyPoint> kept = SettleOnSingles(bestEst.K, bestEst.r, best);
+    if (!kept || !keep(kept->K, kept->r, kept->value))
+        RaiseMinimisationFailed(kNotDeterminedText, proc);
 
     FinalEstRec = bestEst;
     Q_ = bestEst.q;

@@ -16,10 +16,9 @@
 // to three starting growth rates and keeps the best.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "clsModelBase.h"
-
-class clsRegression;
 
 class clsProduction : public clsModelBase {
   public:
@@ -124,22 +123,34 @@ class clsProduction : public clsModelBase {
     // accepted start and its trajectory.
     void RunStarts(const std::string& proc);
     // From a point at rest whose criterion is value, the lowest point of the
-    // valley through it: the criterion's lowest over r at each K, searched
-    // over K (in their logarithms); with scan, from the lowest point of a
-    // scan of the valley's floor far either way. None where it finds nothing
-    // lower by more than a restart would count. The gamma shape search
-    // starts from the shape of the last evaluation: the caller makes it the
-    // point's.
+    // valley through it: with walk, the criterion's lowest over r at each
+    // K, searched over K (in their logarithms); with scan, first a coarse
+    // scan of the valley's floor far either way, the walk then starting
+    // from the lowest point met where that is lower (or always, with walk).
+    // None where it finds nothing lower by more than a restart would count.
+    // The gamma shape search starts from the shape of the last evaluation:
+    // the caller makes it the point's.
     struct ValleyPoint {
         double K, r, value;
     };
-    std::optional<ValleyPoint> FollowValley(double K, double r, double value, bool scan = false);
+    // The simplex of start moved to (K, r), its second vertex kRestSpread
+    // beyond in each free parameter: a run that carries a point on to rest.
+    SimplexStart CarryOn(const SimplexStart& start, double K, double r) const;
+    // K and r as the Singles a data set keeps, with their criterion: the
+    // rounded pair where its criterion is within a small excess of value
+    // (the minimum found in double), else the lowest of its nearest
+    // neighbours; none where no pair comes that close.
+    std::optional<ValleyPoint> SettleOnSingles(double K, double r, double value);
+    // Whether the stock crashes at K and an r a little below r: the point
+    // lies next to the crash edge, in a valley narrower than a simplex.
+    bool NextToCrashEdge(double K, double r);
+    std::optional<ValleyPoint> FollowValley(double K, double r, double value, bool walk = true,
+                                            bool scan = false);
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     float Z_ = 0.0f;
     int16_t ContEvals = 0;
     int32_t EvalCount = 0;
-    OwnedPart<clsRegression, OnWorkerCopy::Copied> objRegression;
 
   private:
     // The starting estimates proper; CalcInitEstimates adds the handler.
@@ -152,4 +163,9 @@ class clsProduction : public clsModelBase {
     // Where the trajectory adds the log model's sums as it goes; none
     // outside the log objective.
     mivo::criteria::LogVarianceSums* logSums_ = nullptr;
+    // Whether the fit's valley was narrower than its simplex: the walk along
+    // its floor went lower. Its refits then walk it as well.
+    bool narrowValley_ = false;
+    // The biomass in double, for a production that looks Lag periods back.
+    std::vector<double> lagged_;
 };

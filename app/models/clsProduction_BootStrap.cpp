@@ -52,15 +52,22 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     if (!RefitByMinimiser(2, {K0, r0}, {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond},
                           false, p, true, &value))
         return false;
-    // On a long series the fit lies next to the edge where the stock just
-    // survives the catches, in a valley far narrower than the simplex: a
-    // refit started there settles next to it, whatever its own data say.
-    // So the refit goes on along the valley, as the fit does.
+    // On a long series the fit may lie in a valley far narrower than the
+    // simplex (next to the edge where the stock just survives the catches,
+    // for one): a refit started there settles next to it, whatever its own
+    // data say. There the refit goes on along the valley, as the fit did.
     if (!Fixed1_ && !Fixed2_) {
-        if (const std::optional<ValleyPoint> v = FollowValley(p[0], p[1], value)) {
+        const std::optional<ValleyPoint> v = narrowValley_ || NextToCrashEdge(p[0], p[1])
+                                                 ? FollowValley(p[0], p[1], value)
+                                                 : std::nullopt;
+        if (v) {
             p[0] = v->K;
             p[1] = v->r;
             if (!RefitPointHolds(2, p, v->value)) return false;
+        } else {
+            // q, the gamma pair and the trajectory must be the point's, not
+            // those of the last trial after it.
+            Criterion(p[0], p[1]);
         }
     }
     const double K = p[0], r = p[1];

@@ -257,6 +257,9 @@ void clsNelMead::AMOEBA() {
 
         if (steps == maxSteps) {
             stepLimitReached_ = true;
+            // A run meant to stop short (a start the caller carries on) ends
+            // without an error to log.
+            if (quietStepLimit_) return;
             mivo::RaiseApp(2984, "_AMOEBA", "Maximum Iterations Exceeded");
         }
         ++steps;

@@ -29,6 +29,9 @@ class clsNelMead {
     int32_t IterationsOnConvergence() const noexcept { return iterations_; }
     // Whether the last run ended on the step limit (error 2984).
     bool StepLimitReached() const noexcept { return stepLimitReached_; }
+    // Whether reaching the step limit ends the run quietly rather than as an
+    // error that is logged; the run still reports StepLimitReached.
+    void QuietStepLimit(bool v) noexcept { quietStepLimit_ = v; }
     // The best vertex at the last ranking of the last run, converged or not:
     // where a caller carries a run on that stopped on the step limit. NoValue
     // and the first vertex before any ranking.
@@ -112,4 +115,5 @@ class clsNelMead {
     int32_t bestSoFar_ = 1;  // best vertex at the last ranking
     double bestSoFarValue_ = modNelMeadMaths::NoValue;
     bool stepLimitReached_ = false;
+    bool quietStepLimit_ = false;
 };

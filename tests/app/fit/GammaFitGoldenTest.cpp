@@ -4,7 +4,8 @@
 // estimates where they were, not that the estimates are right (the example
 // tests check recovery). Pinned again when the simplex began to move the
 // production models' K and r in their logarithms, which moves those fits
-// within the simplex's tolerance (K by up to 2E-4, the criterion by 6E-8).
+// within the simplex's tolerance (K by up to 2E-4, the criterion by 6E-8),
+// and again when their biomass was stepped in double (K by up to 2E-4).
 #include <gtest/gtest.h>
 
 #include <cmath>

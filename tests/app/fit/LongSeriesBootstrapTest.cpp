@@ -7,9 +7,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "../models/ProductionTestSupport.h"
 #include "../models/SimulatedSeries.h"
 #include "ErrorModel.h"
 #include "IMethod.h"
@@ -66,6 +69,18 @@ class LongSeriesBootstrap : public mivo::test::LoggedTest,
         gNumBootStraps = kReplicates;
     }
     ~LongSeriesBootstrap() override { gNumBootStraps = saved_; }
+    // A Schaefer fit of d under fitOp by the new-fit road; whether it was
+    // made (the messages are those of the fit alone).
+    bool FitSchaefer(clsMethManager& m, clsMIVOData& d, int32_t fitOp) {
+        m.Create(d);
+        services_.messages.clear();
+        services_.pickAnswers.push_back(gModelNames(mtSchaefer));
+        mivo::InputParams inputs;
+        inputs.errorModel = fitOp;
+        services_.inputParamsAnswers.push_back(inputs);
+        m.FitNewModel(false);
+        return m.MethDefined();
+    }
     int32_t saved_ = 0;
 };
 
@@ -94,14 +109,7 @@ TEST_P(LongSeriesBootstrap, IntervalsHaveWidthAndHoldTheStockForMostSeeds) {
         clsMIVOData d;
         series::FillProductionData(d, x);
         clsMethManager m;
-        m.Create(d);
-        services_.messages.clear();
-        services_.pickAnswers.push_back(gModelNames(mtSchaefer));
-        mivo::InputParams inputs;
-        inputs.errorModel = fitOp;
-        services_.inputParamsAnswers.push_back(inputs);
-        m.FitNewModel(false);
-        if (!m.MethDefined()) {
+        if (!FitSchaefer(m, d, fitOp)) {
             // Refused, and said so: recorded, and it holds nothing.
             EXPECT_FALSE(services_.messages.empty()) << "a fit refused without a word";
             std::printf("BSQ n=%3d %-12s seed=%d FIT REFUSED: %s\n", n, ErrorName(fitOp), seed,
@@ -155,5 +163,96 @@ INSTANTIATE_TEST_SUITE_P(Schaefer, LongSeriesBootstrap,
                                            BootCase{199, emLogTransform},
                                            BootCase{100, emLeastSquares}, BootCase{199, emGamma}),
                          BootCaseName);
+
+// The fast stock fished down over 199 periods, fitted under the log model:
+// the bootstrap interval of K against the profile-likelihood interval
+// computed here. Both are 95 % intervals of the same estimate, so where
+// the refits reach their own minima their widths agree within the scatter
+// of 100 percentile replicates; refits that stop short of their minima
+// (at the fit, or one step of a search from it) give intervals many times
+// narrower.
+constexpr double kProfileChi2 = 3.841;  // 95 % point of chi-squared, 1 degree of freedom
+constexpr double kLeastWidthRatio = 0.4, kMostWidthRatio = 2.5;
+constexpr int kProfileSeeds = 6;
+
+// ln σ²(K, r) of the log model, the stock stepped here in double; infinite
+// where it crashes.
+double LogCriterionAt(const series::Series& x, double K, double r) {
+    prodtest::Stock s = series::FastStock(mtSchaefer);
+    s.K = K;
+    s.r = r;
+    const prodtest::Path p = prodtest::Simulate(s, x.C, x.E);
+    if (p.crashed) return std::numeric_limits<double>::infinity();
+    for (double v : p.X)
+        if (!(v > 0.0)) return std::numeric_limits<double>::infinity();
+    return std::log(modeltest::LogCriterion(x.Y, p.X));
+}
+
+// The deviance n·ln(σ²(K)/σ²min) of the profile over r, 0 at the fit.
+double ProfileDeviance(const series::Series& x, double K, double rFit, double lnMin) {
+    // r trades against K along the valley: the section runs over ln r from
+    // a scan wide enough to hold it.
+    const double lr =
+        prodtest::ScanThenGolden([&](double l) { return LogCriterionAt(x, K, std::exp(l)); },
+                                 std::log(rFit) - 2.0, std::log(rFit) + 2.0, 400);
+    return static_cast<double>(x.Y.size()) * (LogCriterionAt(x, K, std::exp(lr)) - lnMin);
+}
+
+// The K on the side of dir (+1 or -1) where the deviance reaches kProfileChi2,
+// by bisection in ln K.
+double ProfileLimit(const series::Series& x, double Kfit, double rFit, double lnMin, double dir) {
+    double in = std::log(Kfit), out = in;
+    for (int i = 0; i < 40; ++i) {
+        out += dir * 0.1;
+        if (ProfileDeviance(x, std::exp(out), rFit, lnMin) > kProfileChi2) break;
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (in + out) / 2.0;
+        (ProfileDeviance(x, std::exp(mid), rFit, lnMin) > kProfileChi2 ? out : in) = mid;
+    }
+    return std::exp((in + out) / 2.0);
+}
+
+class FastStockBootstrap : public LongSeriesBootstrap {};
+
+TEST_F(FastStockBootstrap, IntervalOfKHasTheWidthOfTheProfileLikelihoodInterval) {
+    constexpr int n = 199;
+    const series::Effort e = series::Effort::Falling;
+    for (int seed = 0; seed < kProfileSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const series::Series x = series::ProductionSeries(
+            series::FastStock(mtSchaefer), e, n, series::SeedOf(mtSchaefer, e, n, 200u + seed),
+            series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
+        clsMIVOData d;
+        series::FillProductionData(d, x);
+        clsMethManager m;
+        if (!FitSchaefer(m, d, emLogTransform)) {
+            EXPECT_FALSE(services_.messages.empty()) << "a fit refused without a word";
+            std::printf("BSQ fast n=%d seed=%d FIT REFUSED: %s\n", n, seed,
+                        services_.messages.empty() ? "" : services_.messages[0].text.c_str());
+            continue;
+        }
+        const mivo::Array1<double> fit = m.Model()->FinalEsts();
+        m.GenerateBootStraps();
+        ASSERT_TRUE(m.IsBSDone());
+        const Interval K = IntervalOf(m, kRowK);
+        ASSERT_TRUE(K.determined);
+        const double lnMin = LogCriterionAt(x, fit(1), fit(3));
+        const double lo = ProfileLimit(x, fit(1), fit(3), lnMin, -1.0);
+        const double hi = ProfileLimit(x, fit(1), fit(3), lnMin, 1.0);
+        const double ratio = K.Width() / (hi - lo);
+        int sameK = 0;
+        for (int32_t b = 1; b <= kReplicates; ++b)
+            sameK += std::fabs(m.Model()->BootStrap(kRowK, b) - fit(1)) <= kSameAsFit * fit(1);
+        std::printf(
+            "BSQ fast n=%d seed=%d K_fit=%.6g bootstrap=[%.6g, %.6g] profile=[%.6g, %.6g] "
+            "ratio=%.3g same_as_fit=%d/%d\n",
+            n, seed, fit(1), K.lo, K.hi, lo, hi, ratio, sameK, kReplicates);
+        std::fflush(stdout);
+        EXPECT_LE(sameK, kMostSameAsFit) << "refits of K that stayed on the fit";
+        EXPECT_GE(ratio, kLeastWidthRatio) << "bootstrap interval narrower than the profile's";
+        EXPECT_LE(ratio, kMostWidthRatio) << "bootstrap interval wider than the profile's";
+    }
+}
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 // How one start's objective behaves: a bowl with its lowest value at its
 // centre, a run that sees nothing but penalties, or an objective that fails.
+// The valid bowls together make one landscape.
 struct StartBowl {
     double K = 1000.0, r = 0.3;  // centre of the bowl
     double bottom = 1.0;         // value at the centre
@@ -48,18 +49,33 @@ class ProductionProbe : public clsProduction {
         est.q = 0.01;
         return true;
     }
+    // A start whose bowl sees only penalties or fails does so while it runs;
+    // otherwise the objective is the lowest of the valid bowls, so that each
+    // start settles in the bowl nearest it and the one carried on to rest
+    // stays in its own.
     double Bowl(double K, double r) {
         const size_t start = std::max<size_t>(startR.size(), 1);
         const StartBowl& b = bowls.at(start - 1);
         if (b.kind == StartBowl::AllPenalties) return kPenaltyInfeasible;
         if (b.kind == StartBowl::Raises) throw std::runtime_error("objective fault");
         ValidEvalSeen_ = true;
+        double lowest = 0.0;
+        size_t which = 0;
+        for (size_t i = 0; i < bowls.size(); ++i) {
+            const StartBowl& c = bowls[i];
+            if (c.kind != StartBowl::Valid) continue;
+            const double v = c.bottom + std::pow(std::log(K / c.K), 2) + std::pow(r - c.r, 2);
+            if (which == 0 || v < lowest) {
+                lowest = v;
+                which = i + 1;
+            }
+        }
         // The q and gamma pair that an objective leaves belong to its trial;
-        // q also tells which start made it.
-        Q_ = K / 1e6 + static_cast<double>(start) * 1e-12;
+        // q also tells which bowl made it.
+        Q_ = K / 1e6 + static_cast<double>(which) * 1e-12;
         Gam().SetPair(K / 7.0, 3.0 * r);
         Gam().MarkFailed(false);
-        return b.bottom + std::pow(std::log(K / b.K), 2) + std::pow(r - b.r, 2);
+        return lowest;
     }
     double MinLSQFunction(double K, double r) override { return Bowl(K, r); }
     double MinLogFunction(double K, double r) override { return Bowl(K, r); }
@@ -103,7 +119,7 @@ TEST_F(ProductionStartsTest, KeepsTheStrictlyBestAcceptedStart) {
         const char* name;
         std::vector<StartBowl> bowls;
         StartBowl best;
-        int bestStart;
+        int bestBowl;
     };
     const Case cases[] = {
         {"second lowest, third equal", {b1, twin2, twin3}, b2, 2},
@@ -119,9 +135,9 @@ TEST_F(ProductionStartsTest, KeepsTheStrictlyBestAcceptedStart) {
         EXPECT_NEAR(f.K, c.best.K, kBowlTol * c.best.K);
         EXPECT_NEAR(f.r, c.best.r, kBowlTol);
         // Least squares: Var is the best objective value, q the objective's q
-        // at the returned point of the best start.
+        // at the returned point, in the best bowl.
         EXPECT_NEAR(f.Var, c.best.bottom, 1e-7);
-        EXPECT_DOUBLE_EQ(f.q, f.K / 1e6 + c.bestStart * 1e-12);
+        EXPECT_DOUBLE_EQ(f.q, f.K / 1e6 + c.bestBowl * 1e-12);
         EXPECT_DOUBLE_EQ(*m->Q(), f.q);
         // Every period's residual √w·(C - X·q).
         EXPECT_NEAR(m->ResidVec(2), 92.0 - 1000.0 * f.q, 1e-4);
@@ -169,7 +185,8 @@ TEST_F(ProductionStartsTest, UserValuesOrAFixedGrowthRateGiveOneStart) {
     fixed->SetFixed2(true);
     ASSERT_TRUE(fixed->CalcFinalEstimates());
     EXPECT_EQ(fixed->startR, (std::vector<double>{0.1}));
-    EXPECT_EQ(fixed->FinalEstimates().r, 0.1);
+    // As the data set keeps it: a Single.
+    EXPECT_EQ(fixed->FinalEstimates().r, static_cast<double>(0.1f));
 }
 
 }  // namespace

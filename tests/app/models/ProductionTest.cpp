@@ -465,8 +465,7 @@ TEST_F(ProductionObjectives, EachErrorModelProfilesQOutOfItsCriterion) {
 
 TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
     // r <= 0 and a crashed trajectory are rejected after the trajectory; a
-    // K above 1E+20 before it (the trajectory of the last trial stays). The
-    // log and gamma objectives answer in Single.
+    // K above 1E+20 before it (the trajectory of the last trial stays).
     const double big = 3.4e38, infeasible = 1e20;
     struct Case {
         const char* name;
@@ -475,11 +474,9 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
         bool trajectory;
     };
     const Case cases[] = {
-        {"r = 0", 10000.0, 0.0, infeasible, static_cast<float>(big), static_cast<float>(infeasible),
-         true},
-        {"crash", 100.0, 0.4, infeasible, static_cast<float>(big), static_cast<float>(infeasible),
-         true},
-        {"K above 1E+20", 2e20, 0.4, big, static_cast<float>(big), static_cast<float>(big), false},
+        {"r = 0", 10000.0, 0.0, infeasible, big, infeasible, true},
+        {"crash", 100.0, 0.4, infeasible, big, infeasible, true},
+        {"K above 1E+20", 2e20, 0.4, big, big, big, false},
     };
     for (const Case& c : cases) {
         for (int32_t fitOp : {1, 2, 3, 4}) {

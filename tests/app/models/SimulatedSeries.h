@@ -179,18 +179,18 @@ inline void FillWeightData(clsMIVOData& d, const std::vector<double>& C,
 
 namespace series {
 
-// The effort of a series: rising from 20 to 250, falling from 250 to 20,
-// rising to 250 at the middle and falling back, or flat at 135 (the mean
-// of the others). Straight lines between those points.
-enum class Effort { Rising, Falling, RisingFalling, Flat };
+// The effort of a series between lo and hi (20 and 250 unless given):
+// rising, falling, rising to hi at the middle and falling back, flat at
+// the mean of lo and hi, or rising and falling twice. Straight lines
+// between those points.
+enum class Effort { Rising, Falling, RisingFalling, Flat, TwoCycles };
 
 inline const char* EffortName(Effort e) {
-    static const char* const names[] = {"Rising", "Falling", "RisingFalling", "Flat"};
+    static const char* const names[] = {"Rising", "Falling", "RisingFalling", "Flat", "TwoCycles"};
     return names[static_cast<int>(e)];
 }
 
-inline std::vector<double> EffortSeries(Effort e, int n) {
-    constexpr double lo = 20.0, hi = 250.0;
+inline std::vector<double> EffortSeries(Effort e, int n, double lo = 20.0, double hi = 250.0) {
     std::vector<double> E;
     for (int t = 0; t < n; ++t) {
         const double x = n > 1 ? static_cast<double>(t) / (n - 1) : 0.0;  // 0 .. 1
@@ -207,6 +207,11 @@ inline std::vector<double> EffortSeries(Effort e, int n) {
             case Effort::Flat:
                 E.push_back((lo + hi) / 2.0);
                 break;
+            case Effort::TwoCycles: {
+                const double y = std::fmod(2.0 * x, 1.0 + 1e-12);  // 0 .. 1 twice
+                E.push_back(lo + (hi - lo) * (1.0 - std::fabs(2.0 * y - 1.0)));
+                break;
+            }
         }
     }
     return modeltest::AsStored(E);
@@ -245,12 +250,23 @@ inline prodtest::Stock ProductionStock(int32_t form) {
     return {form, 1000.0, 0.3, 0.001, form == 6 ? 2.0 : 1.0};
 }
 
+// A fast stock fished hard: K 5000, r 0.6, q 0.001 (Pella-Tomlinson with
+// Z 2), under effort between 0.1 and 0.8 of r/q. It spends long stretches
+// below the biomass at MSY, where removing the observed catches amplifies
+// any change of the trajectory, over 199 periods by 10^3 to 10^7.
+inline prodtest::Stock FastStock(int32_t form) {
+    return {form, 5000.0, 0.6, 0.001, form == 6 ? 2.0 : 1.0};
+}
+constexpr double kFastEffortLo = 0.1 * 0.6 / 0.001, kFastEffortHi = 0.8 * 0.6 / 0.001;
+// Their index carries more noise: lognormal with a CV of 25 %.
+constexpr double kFastIndexCV = 0.25;
+
 // The catches the stock yields, each q·E·(B(t) + B(t+1))/2, and fitted
-// catches with noise of CV cv.
+// catches with noise of CV cv; the effort between lo and hi.
 inline Series ProductionSeries(const prodtest::Stock& s, Effort e, int n, uint32_t seed,
-                               double cv = kIndexCV) {
+                               double cv = kIndexCV, double lo = 20.0, double hi = 250.0) {
     Series x;
-    x.E = EffortSeries(e, n);
+    x.E = EffortSeries(e, n, lo, hi);
     x.C = modeltest::AsStored(prodtest::TrueCatches(s, x.E));
     AddNoise(x, seed, cv);
     return x;
