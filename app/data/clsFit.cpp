@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "CodePage.h"
 #include "Convert.h"
 #include "FileNumbers.h"
 #include "OleDate.h"
 #include "PELK_Error.h"
 #include "SaveFailure.h"
+#include "StoredText.h"
 #include "SystemServices.h"
 #include "UserBoxes.h"
 #include "Variant.h"
@@ -56,7 +56,7 @@ void clsFit::SetDateAndTime() {
 }
 
 void clsFit::FitName(const std::string& sData) {
-    fitName_ = PadString(mivo::Cp1252ToUtf8(mivo::Utf8ToCp1252(sData)), FitNameLength);
+    fitName_ = PadString(AsStored(sData).kept, FitNameLength);
 }
 
 void clsFit::Save(int32_t& lseek) {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "CodePage.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
 #include "FileNumbers.h"
 #include "IMethod.h"
 #include "SaveFailure.h"
+#include "StoredText.h"
 #include "UserBoxes.h"
 #include "modColumnFormat.h"
 #include "modErrors.h"
@@ -27,12 +27,6 @@ std::string Title(const char* suffix) {
     return std::string(kClass) + suffix;
 }
 
-// Text as the file's code page gives it back: characters the code page
-// lacks become '?' now rather than after the next save.
-std::string AsInFile(const std::string& s) {
-    return mivo::Cp1252ToUtf8(mivo::Utf8ToCp1252(s));
-}
-
 // Why a new logged fit could not be made, after "Log Failed.".
 std::string LogFailedReason(const mivo::AppError& e) {
     const std::string cause =
@@ -48,13 +42,13 @@ std::string LogFailedReason(const mivo::AppError& e) {
 }
 
 std::string FitKey(const std::string& name) {
-    return PadString(AsInFile(name), FitNameLength);
+    return PadString(AsStored(name).kept, FitNameLength);
 }
 
 // A scenario title as the file reads it back: 30 characters without
 // surrounding spaces.
 std::string ScenarioKey(const std::string& title) {
-    return mivo::Trim(PadString(AsInFile(mivo::Trim(title)), ScenarioTitleLength));
+    return mivo::Trim(PadString(AsStored(mivo::Trim(title)).kept, ScenarioTitleLength));
 }
 
 int32_t ToLong(int64_t v) {
@@ -170,8 +164,22 @@ void clsMIVOData::SettleFormats(const mivo::Array1<std::string>& held) {
         else if (gCalcCol(c))
             f = PadString(kGeneralColumnFormat, ColFormatLength);
         else
-            f = PadString(FormatShowingValues(mivo::Trim(f), ColumnValues(c)), ColFormatLength);
+            f = FormatShowingColumn(c, mivo::Trim(f));
     }
+}
+
+std::string clsMIVOData::FormatShowingColumn(int32_t c, const std::string& wanted) const {
+    return PadString(FormatShowingValues(wanted, ColumnValues(c)), ColFormatLength);
+}
+
+bool clsMIVOData::WidenFormatFor(int32_t c, float v) {
+    if (!d_.colPresent(c) || userFormat_(c) || gCalcCol(c)) return false;
+    const std::string format = ColFormat(c);
+    // The other values show as they are already: the column settled them.
+    if (ShowsAsItIs(v, format)) return false;
+    d_.colFormat(c) = FormatShowingColumn(c, format);
+    d_.isDirty = true;
+    return true;
 }
 
 void clsMIVOData::DecPlaces(int32_t i, int32_t v) {
@@ -180,8 +188,18 @@ void clsMIVOData::DecPlaces(int32_t i, int32_t v) {
 }
 
 void clsMIVOData::DSDesc(const std::string& v) {
-    d_.dsDesc = v;
+    d_.dsDesc = AsStored(v).kept;
     d_.isDirty = true;
+    TellUnstorable(v, kStoredDescription, d_.dsDesc);
+}
+
+void clsMIVOData::TellUnstorable(const std::string& text, const char* what,
+                                 const std::string& kept) const {
+    StoredText s = AsStored(text);
+    if (!s.changed) return;
+    s.kept = kept;
+    mivo::Services::MessageBox().Show(UnstorableText(what, text, s), mivo::vbExclamation, kBoxTitle,
+                                      {}, 0);
 }
 
 // ---- collections -------------------------------------------------------------
@@ -256,6 +274,8 @@ void clsMIVOData::RenameProjScenario(const std::string& oldTitle, const std::str
         projScens_.Rekey(*i, title);
         projScens_.Item(*i)->Title(title);
         d_.isDirty = true;
+        // Told once the title is taken, so that a clash brings one box.
+        TellUnstorable(mivo::Trim(newTitle), kStoredScenarioTitle, title);
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         ReportAndRaise(e, "_RenameProjScenario", e.Description());
@@ -313,6 +333,7 @@ clsFit* clsMIVOData::GetANewLog(IMethod& IMeth, std::string sFitName) {
         const std::string key = fit->FitName();
         fits_.Add(std::move(fit), key);
         d_.isDirty = true;
+        TellUnstorable(sFitName, kStoredFitName, mivo::RTrim(key));
         return added;
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();

@@ -102,6 +102,12 @@ class clsMIVOData : public IObjectIO {
     // lives, and no read or fit replaces it. The program's own roads (reads,
     // imports, new columns) set formats without it.
     void ColFormat(int32_t iData, const std::string& s);
+    // After v is typed or pasted into column c: where the column's format
+    // would show v as another number (0.8442 in "0.0"), it widens as a read
+    // or an import settles a column, to the fewest decimals that show every
+    // value. A format the user chose with Edit > Number and a computed
+    // column's stay. True when the format changed (dirty then).
+    bool WidenFormatFor(int32_t c, float v);
     int32_t DecPlaces(int32_t i) const { return d_.decPlaces(i); }
     void DecPlaces(int32_t i, int32_t v);
     bool ColPresent(int32_t i) const { return d_.colPresent(i) != 0; }
@@ -305,7 +311,13 @@ class clsMIVOData : public IObjectIO {
     // column whose format the user chose keeps that choice, held in `held`
     // from before the read.
     void SettleFormats(const mivo::Array1<std::string>& held);
+    // The format, padded, that shows every value of column c: `wanted` where
+    // it does, else the fewest decimals beyond it that do (FormatShowingValues).
+    std::string FormatShowingColumn(int32_t c, const std::string& wanted) const;
     void WriteMIVO3Header(mivo::BinaryFile& f);
+    // Tells the user once when `text`, entered as `what`, holds characters
+    // the file cannot store; `kept` is the text as the set keeps it.
+    void TellUnstorable(const std::string& text, const char* what, const std::string& kept) const;
     [[noreturn]] void ReportAndRaise(mivo::AppError e, const char* suffix,
                                      const std::string& shown) const;
 

@@ -11,6 +11,7 @@
 #include "CodePage.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
+#include "StoredText.h"
 #include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "modColumnFormat.h"
@@ -200,8 +201,12 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
         const std::optional<std::string> title = NextLine(lines);
         if (!title) mivo::Raise(ERR_BAD_DATA, kClass, kEmptyFileText);
         const std::string desc = mivo::Trim(*title);
-        d_.dsDesc = mivo::Trim(KeptDescription(desc));
-        if (d_.dsDesc.size() < desc.size()) request.notes.push_back(DescriptionCutNote(d_.dsDesc));
+        const std::string cut = mivo::Trim(KeptDescription(desc));
+        const StoredText stored = AsStored(cut);
+        d_.dsDesc = stored.kept;
+        if (cut.size() < desc.size()) request.notes.push_back(DescriptionCutNote(d_.dsDesc));
+        if (stored.changed)
+            request.notes.push_back(UnstorableText(kStoredDescription, cut, stored));
         d_.dsFName = sPath;
         d_.isDirty = true;
 
@@ -284,10 +289,8 @@ void clsMIVOData::ImportASCIIFile(const std::string& sPath) {
         // column they overwrote shows its new values as they are.
         for (int32_t c = 1; c <= NumDataColumns; ++c)
             if (d_.colPresent(c))
-                d_.colFormat(c) = PadString(
-                    typed(c) ? FormatShowingValues(mivo::Trim(d_.colFormat(c)), ColumnValues(c))
-                             : std::string(kGeneralColumnFormat),
-                    ColFormatLength);
+                d_.colFormat(c) = typed(c) ? FormatShowingColumn(c, mivo::Trim(d_.colFormat(c)))
+                                           : PadString(kGeneralColumnFormat, ColFormatLength);
     } catch (...) {
         const mivo::AppError e = mivo::CurrentError();
         CloseQuietly(f);

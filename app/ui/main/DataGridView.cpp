@@ -170,13 +170,10 @@ void DataGridView::SetGridHeadings(clsMIVOData& d) {
 }
 
 void DataGridView::FillGridValues(clsMIVOData& d) {
-    const QFontMetrics metrics(font());
     const int32_t periods = PeriodCount(d);
     for (int32_t c = 1; c <= NumDataColumns; ++c) {
-        const std::string fmt = d.ColFormat(c);
         const int32_t g = gridColOfCol_.at(static_cast<size_t>(c));
         if (g == 0) continue;
-        double widest = 0.0;
         if (periods > 0) {
             // The column's cells, selected, take its alignment and font at once.
             const QFont& font = colFonts_.at(static_cast<size_t>(c));
@@ -189,17 +186,26 @@ void DataGridView::FillGridValues(clsMIVOData& d) {
             grid_->CellFontName(font.family());
             grid_->CellFontSize(static_cast<float>(font.pointSizeF()));
         }
-        for (int32_t t = 1; t <= periods; ++t) {
-            const QString text = Q(FormatNumber(d.DB(c, t), fmt));
-            grid_->TextArray(GridCellIndex(*grid_, mivo::CInt(fixedRows_ + t - 1), mivo::CInt(g)),
-                             text);
-            widest = std::max(
-                widest, static_cast<double>(mivo::PixelsToTwips(metrics.horizontalAdvance(text))));
-        }
-        grid_->ColWidth(
-            g, std::max<int32_t>(kMinColWidthTwips,
-                                 static_cast<int32_t>(std::lround(kWidthAllowance * widest))));
+        ShowColumnValues(d, c);
     }
+}
+
+void DataGridView::ShowColumnValues(const clsMIVOData& d, int32_t c) {
+    const int32_t g = gridColOfCol_.at(static_cast<size_t>(c));
+    if (g == 0) return;
+    const QFontMetrics metrics(font());
+    const std::string fmt = d.ColFormat(c);
+    double widest = 0.0;
+    for (int32_t t = 1; t <= PeriodCount(d); ++t) {
+        const QString text = Q(FormatNumber(d.DB(c, t), fmt));
+        grid_->TextArray(GridCellIndex(*grid_, mivo::CInt(fixedRows_ + t - 1), mivo::CInt(g)),
+                         text);
+        widest = std::max(
+            widest, static_cast<double>(mivo::PixelsToTwips(metrics.horizontalAdvance(text))));
+    }
+    grid_->ColWidth(g,
+                    std::max<int32_t>(kMinColWidthTwips,
+                                      static_cast<int32_t>(std::lround(kWidthAllowance * widest))));
 }
 
 void DataGridView::SetPeriodBoxes(clsMIVOData& d) {

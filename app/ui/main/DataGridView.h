@@ -30,6 +30,9 @@ class DataGridView : public QWidget {
 
     // Rebuilds the grid, its headings, values and the period boxes from d.
     void SetUpDataGrid(clsMIVOData& d);
+    // Data column c's values again in its format, and its width to fit
+    // them; the current cell and selection stay.
+    void ShowColumnValues(const clsMIVOData& d, int32_t c);
     // Shows or hides the grid and the boxes of the data set's periods.
     void GridVisible(bool v);
     // Every data column's font back to the design's plain font.

@@ -109,8 +109,11 @@ bool MainDataGrid::EditData(int32_t iGridCol, int32_t iGridRow, std::string& vVa
     if (x < MissingValue) x = MissingValue;
     vVal = mivo::NumText(x);
     clsMIVOData& d = *data_();
-    lastFormat_ = d.ColFormat(c);
     d.DB(c, t, x);
+    // A value the column's format would show as another number widens the
+    // column, whose other cells then show in the new format too.
+    if (d.WidenFormatFor(c, x)) view_.ShowColumnValues(d, c);
+    lastFormat_ = d.ColFormat(c);
     return true;
 }
 

@@ -304,6 +304,20 @@ TEST_F(TextFileTest, TheWizardGetsWhatASetCanHoldAndWhatWasLeftOut) {
          std::string(39, 'x') + "\xC3\xA9",
          3,
          {cutNote + std::string(39, 'x') + "\xC3\xA9\"."}},
+        {"characters the data-set file cannot store",
+         "Łosoś Bałtyk ≈ test\r\nYear Catch\r\n" + years(3),
+         "?oso? Ba?tyk ? test",
+         3,
+         {"The description \"Łosoś Bałtyk ≈ test\" holds characters that the data-set file "
+          "cannot store (Ł ś ł ≈): it is kept as \"?oso? Ba?tyk ? test\"."}},
+        {"cut, and a character the file cannot store",
+         std::string(39, 'x') + "ŁŁ\r\nYear Catch\r\n" + years(3),
+         std::string(39, 'x') + "?",
+         3,
+         {cutNote + std::string(39, 'x') + "?\".",
+          "The description \"" + std::string(39, 'x') +
+              "Ł\" holds characters that the data-set file cannot store (Ł): it is kept as \"" +
+              std::string(39, 'x') + "?\"."}},
         {"200 lines", "S\r\nYear Catch\r\n" + years(200), "S", 200, {}},
         {"200 lines and blank ones",
          "S\r\nYear Catch\r\n" + years(200, "\r\n \t\r\n\r\n"),
@@ -544,6 +558,40 @@ TEST_F(TextFileTest, ImportedColumnsShowTheDecimalsTheyWereTypedWith) {
     overwritten.ImportASCIIFile(path);
     EXPECT_EQ(overwritten.CatchWt(1), 0.45f);
     EXPECT_EQ(overwritten.ColFormat(Catch_Wt), "0.00");
+}
+
+// A value typed into a column of one decimal widens the column where the
+// format would show it as another number, as the import settles a column;
+// a format chosen with Edit > Number stays.
+TEST_F(TextFileTest, ATypedValueWidensTheColumnUnlessTheUserChoseItsFormat) {
+    const std::string path = Write("index.txt", "S\r\nYear Index\r\n1990 0.5\r\n1991 1.2\r\n");
+    struct Case {
+        float typed;
+        bool userFormat;
+        const char* format;  // after the value is stored
+    } cases[] = {
+        {0.8442f, false, "0.0000"},
+        {94.036315f, false, "0.00000"},  // a Single's seven
+                                         // digits: 94.03632
+        {0.25f, false, "0.00"},
+        {1e-7f, false, "0.0000000"},
+        {0.7f, false, "0.0"},
+        {-1.0f, false, "0.0"},        // missing
+        {12345678.0f, false, "0.0"},  // shown in full without decimals
+        {0.8442f, true, "0.0"},
+        {94.036315f, true, "0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        services.textImportAnswers.push_back(WizardAnswer(1990, 1991, {0, Abund_Index}));
+        clsMIVOData data;
+        data.ImportASCIIFile(path);
+        ASSERT_EQ(data.ColFormat(Abund_Index), "0.0");
+        if (c.userFormat) data.ColFormat(Abund_Index, "0.0");
+        data.DB(Abund_Index, 2, c.typed);
+        EXPECT_EQ(data.WidenFormatFor(Abund_Index, c.typed), std::string(c.format) != "0.0");
+        EXPECT_EQ(data.ColFormat(Abund_Index), c.format);
+    }
 }
 
 // A set with two data columns and a computed one; every value is one that

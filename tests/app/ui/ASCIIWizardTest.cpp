@@ -572,6 +572,30 @@ TEST_F(ImportRoad, ALongFileShowsWhatASetHoldsAndSaysWhatIsLeftOut) {
     EXPECT_EQ(win.windowTitle().toStdString().find("\xC3\xAF"), std::string::npos);
 }
 
+// A UTF-8 file whose description Windows-1252 cannot hold: the wizard says
+// so under its grid, no box comes, and the window shows the description as
+// the data-set file keeps it.
+TEST_F(ImportRoad, ADescriptionTheFileCannotHoldIsToldInTheWizardAndShownAsStored) {
+    const fs::path file = data / "baltic.txt";
+    uitest::WriteAll(file, "Łosoś Bałtyk ≈ test\r\nYear Catch\r\n1990 5\r\n1991 6\r\n");
+    QString notes;
+    WhileShown([&](frmASCIIWizard& w) {
+        notes = w.lblNotes->text();
+        MapTimeAndOneColumn(w, 0, 1, Tot_Catch_wt);
+    });
+    frmMIVO3& win = Window();
+    OpenThroughTheMenu(file);
+
+    EXPECT_EQ(notes.toStdString(),
+              "The description \"Łosoś Bałtyk ≈ test\" holds characters that the data-set file "
+              "cannot store (Ł ś ł ≈): it is kept as \"?oso? Ba?tyk ? test\".");
+    ASSERT_TRUE(win.FileOpen());
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(win.objData().DSDesc(), "?oso? Ba?tyk ? test");
+    EXPECT_TRUE(win.windowTitle().endsWith(QStringLiteral(" - ?oso? Ba?tyk ? test")))
+        << win.windowTitle().toStdString();
+}
+
 // The depletion example maps catch numbers and effort: the list for its
 // variance column then lacks the index and its variance, and says why
 // beside the list; with nothing of either side taken nothing is said.

@@ -251,6 +251,44 @@ TEST_F(FileCommands, TheDescriptionChangesOnlyForANewText) {
     EXPECT_EQ(w.objData().DSDesc(), std::string(40, 'x'));
 }
 
+// A description with characters Windows-1252 lacks: one box says so, and
+// the window shows it as the file keeps it, before the save and after the
+// set is opened again.
+TEST_F(FileCommands, ADescriptionTheFileCannotHoldIsToldOnceAndShownAsStored) {
+    const std::string typed = "Łosoś Bałtyk ≈ test";
+    const std::string stored = "?oso? Ba?tyk ? test";
+    const std::string told = "The description \"" + typed +
+                             "\" holds characters that the data-set file cannot store (Ł ś ł "
+                             "≈): it is kept as \"" +
+                             stored + "\".";
+    WriteDataSet(data / "stock.mv3", "Old");
+    frmMIVO3& w = Window();
+    Open(data / "stock.mv3");
+    services.inputAnswers = {typed};
+    w.mnuFileDescription_Click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{told});
+    EXPECT_EQ(w.objData().DSDesc(), stored);
+    EXPECT_EQ(w.windowTitle().toStdString(), "MIVO 3.0 - stock.mv3 - " + stored);
+
+    w.mnuSave_Click();
+    w.mnuClose_Click();
+    Open(data / "stock.mv3");
+    ASSERT_TRUE(w.FileOpen());
+    EXPECT_EQ(w.objData().DSDesc(), stored);
+    EXPECT_EQ(Shown().size(), 1u);
+
+    // A new set's description, from the New dialog.
+    services.messages.clear();
+    mivo::NewDataSetAnswer answer{typed, 1990, 1992, {}};
+    answer.colChosen[Effort_] = true;
+    services.newDataSetAnswers.push_back(answer);
+    dialogs.answers.push_back((data / "new.mv3").string());
+    w.Action("mnuNew")->trigger();
+    ASSERT_TRUE(w.FileOpen());
+    EXPECT_EQ(Shown(), std::vector<std::string>{told});
+    EXPECT_EQ(w.objData().DSDesc(), stored);
+}
+
 TEST_F(FileCommands, CloseDeletesTheWorkingCopy) {
     WriteDataSet(data / "stock.mv3", "Stock");
     frmMIVO3& w = Window();

@@ -219,6 +219,74 @@ TEST_F(ShownValuesRoad, ValuesTypedWithMoreDigitsThanASingleHoldsShowSevenEveryw
     EXPECT_EQ(services.clipboard, "94.03632\r\n0.8442000\r\n0.2569074\r\n");
 }
 
+// A value typed or pasted into a column of one decimal that the column
+// would show as another number widens the column, as an import and a reopen
+// do, and its other cells follow; a format chosen with Number stays.
+TEST_F(ShownValuesRoad, ATypedOrPastedValueWidensItsColumnUnlessTheUserChoseTheFormat) {
+    const fs::path text = data / "index.txt";
+    const fs::path file = data / "index.mv3";
+    WriteAll(text, "Index\r\nYear Effort Index\r\n1990 3 0.5\r\n1991 4 1.2\r\n1992 5 2.0\r\n");
+    services.textImportAnswers.push_back(
+        mivo::test::WizardAnswer(1990, 1992, {0, Effort_, Abund_Index}));
+    dialogs.answers.push_back(text.string());
+    dialogs.answers.push_back(file.string());
+    frmMIVO3& w = Window();
+    QApplication::setActiveWindow(&w);
+    w.mnuOpen_Click();
+    ASSERT_EQ(w.objData().DSFName(), file.string());
+
+    struct Case {
+        const char* value;
+        bool pasted, numberFormat;
+        const char* shown;  // the value's cell
+        const char* other;  // period 2's 1.2
+    } cases[] = {
+        {"0.8442", false, false, "0.8442", "1.2000"},
+        {"94.036315", false, false, "94.03632", "1.20000"},  // a Single's seven digits
+        {"0.8442", true, false, "0.8442", "1.2000"},
+        {"94.036315", true, false, "94.03632", "1.20000"},
+        {"0.7", false, false, "0.7", "1.2"},
+        {"0.8442", false, true, "0.8", "1.2"},
+        {"94.036315", true, true, "94.0", "1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + (c.pasted ? " pasted" : " typed") +
+                     (c.numberFormat ? ", format chosen with Number" : ""));
+        // The saved file again, its index shown with one decimal.
+        if (w.objData().IsDirty()) services.messageAnswers.push_back(mivo::vbNo);
+        Open(file);
+        ASSERT_TRUE(w.FileOpen());
+        services.messages.clear();
+        ASSERT_EQ(w.objData().ColFormat(Abund_Index), "0.0");
+        mivo::QtGrid& g = w.grdData();
+        const int32_t col = w.GridColOfCol(Abund_Index);
+        if (c.numberFormat) {
+            services.numberFormatAnswers.push_back("0.0");
+            g.Row(1);
+            g.Col(col);
+            w.Action("mnuNumber")->trigger();
+        }
+        TriggerEdit("mnuEditMode");
+        ASSERT_TRUE(w.EditMode());
+        g.Row(3);
+        g.Col(col);
+        g.SetFocus();
+        if (c.pasted) {
+            services.clipboard = std::string(c.value) + "\r\n";
+            TriggerEdit("mnuPaste");
+        } else {
+            for (const char* k = c.value; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_EQ(w.objData().DB(Abund_Index, 3), std::stof(c.value));
+        EXPECT_EQ(g.TextMatrix(3, col), c.shown);
+        EXPECT_EQ(g.TextMatrix(2, col), c.other);
+        if (!c.numberFormat) ExpectShownAsStored(Abund_Index, "typed or pasted");
+        EXPECT_TRUE(services.messages.empty());
+        TriggerEdit("mnuEditMode");
+    }
+}
+
 // A file as earlier versions wrote it, with "0" for every column and a
 // logged fit: opened again, each value reads as it is, the fit's columns
 // with the general format.
