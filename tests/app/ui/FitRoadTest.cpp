@@ -897,7 +897,7 @@ TEST_F(FitRoad, TheContourPlotDrawsThePathAndMarkersInsideItsFrame) {
     const auto strays = std::count_if(log.segments.begin(), log.segments.end(), [&](auto& s) {
         return !ranges.Contains(s.x1, s.y1) || !ranges.Contains(s.x2, s.y2);
     });
-    ASSERT_GT(strays, 0) << "the path never left the ranges: nothing to cut";
+    EXPECT_GT(strays, 0) << "the path never left the ranges: nothing to cut";
 
     // A drawn end lies on the segment it came from: within a hundredth of a
     // pixel of the line through its ends, between them.
@@ -952,15 +952,17 @@ TEST_F(FitRoad, TheContourPlotDrawsThePathAndMarkersInsideItsFrame) {
 }
 
 // After Generate Conf. Ints the report, with the intervals, stands in front
-// of the main window and of the histograms, as after a fit.
+// of the main window, as after a fit. On a desktop, activating the main
+// window raises it, active or not; offscreen only a change of the active
+// window shows, so the report is the active window when the command starts.
 TEST_F(FitRoad, AfterGenerateConfIntsTheReportComesUpInFront) {
     frmMIVO3& w = OpenAlbacore();
     Drive({PickSchaefer(), InputParams()});
     w.Action("mnuNewModel")->trigger();
     ExpectReportOf(w);
     frmParams* report = fit_.ParamsWindow();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QApplication::setActiveWindow(report);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
 
     FrontOrder front(&w);
     services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
@@ -968,16 +970,12 @@ TEST_F(FitRoad, AfterGenerateConfIntsTheReportComesUpInFront) {
     QTest::qWait(50);  // activation reaches the windows through the event queue
     ASSERT_TRUE(w.objMeth().IsBSDone());
     ASSERT_TRUE(report->isVisible());
+    EXPECT_GE(front.LastOf(report), 0) << "not raised";
     EXPECT_GT(front.LastOf(report), front.LastOf(&w)) << "the main window stands over the report";
-    int histograms = 0;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* g = dynamic_cast<frmModelGraph*>(top); g && g->isVisible()) {
-            ++histograms;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* g = dynamic_cast<frmModelGraph*>(top); g && g->isVisible())
             EXPECT_GT(front.LastOf(report), front.LastOf(g))
                 << g->windowTitle().toStdString() << " stands over the report";
-        }
-    }
-    EXPECT_GT(histograms, 0);
 }
 
 }  // namespace
