@@ -543,16 +543,15 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     ContourSurface EvaluateContourGrid(const ContourBox& box, const ContourObjective& objective,
                                        const std::string& source);
     // Sets up and shows objContour with the surface, then starts the path at
-    // (x0, y0); path points are kept inside box from then on.
-    void ShowContourWindow(const ContourBox& box, const ContourSurface& s, const ContourLook& look,
-                           double x0, double y0);
+    // (x0, y0).
+    void ShowContourWindow(const ContourSurface& s, const ContourLook& look, double x0, double y0);
     // The shape search of the grid's gamma evaluations starts from the
     // starting q and the squared efforts: λ = q·ΣX/ΣE², ν = ΣC·λ/ΣX; the
     // final estimation's start when those give no positive shape.
     void ContourGammaWarmStart(double initQ);
-    // One segment of the minimiser's path, from the previous point to (x, y)
-    // kept inside the plotted ranges. The production models stop drawing
-    // when a segment cannot be shown.
+    // One segment of the minimiser's path, from the previous point to (x, y),
+    // both as tried: the window shows what of it lies inside the plot. The
+    // production models stop drawing when a segment cannot be shown.
     virtual void PlotEvaluation(double x, double y);
     // Draws the path segment; the window's answer.
     bool AddPathSegment(double x, double y);
@@ -649,7 +648,6 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     double PathX[2] = {0.0, 0.0}, PathY[2] = {0.0, 0.0};  // newest path point first
     // Contour axis ranges; defaults from the starting estimates.
     double ContP1Lo = 0.0, ContP1Hi = 0.0, ContP2Lo = 0.0, ContP2Hi = 0.0;
-    ContourBox plottedBox_;  // the ranges of the plot the path is drawn on
 
   private:
     class BootstrapRun;

@@ -69,10 +69,6 @@ std::string RangeProblem(const mivo::ContourRangeAnswer& a, const std::string& n
     return {};
 }
 
-double ClampInto(double v, double lo, double hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 }  // namespace
 
 bool clsModelBase::AskContourRanges(ContourBox& box, const std::string& name1,
@@ -196,8 +192,8 @@ clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(const ContourBox&
     return s;
 }
 
-void clsModelBase::ShowContourWindow(const ContourBox& box, const ContourSurface& s,
-                                     const ContourLook& look, double x0, double y0) {
+void clsModelBase::ShowContourWindow(const ContourSurface& s, const ContourLook& look, double x0,
+                                     double y0) {
     if (!objContour) objContour = mivo::Services::NewContourWindow();
     mivo::IContourWindow& w = *objContour;
     w.Caption(gMinimisationText);
@@ -211,9 +207,8 @@ void clsModelBase::ShowContourWindow(const ContourBox& box, const ContourSurface
     w.ShowGraph();
     mivo::Services::DoEvents();
 
-    plottedBox_ = box;
-    PathX[0] = ClampInto(x0, box.p1Lo, box.p1Hi);
-    PathY[0] = ClampInto(y0, box.p2Lo, box.p2Hi);
+    PathX[0] = x0;
+    PathY[0] = y0;
     PlotEvaluations_ = true;
 }
 
@@ -235,14 +230,8 @@ bool clsModelBase::AddPathSegment(double x, double y) {
     PathY[1] = PathY[0];
     PathX[0] = x;
     PathY[0] = y;
-    // Kept inside the plot: a point beyond an axis is drawn at the border
-    // and the next segment starts from there.
-    if (plottedBox_.n > 0) {
-        for (double* v : {&PathX[0], &PathX[1]})
-            *v = ClampInto(*v, plottedBox_.p1Lo, plottedBox_.p1Hi);
-        for (double* v : {&PathY[0], &PathY[1]})
-            *v = ClampInto(*v, plottedBox_.p2Lo, plottedBox_.p2Hi);
-    }
+    // The points as tried, also those outside the plot: the window cuts
+    // each segment where it leaves the axes.
     if (!objContour) return false;
     return objContour->AddLine(PathX[0], PathY[0], PathX[1], PathY[1]);
 }

@@ -76,8 +76,7 @@ bool clsProduction::PlotInitContours() {
         };
         const ContourBox box{ContP1Lo, ContP1Hi, ContP2Lo, ContP2Hi, ContEvals};
         const ContourSurface s = EvaluateContourGrid(box, objective, Title(proc));
-        ShowContourWindow(box, s,
-                          {gKText, grText, "Negative Likelihood Function", YELLOW, LightMagenta},
+        ShowContourWindow(s, {gKText, grText, "Negative Likelihood Function", YELLOW, LightMagenta},
                           InitEsts.K, InitEsts.r);
         return true;
     } catch (...) {

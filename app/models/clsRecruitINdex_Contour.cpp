@@ -53,7 +53,7 @@ bool clsRecruitINdex::PlotInitContours() {
     // A new window for every plot; the one before is closed, not orphaned.
     if (objContour) objContour->CloseGraph();
     objContour = mivo::Services::NewContourWindow();
-    ShowContourWindow(box, s, {"N1", "Lambda", "Contour Plot", BLACK, BLACK}, V(InitEsts.N1),
+    ShowContourWindow(s, {"N1", "Lambda", "Contour Plot", BLACK, BLACK}, V(InitEsts.N1),
                       V(InitEsts.Lambda));
     return true;
 }

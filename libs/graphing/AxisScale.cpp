@@ -29,6 +29,45 @@ constexpr double kEndTickSlack = 1e-3;
 // window gives, and far below the half spacing that would name a
 // neighbour (0.05 shown as 0.1 on ticks 0.15 apart).
 constexpr double kLabelReadTolerance = 1e-3;
+// The spacings where the rounded tenth misses the end: 1, 2 and 5 times a
+// power of ten, giving from kFewestNiceTicks to kMostNiceTicks steps over
+// the range (one of them always does: between two powers of ten the steps
+// of 2 or of 5 fall in that band).
+constexpr double kNiceMantissas[] = {1.0, 2.0, 5.0};
+constexpr double kFewestNiceTicks = 5.0;
+constexpr double kMostNiceTicks = 20.0;
+
+// Whether v is a whole number of steps from `from`, to the end-tick slack.
+bool OnTick(double v, double from, double step) {
+    const double n = (v - from) / step;
+    return std::fabs(n - std::round(n)) <= kEndTickSlack;
+}
+
+// A spacing of 1, 2 or 5 times a power of ten with 5 to 20 steps over the
+// range: first one of whose multiples max is, then min, then the one
+// nearest to ten steps.
+double NiceSpacing(double min, double max) {
+    const double r = max - min;
+    const double decade = std::pow(10.0, std::floor(std::log10(r / kTicksPerRange)));
+    double best = 0.0;
+    int bestRank = -1;
+    double bestMiss = 0.0;
+    for (double scale : {decade, decade * 10.0}) {
+        for (double m : kNiceMantissas) {
+            const double s = m * scale;
+            const double steps = r / s;
+            if (steps < kFewestNiceTicks || steps > kMostNiceTicks) continue;
+            const int rank = (OnTick(max, 0.0, s) ? 2 : 0) + (OnTick(min, 0.0, s) ? 1 : 0);
+            const double miss = std::fabs(steps - kTicksPerRange);
+            if (rank > bestRank || (rank == bestRank && miss < bestMiss)) {
+                best = s;
+                bestRank = rank;
+                bestMiss = miss;
+            }
+        }
+    }
+    return best;
+}
 
 // The fewest decimals, from `fewest` on, with which every tick's label
 // reads as its value.
@@ -65,6 +104,13 @@ AxisScale ContourAxisScale(double dataMin, double dataMax) {
     const double r = a.max - a.min;
     a.tick = modMaths::RoundTo(r / kTicksPerRange, kTickDecimals);
     if (!(a.tick > 0.0) || r / a.tick > kMaxTicks) a.tick = r / kTicksPerRange;
+    if (!OnTick(a.max, a.min, a.tick)) {
+        const double s = NiceSpacing(a.min, a.max);
+        if (s > 0.0) {
+            a.tick = s;
+            a.first = std::max(a.min, std::ceil(a.min / s - kEndTickSlack) * s);
+        }
+    }
 
     if (r > kPlainLabelRange) {
         a.decimals = 0;
@@ -82,10 +128,11 @@ AxisScale ContourAxisScale(double dataMin, double dataMax) {
 
 std::vector<double> AxisScale::Ticks() const {
     std::vector<double> t;
-    if (!(tick > 0.0) || !(max >= min)) return t;
-    const double n = std::floor((max - min) / tick + kEndTickSlack);
+    const double from = first.value_or(min);
+    if (!(tick > 0.0) || !(max >= from)) return t;
+    const double n = std::floor((max - from) / tick + kEndTickSlack);
     if (!(n <= kMaxTicks)) return {min, max};
-    for (int k = 0; k <= static_cast<int>(n); ++k) t.push_back(std::min(min + k * tick, max));
+    for (int k = 0; k <= static_cast<int>(n); ++k) t.push_back(std::min(from + k * tick, max));
     return t;
 }
 

@@ -82,6 +82,8 @@ ContourPageLayout LayoutContourPage(const ContourPlotData& data, double width, d
     for (size_t k = 0; k < d.markersDrawn && k < data.markers.size(); ++k) {
         const MarkerDef& m = data.markers[k];
         if (!m.visible || (m.shape != ShapeCircle && m.shape != ShapeSquare)) continue;
+        // A point off the axes (a start outside the ranges) has no place on the plot.
+        if (!data.InsideAxes(m.x, m.y)) continue;
         const PagePoint c = data.PageFraction(m.x, m.y);
         const double w = std::fabs(m.halfWidth);
         L.markers.push_back(

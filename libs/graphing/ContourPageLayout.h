@@ -37,7 +37,7 @@ struct ContourPageLayout {
         uint32_t rgb = 0;
         GrPenStyle pen = PenSolid;
         int32_t thickness = 0;
-        std::vector<PxLine> lines;  // the lines shown so far, in order
+        std::vector<PxLine> lines;  // the parts inside the plot of the lines so far, in order
     } path;
 
     struct Marker {
@@ -47,7 +47,7 @@ struct ContourPageLayout {
         int32_t border = 0;
         PxRect box;
     };
-    std::vector<Marker> markers;
+    std::vector<Marker> markers;  // those centred inside the plot; drawn clipped to it
 
     std::string title, xTitle, yTitle;
 };

@@ -6,6 +6,7 @@
 
 #include "AppError.h"
 #include "ContourLevels.h"
+#include "LineClip.h"
 
 namespace graphing {
 
@@ -21,9 +22,8 @@ void RequireFinite(double v, const char* source) {
     if (!std::isfinite(v)) mivo::Raise(mivo::rt::Overflow, source);
 }
 
-void ClampInto(double& v, double lo, double hi) {
-    if (v > hi) v = hi;
-    if (v < lo) v = lo;
+ClipBox AxesBox(const ContourDrawing& d) {
+    return {d.xAxis.min, d.xAxis.max, d.yAxis.min, d.yAxis.max};
 }
 
 }  // namespace
@@ -117,25 +117,19 @@ void ContourPlotData::Build(bool firstDrawing, bool raiseLevels) {
     for (int32_t i = lines.LBound(); i <= lines.UBound(); ++i) lines(i).visible = false;
     nextLine = 1;
     drawing = std::move(d);
-    for (int32_t i = 1; i <= redrawn; ++i) {
-        Segment s = lines(i).stored;
-        AddPathLine(s.x1, s.y1, s.x2, s.y2);
-    }
+    for (int32_t i = 1; i <= redrawn; ++i) AddPathLine(lines(i).stored);
 }
 
-void ContourPlotData::AddPathLine(double& x1, double& y1, double& x2, double& y2) {
+void ContourPlotData::AddPathLine(const Segment& s) {
     if (!drawing) mivo::RaiseApp(kErrGraphDescNotValid, "AddPathLine", kGraphDescNotValidText);
-    for (double v : {x1, y1, x2, y2}) RequireFinite(v, "AddPathLine");
+    for (double v : {s.x1, s.y1, s.x2, s.y2}) RequireFinite(v, "AddPathLine");
     PathLine& line = lines(nextLine);
-    line.stored = {x1, y1, x2, y2};
-    const AxisScale& xa = drawing->xAxis;
-    const AxisScale& ya = drawing->yAxis;
-    ClampInto(x1, xa.min, xa.max);
-    ClampInto(x2, xa.min, xa.max);
-    ClampInto(y1, ya.min, ya.max);
-    ClampInto(y2, ya.min, ya.max);
-    line.shown = {x1, y1, x2, y2};
-    line.visible = true;
+    line.stored = s;
+    // Cut at the axes, not pressed into them: a trial far outside would
+    // otherwise draw a line along the frame or to one of its corners.
+    const std::optional<Segment> inside = ClipSegment(s, AxesBox(*drawing));
+    line.shown = inside.value_or(Segment{});
+    line.visible = inside.has_value();
     ++nextLine;
 }
 
@@ -158,6 +152,10 @@ PagePoint ContourPlotData::PageFraction(double x, double y) const {
     const AxisScale& ya = drawing->yAxis;
     return {kPlotLeft + (kPlotRight - kPlotLeft) * (x - xa.min) / (xa.max - xa.min),
             kPlotTop + (kPlotBottom - kPlotTop) * (1.0 - (y - ya.min) / (ya.max - ya.min))};
+}
+
+bool ContourPlotData::InsideAxes(double x, double y) const {
+    return drawing && AxesBox(*drawing).Contains(x, y);
 }
 
 void ContourPlotData::Discard() {

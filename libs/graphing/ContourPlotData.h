@@ -44,9 +44,9 @@ struct ContourDrawing {
 };
 
 struct PathLine {
-    Segment stored;  // as passed to AddLine; a redraw draws it again from here
-    Segment shown;   // clamped into the axes
-    bool visible = false;
+    Segment stored;        // as passed to AddLine; a redraw draws it again from here
+    Segment shown;         // its part inside the axes
+    bool visible = false;  // drawn: recorded and with a part inside the axes
 };
 
 struct MarkerDef {
@@ -117,10 +117,10 @@ class ContourPlotData {
     // On an error the object is unchanged.
     void Build(bool firstDrawing, bool raiseLevels);
 
-    // The next path segment: recorded as passed, clamped coordinate by
-    // coordinate into the axes (written back) and shown. Errors: no drawing
+    // The next path segment: recorded as passed, and its part inside the
+    // axes shown (none of it when it passes outside). Errors: no drawing
     // 2941, all path lines used 9, a coordinate not finite 6.
-    void AddPathLine(double& x1, double& y1, double& x2, double& y2);
+    void AddPathLine(const Segment& s);
 
     // Halves normWidth (written back) and centres marker shapeNo on (x, y)
     // with that half-width. Errors: no drawing 2941, a marker outside those
@@ -129,6 +129,8 @@ class ContourPlotData {
 
     // A data point in page fractions through the drawn axes.
     PagePoint PageFraction(double x, double y) const;
+    // Whether a data point lies within the drawn axes (on them included).
+    bool InsideAxes(double x, double y) const;
 
     // Grid, contour table, path and markers are discarded.
     void Discard();

@@ -123,6 +123,9 @@ void PaintContours(QPainter& p, const ContourPageLayout& L) {
 }
 
 void PaintPathAndMarkers(QPainter& p, const ContourPageLayout& L) {
+    // The lines are cut to the plot already; a marker on its edge is cut here.
+    p.save();
+    p.setClipRect(ToQRect(L.plot));
     QPen pathPen(ToQColor(L.path.rgb), std::max(1, L.path.thickness), ToQtPen(L.path.pen));
     p.setPen(pathPen);
     for (const PxLine& l : L.path.lines) p.drawLine(ToQPoint(l.a), ToQPoint(l.b));
@@ -138,7 +141,7 @@ void PaintPathAndMarkers(QPainter& p, const ContourPageLayout& L) {
             p.drawEllipse(ToQRect(m.box));
         }
     }
-    p.setBrush(Qt::NoBrush);
+    p.restore();
 }
 
 }  // namespace

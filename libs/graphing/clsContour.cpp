@@ -98,13 +98,13 @@ void clsContour::Report(mivo::AppError& e, const std::string& source) {
         e.Clear();
 }
 
-bool clsContour::AddLine(double& dX1, double& dY1, double& dX2, double& dY2) {
+bool clsContour::AddLine(double dX1, double dY1, double dX2, double dY2) {
     const std::string source = kClassSource + "_AddLine";
     try {
         if (!PageValid())
             mivo::RaiseApp(graphing::kErrGraphDescNotValid, source,
                            graphing::kGraphDescNotValidText);
-        data_->AddPathLine(dX1, dY1, dX2, dY2);
+        data_->AddPathLine({dX1, dY1, dX2, dY2});
         view_->update();
         return true;
     } catch (...) {

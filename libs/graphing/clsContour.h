@@ -42,11 +42,10 @@ class clsContour final : public mivo::IContourWindow {
                         const std::string& sName) override;
     void AddShape(GrShape eShape, GrColor eColor, int32_t lBordWidth) override;
     void ShowGraph() override;
-    // Shows the next path segment, the coordinates clamped into the axes
-    // and written back. False, with the error logged (once per window for
-    // each kind), when there is no window, nothing is drawn or the path lines
-    // are used up.
-    bool AddLine(double& dX1, double& dY1, double& dX2, double& dY2) override;
+    // Records the next path segment and shows its part inside the axes.
+    // False, with the error logged (once per window for each kind), when
+    // there is no window, nothing is drawn or the path lines are used up.
+    bool AddLine(double dX1, double dY1, double dX2, double dY2) override;
     // Halves dNormWidth (written back) and centres marker lShapeNo, that
     // wide to each side, on (vntX, vntY). False, logged, on failure.
     bool ShowShape(double& dNormWidth, int32_t lShapeNo, double vntX, double vntY) override;

@@ -30,7 +30,7 @@ class HeadlessContour final : public IContourWindow {
                         const std::string&) override {}
     void AddShape(GrShape, GrColor, int32_t) override {}
     void ShowGraph() override {}
-    bool AddLine(double&, double&, double&, double&) override { return false; }
+    bool AddLine(double, double, double, double) override { return false; }
     bool ShowShape(double&, int32_t, double, double) override { return false; }
     void CloseGraph() override {}
 };

@@ -47,9 +47,10 @@ class IContourWindow {
                                 const std::string& name) = 0;
     virtual void AddShape(GrShape shape, GrColor color, int32_t bordWidth) = 0;
     virtual void ShowGraph() = 0;
-    // Clamps the four coordinates into the axis ranges (written back) and
-    // shows the next path line; False when the page is gone or lines ran out.
-    virtual bool AddLine(double& x1, double& y1, double& x2, double& y2) = 0;
+    // Shows the next path line, cut where it leaves the axes (the caller's
+    // points are its own: a trial outside the plot stays where it is);
+    // False when the page is gone or lines ran out.
+    virtual bool AddLine(double x1, double y1, double x2, double y2) = 0;
     // Centres marker shapeNo on (x, y); halves normWidth. False on failure.
     virtual bool ShowShape(double& normWidth, int32_t shapeNo, double x, double y) = 0;
     virtual void CloseGraph() = 0;

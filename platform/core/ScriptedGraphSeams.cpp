@@ -47,7 +47,7 @@ class ScriptedContour final : public IContourWindow {
         s_.contourLog.push_back("AddShape " + std::to_string(shape));
     }
     void ShowGraph() override { s_.contourLog.push_back("ShowGraph"); }
-    bool AddLine(double& x1, double& y1, double& x2, double& y2) override {
+    bool AddLine(double x1, double y1, double x2, double y2) override {
         s_.contourLog.push_back("AddLine " + NumText(x1) + " " + NumText(y1) + " " + NumText(x2) +
                                 " " + NumText(y2));
         return s_.contourAddLineResult;

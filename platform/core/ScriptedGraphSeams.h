@@ -22,7 +22,7 @@ class ScriptedGraphSeams : public IProgressFactory,
     int cancelPolls = 0;
 
     // Contour windows: each call recorded as a line; AddLine records the
-    // clamped-by-caller coordinates it received.
+    // coordinates it received.
     std::vector<std::string> contourLog;
     bool contourAddLineResult = true;
     // The grid of the last AddContourPlot.

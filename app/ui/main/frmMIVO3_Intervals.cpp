@@ -4,18 +4,19 @@
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
 
+// Both commands end as a fit does: the report, raised as the intervals
+// reach it, stays in front; activating the main window here would bring it
+// over the report, and the command would seem to have done nothing.
 void frmMIVO3::mnuGenerateConfInts_Click() {
     if (Refused()) return;
     GenerateConfInts(objMeth());
     EnableControls();
-    activateWindow();
 }
 
 void frmMIVO3::mnuDisplayConfInts_Click() {
     if (Refused()) return;
     DisplayConfInts(objMeth());
     EnableControls();
-    activateWindow();
 }
 
 void frmMIVO3::mnuFitManager_Click() {

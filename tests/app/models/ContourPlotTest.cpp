@@ -135,20 +135,27 @@ std::unique_ptr<Model> StartedModel(clsMIVOData& d, mivo::ScriptedServices& serv
     return m;
 }
 
-// Checks that every path segment in the window log lies inside the ranges;
-// the number of segment ends on the border.
-int ExpectPathInside(const std::vector<std::string>& log, const mivo::ContourRangeAnswer& b) {
-    int onBorder = 0;
-    for (const std::string& l : Matching(log, "AddLine")) {
+// Checks that the path segments in the window log join up, each running
+// from the new point back to where the one before ended (a marked start
+// begins the path afresh), so that the window can cut them at its axes and
+// the parts shown lie on the path; the number of segment ends outside the
+// ranges.
+int ExpectPathJoinsUp(const std::vector<std::string>& log, const mivo::ContourRangeAnswer& b) {
+    int outside = 0;
+    std::vector<double> before;
+    for (const std::string& l : log) {
+        if (l.rfind("ShowShape", 0) == 0) before.clear();
+        if (l.rfind("AddLine", 0) != 0) continue;
         const std::vector<double> v = LineCoords(l);
-        for (int k : {0, 2}) {
-            const double x = v[k], y = v[k + 1];
-            EXPECT_TRUE(x >= b.param1Lo && x <= b.param1Hi && y >= b.param2Lo && y <= b.param2Hi)
-                << l;
-            onBorder += (x == b.param1Lo || x == b.param1Hi || y == b.param2Lo || y == b.param2Hi);
+        if (!before.empty()) {
+            EXPECT_EQ(v[2], before[0]) << l;
+            EXPECT_EQ(v[3], before[1]) << l;
         }
+        before = v;
+        const double x = v[0], y = v[1];
+        outside += !(x >= b.param1Lo && x <= b.param1Hi && y >= b.param2Lo && y <= b.param2Hi);
     }
-    return onBorder;
+    return outside;
 }
 
 class ContourPlotTest : public mivo::test::LoggedTest {
@@ -414,7 +421,7 @@ TEST_F(ContourPlotTest, GridSizesAtTheLimitsAreAccepted) {
     }
 }
 
-TEST_F(ContourPlotTest, PathPointsBeyondTheRangesAreDrawnAtTheBorder) {
+TEST_F(ContourPlotTest, PathPointsBeyondTheRangesReachTheWindowAsTried) {
     for (const Kind* k : {&kProduction, &kRecruit}) {
         SCOPED_TRACE(k->name);
         services_.contourLog.clear();
@@ -432,14 +439,14 @@ TEST_F(ContourPlotTest, PathPointsBeyondTheRangesAreDrawnAtTheBorder) {
         const std::vector<std::string> lines = Matching(services_.contourLog, "AddLine");
         ASSERT_EQ(lines.size(), 3u);
         // Each segment runs from the new point back to the one before; the
-        // start is the starting estimate (250, 0.3).
-        EXPECT_EQ(LineCoords(lines[0]), (std::vector<double>{400.0, 0.7, 250.0, 0.3}));
-        EXPECT_EQ(LineCoords(lines[1]), (std::vector<double>{100.0, 0.1, 400.0, 0.7}));
-        EXPECT_EQ(LineCoords(lines[2]), (std::vector<double>{200.0, 0.5, 100.0, 0.1}));
+        // start is the starting estimate (250, 0.3). The window cuts them.
+        EXPECT_EQ(LineCoords(lines[0]), (std::vector<double>{1000.0, 5.0, 250.0, 0.3}));
+        EXPECT_EQ(LineCoords(lines[1]), (std::vector<double>{-3.0, 0.0, 1000.0, 5.0}));
+        EXPECT_EQ(LineCoords(lines[2]), (std::vector<double>{200.0, 0.5, -3.0, 0.0}));
     }
 }
 
-TEST_F(ContourPlotTest, StartOutsideTheRangesBeginsThePathAtTheBorder) {
+TEST_F(ContourPlotTest, StartOutsideTheRangesBeginsThePathWhereItIs) {
     ProductionProbe m;
     m.Create(data_);
     m.FitOp(2);
@@ -447,8 +454,8 @@ TEST_F(ContourPlotTest, StartOutsideTheRangesBeginsThePathAtTheBorder) {
     services_.contourRangeAnswers = {mivo::ContourRangeAnswer{100.0, 400.0, 0.1, 0.7, 3}};
     ASSERT_TRUE(m.SetContourRanges());
     ASSERT_TRUE(m.PlotInitContours());
-    EXPECT_EQ(m.Path(0, true), 100.0);
-    EXPECT_EQ(m.Path(0, false), 0.7);
+    EXPECT_EQ(m.Path(0, true), 50.0);
+    EXPECT_EQ(m.Path(0, false), 2.0);
 }
 
 TEST_F(ContourPlotTest, ProductionStopsDrawingWhenASegmentCannotBeShown) {
@@ -628,17 +635,16 @@ TEST_F(ProductionContourTest, EachCellIsTheCriterionOfItsKAndRComputedApart) {
     }
 }
 
-TEST_F(ProductionContourTest, FitDrawsItsPathInsideThePlot) {
-    // A plot narrower than the minimiser's search: its path must meet the
-    // window inside the ranges, at the border where it strays.
+TEST_F(ProductionContourTest, FitHandsTheWindowItsWholePath) {
+    // A plot narrower than the minimiser's search: the path reaches the
+    // window whole, also where it strays outside the ranges.
     const mivo::ContourRangeAnswer ranges{9000.0, 11000.0, 0.35, 0.45, 4};
     auto m = Started(2, ranges);
     ASSERT_TRUE(m->PlotInitContours());
     services_.contourLog.clear();
     ASSERT_TRUE(m->CalcFinalEstimates());
     ASSERT_GT(Matching(services_.contourLog, "AddLine").size(), 20u);
-    const int onBorder = ExpectPathInside(services_.contourLog, ranges);
-    EXPECT_GT(onBorder, 0);
+    EXPECT_GT(ExpectPathJoinsUp(services_.contourLog, ranges), 0);
     // The three starts and the final estimate are marked.
     std::vector<std::string> shapes;
     for (const std::string& l : Matching(services_.contourLog, "ShowShape"))
@@ -731,7 +737,7 @@ TEST_F(RecruitContourTest, EachCellIsTheLogCriterionOfItsN1AndLambda) {
     }
 }
 
-TEST_F(RecruitContourTest, FitDrawsItsPathInsideThePlot) {
+TEST_F(RecruitContourTest, FitHandsTheWindowItsWholePath) {
     const mivo::ContourRangeAnswer ranges{4500.0, 5500.0, 1.8, 2.2, 4};
     for (int32_t fitOp : {2, 3}) {
         SCOPED_TRACE(fitOp);
@@ -740,7 +746,7 @@ TEST_F(RecruitContourTest, FitDrawsItsPathInsideThePlot) {
         services_.contourLog.clear();
         ASSERT_TRUE(m->CalcFinalEstimates());
         ASSERT_GT(Matching(services_.contourLog, "AddLine").size(), 10u);
-        ExpectPathInside(services_.contourLog, ranges);
+        ExpectPathJoinsUp(services_.contourLog, ranges);
         EXPECT_EQ(Matching(services_.contourLog, "ShowShape 1").size(), 1u);
         EXPECT_EQ(Matching(services_.contourLog, "ShowShape 4").size(), 1u);
     }

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,9 +28,11 @@
 
 #include "../models/SimulatedSeries.h"
 #include "BusyScope.h"
+#include "ContourPageLayout.h"
 #include "ContourView.h"
 #include "Convert.h"
 #include "ErrorModel.h"
+#include "LineClip.h"
 #include "MainGraphs.h"
 #include "ModelCatalogue.h"
 #include "NumberFormat.h"
@@ -95,6 +99,18 @@ Step InputParams(const char* option = nullptr) {
         EXPECT_FALSE(d->Box(InputParamsForm::Mort)->isEnabled());
         if (option) d->findChild<QCheckBox*>(QString::fromLatin1(option))->setChecked(true);
         Click(d, "cmdOK");
+    };
+}
+
+// The input parameters with the error model's option chosen and the
+// minimisation watched on the contour plot.
+Step WatchedUnder(const char* errorModel) {
+    return [errorModel](QWidget* d) {
+        auto* p = qobject_cast<frmInputParams*>(d);
+        ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+        p->findChild<QRadioButton*>(QString::fromLatin1(errorModel))->click();
+        p->findChild<QCheckBox*>(QStringLiteral("chkViewMin"))->setChecked(true);
+        Click(p, "cmdOK");
     };
 }
 
@@ -278,15 +294,7 @@ TEST_F(FitRoad, AGammaFitOnTheLargestContourGridIsTheSameOnOneThreadAndOnFour) {
         clsModelBase::WorkerThreads(threads);
         // The second fit replaces the first.
         if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
-        Drive({PickSchaefer(),
-               [](QWidget* d) {
-                   auto* p = qobject_cast<frmInputParams*>(d);
-                   ASSERT_NE(p, nullptr) << d->objectName().toStdString();
-                   p->findChild<QRadioButton*>(QStringLiteral("optGamma"))->click();
-                   p->findChild<QCheckBox*>(QStringLiteral("chkViewMin"))->setChecked(true);
-                   Click(p, "cmdOK");
-               },
-               [](QWidget* d) {
+        Drive({PickSchaefer(), WatchedUnder("optGamma"), [](QWidget* d) {
                    auto* c = qobject_cast<frmContourRange*>(d);
                    ASSERT_NE(c, nullptr) << d->objectName().toStdString();
                    c->Box(ContourRangeForm::Points)->setText("200");
@@ -679,10 +687,16 @@ TEST_F(FitRoad, EscapeInTheContourRangesCancelsThePlotWithoutAWord) {
 }
 
 // Which window asked last to stand in front: the order of the Show and
-// raise events of top-level windows.
+// raise events of top-level windows. The activation of `activated`, a
+// window already on the screen, counts as well: on a desktop it brings the
+// window to the front (a window that comes up is activated as it is shown,
+// where the offscreen platform activates it later, so only such a one is
+// watched).
 class FrontOrder : public QObject {
   public:
-    FrontOrder() { qApp->installEventFilter(this); }
+    explicit FrontOrder(const QWidget* activated = nullptr) : activated_(activated) {
+        qApp->installEventFilter(this);
+    }
     ~FrontOrder() override { qApp->removeEventFilter(this); }
     std::vector<QWidget*> order;
     // The position of w's last Show or raise, or -1.
@@ -694,11 +708,16 @@ class FrontOrder : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) &&
+        const auto t = e->type();
+        if ((t == QEvent::Show || t == QEvent::ZOrderChange ||
+             (t == QEvent::WindowActivate && activated_ && watched == activated_)) &&
             watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
             order.push_back(static_cast<QWidget*>(watched));
         return false;
     }
+
+  private:
+    const QWidget* activated_;
 };
 
 // A minimised graph window chosen from the Graph menu comes back to its
@@ -769,6 +788,194 @@ TEST_F(FitRoad, AfterEveryFitTheReportComesUpInFrontWithoutTakingTheKeyboard) {
         Click(report, "cmdClose");
         ASSERT_FALSE(report->isVisible());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the model handed the contour window: the path segments and the
+// points the markers were put on. Every call goes on to the program's own
+// window.
+struct PathLog {
+    std::vector<graphing::Segment> segments;
+    std::vector<std::pair<double, double>> markers;
+};
+
+class RecordingContourWindow final : public mivo::IContourWindow {
+  public:
+    RecordingContourWindow(std::unique_ptr<mivo::IContourWindow> real, std::shared_ptr<PathLog> log)
+        : real_(std::move(real)), log_(std::move(log)) {}
+    void Caption(const std::string& text) override { real_->Caption(text); }
+    void Create(const std::string& title, GrColor plotArea, GrColor win, bool withGrid,
+                bool withAbstract, const std::string& xTitle, const std::string& yTitle) override {
+        real_->Create(title, plotArea, win, withGrid, withAbstract, xTitle, yTitle);
+    }
+    void MinimLine(int32_t n, GrColor color, GrPenStyle pen, int32_t thickness) override {
+        real_->MinimLine(n, color, pen, thickness);
+    }
+    void AddContourPlot(const mivo::Array1<double>& x, const mivo::Array1<double>& y,
+                        const mivo::Array2<double>& z, int32_t n, int32_t lineWidth, int32_t labels,
+                        int32_t labelPrec, GrContFill type, const std::string& name) override {
+        real_->AddContourPlot(x, y, z, n, lineWidth, labels, labelPrec, type, name);
+    }
+    void AddShape(GrShape shape, GrColor color, int32_t border) override {
+        real_->AddShape(shape, color, border);
+    }
+    void ShowGraph() override { real_->ShowGraph(); }
+    bool AddLine(double x1, double y1, double x2, double y2) override {
+        log_->segments.push_back({x1, y1, x2, y2});
+        return real_->AddLine(x1, y1, x2, y2);
+    }
+    bool ShowShape(double& w, int32_t shapeNo, double x, double y) override {
+        log_->markers.emplace_back(x, y);
+        return real_->ShowShape(w, shapeNo, x, y);
+    }
+    void CloseGraph() override { real_->CloseGraph(); }
+
+  private:
+    std::unique_ptr<mivo::IContourWindow> real_;
+    std::shared_ptr<PathLog> log_;
+};
+
+class RecordingContours final : public mivo::IContourWindowFactory {
+  public:
+    explicit RecordingContours(mivo::IContourWindowFactory& real) : real_(real) {}
+    std::unique_ptr<mivo::IContourWindow> NewContourWindow() override {
+        return std::make_unique<RecordingContourWindow>(real_.NewContourWindow(), log);
+    }
+    std::shared_ptr<PathLog> log = std::make_shared<PathLog>();
+
+  private:
+    mivo::IContourWindowFactory& real_;
+};
+
+// The albacore fit of the Schaefer model under the log error model, watched
+// on K 100 to 600 and r 0.05 to 1.5: the fit's scan along the valley tries
+// points far outside those ranges, and starts lie outside them. What the
+// window draws of the path are the parts inside the frame of the segments
+// the model handed it, never a line pressed along the frame or into its
+// corners; the markers drawn sit inside the frame; the r axis ends at a
+// labelled 1.5 and the K axis at a labelled 600.
+TEST_F(FitRoad, TheContourPlotDrawsThePathAndMarkersInsideItsFrame) {
+    frmMIVO3& w = OpenAlbacore();
+    RecordingContours recording(contours_);
+    mivo::ServiceTable t = mivo::Services::Current();
+    t.contour = &recording;
+    mivo::Services::Install(t);  // the fixture puts its table back
+    Drive({PickSchaefer(), WatchedUnder("optLogT"), [](QWidget* d) {
+               auto* c = qobject_cast<frmContourRange*>(d);
+               ASSERT_NE(c, nullptr) << d->objectName().toStdString();
+               c->Box(ContourRangeForm::P1Lo)->setText("100");
+               c->Box(ContourRangeForm::P1Hi)->setText("600");
+               c->Box(ContourRangeForm::P2Lo)->setText("0.05");
+               c->Box(ContourRangeForm::P2Hi)->setText("1.5");
+               Click(c, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+    EXPECT_EQ(w.objMeth().ErrorModel(), emLogTransform);
+    ContourView* view = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<ContourView*>(top); v && v->isVisible()) view = v;
+    ASSERT_NE(view, nullptr);
+    view->grab();  // paints offscreen
+    const graphing::ContourPageLayout& L = view->LastLayout();
+    ASSERT_TRUE(L.drawn);
+    const graphing::PxRect& frame = L.plot;
+
+    // Data to pixels over the ranges asked for (the grid's ends are those
+    // to a Single's precision, far below a pixel).
+    const graphing::ClipBox ranges{100, 600, 0.05, 1.5};
+    auto px = [&](double K, double r) {
+        return graphing::PxPoint{frame.left + (K - ranges.xMin) / (ranges.xMax - ranges.xMin) *
+                                                  (frame.right - frame.left),
+                                 frame.bottom - (r - ranges.yMin) / (ranges.yMax - ranges.yMin) *
+                                                    (frame.bottom - frame.top)};
+    };
+    const PathLog& log = *recording.log;
+    const auto strays = std::count_if(log.segments.begin(), log.segments.end(), [&](auto& s) {
+        return !ranges.Contains(s.x1, s.y1) || !ranges.Contains(s.x2, s.y2);
+    });
+    EXPECT_GT(strays, 0) << "the path never left the ranges: nothing to cut";
+
+    // A drawn end lies on the segment it came from: within a hundredth of a
+    // pixel of the line through its ends, between them.
+    constexpr double kOnLine = 0.01;
+    auto onSegment = [&](graphing::PxPoint p, const graphing::Segment& s) {
+        const graphing::PxPoint a = px(s.x1, s.y1), b = px(s.x2, s.y2);
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len < kOnLine) return std::hypot(p.x - a.x, p.y - a.y) < kOnLine;
+        const double across = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
+        const double along = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len;
+        return across < kOnLine && along > -kOnLine && along < len + kOnLine;
+    };
+    // Pixels within a hundredth of an edge count as on it.
+    auto onEdge = [&](graphing::PxPoint p) {
+        return std::array<bool, 4>{
+            std::fabs(p.x - frame.left) < kOnLine, std::fabs(p.x - frame.right) < kOnLine,
+            std::fabs(p.y - frame.top) < kOnLine, std::fabs(p.y - frame.bottom) < kOnLine};
+    };
+    size_t expectedLines = 0;
+    for (const graphing::Segment& s : log.segments)
+        expectedLines += graphing::ClipSegment(s, ranges).has_value();
+    EXPECT_EQ(L.path.lines.size(), expectedLines);
+    for (const graphing::PxLine& l : L.path.lines) {
+        ASSERT_TRUE(frame.Contains(l.a, kOnLine) && frame.Contains(l.b, kOnLine))
+            << "(" << l.a.x << ", " << l.a.y << ") to (" << l.b.x << ", " << l.b.y << ")";
+        EXPECT_TRUE(std::any_of(log.segments.begin(), log.segments.end(), [&](auto& s) {
+            return onSegment(l.a, s) && onSegment(l.b, s);
+        })) << "a line no segment of the path runs along";
+        // Pressed into the frame, a trial far out drew a line along an edge
+        // or into a corner.
+        const auto ea = onEdge(l.a), eb = onEdge(l.b);
+        for (int k = 0; k < 4; ++k) EXPECT_FALSE(ea[k] && eb[k]) << "a line along the frame";
+        EXPECT_FALSE((ea[0] || ea[1]) && (ea[2] || ea[3])) << "a line into a corner";
+        EXPECT_FALSE((eb[0] || eb[1]) && (eb[2] || eb[3])) << "a line into a corner";
+    }
+
+    // Every marker drawn sits inside the frame; those put inside are drawn.
+    ASSERT_FALSE(log.markers.empty());
+    size_t inside = 0;
+    for (auto [K, r] : log.markers) inside += ranges.Contains(K, r);
+    EXPECT_LT(inside, log.markers.size()) << "no start outside the ranges";
+    EXPECT_EQ(L.markers.size(), inside);
+    for (const auto& m : L.markers) EXPECT_TRUE(frame.Contains(m.box.Centre(), kOnLine));
+
+    // The axes end at their labelled limits.
+    ASSERT_FALSE(L.xTicks.empty());
+    ASSERT_FALSE(L.yTicks.empty());
+    EXPECT_EQ(L.xTicks.back().label, "600");
+    EXPECT_NEAR(L.xTicks.back().pos, frame.right, kOnLine);
+    EXPECT_EQ(L.yTicks.back().label, "1.5");
+    EXPECT_NEAR(L.yTicks.back().pos, frame.top, kOnLine);
+}
+
+// After Generate Conf. Ints the report, with the intervals, stands in front
+// of the main window, as after a fit. On a desktop, activating the main
+// window raises it, active or not; offscreen only a change of the active
+// window shows, so the report is the active window when the command starts.
+TEST_F(FitRoad, AfterGenerateConfIntsTheReportComesUpInFront) {
+    frmMIVO3& w = OpenAlbacore();
+    Drive({PickSchaefer(), InputParams()});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+    frmParams* report = fit_.ParamsWindow();
+    QApplication::setActiveWindow(report);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+
+    FrontOrder front(&w);
+    services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
+    w.Action("mnuGenerateConfInts")->trigger();
+    QTest::qWait(50);  // activation reaches the windows through the event queue
+    ASSERT_TRUE(w.objMeth().IsBSDone());
+    ASSERT_TRUE(report->isVisible());
+    EXPECT_GE(front.LastOf(report), 0) << "not raised";
+    EXPECT_GT(front.LastOf(report), front.LastOf(&w)) << "the main window stands over the report";
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* g = dynamic_cast<frmModelGraph*>(top); g && g->isVisible())
+            EXPECT_GT(front.LastOf(report), front.LastOf(g))
+                << g->windowTitle().toStdString() << " stands over the report";
 }
 
 }  // namespace

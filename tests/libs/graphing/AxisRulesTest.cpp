@@ -150,8 +150,9 @@ TEST(ContourAxisScale, EveryTickLabelReadsAsItsValueAndTheEndHasItsTick) {
         const char *first, *second, *last;
     };
     const Row rows[] = {
-        // Range 1.45: ticks 0.14 apart from 0.05; one decimal showed 0.1.
-        {"r from 0.05 to 1.5", 0.05, 1.5, 11, "0.05", "0.19", "1.45"},
+        // Range 1.45: steps of 0.14 from 0.05 ended at 1.45, so ticks at
+        // the tenths instead.
+        {"r from 0.05 to 1.5", 0.05, 1.5, 15, "0.1", "0.2", "1.5"},
         // Ticks 990000 apart from 1e5; no decimals showed 1E+06.
         {"K from 1e5 to 1e7", 1e5, 1e7, 11, "1.00E+05", "1.09E+06", "1.00E+07"},
         // The grid's end reached in Single steps of 521052.625 (19 of them):
@@ -172,6 +173,42 @@ TEST(ContourAxisScale, EveryTickLabelReadsAsItsValueAndTheEndHasItsTick) {
         EXPECT_EQ(a.Label(t.back()), r.last);
         EXPECT_LE(t.back(), a.max);
         for (double v : t) EXPECT_NEAR(std::stod(a.Label(v)), v, a.tick / 1000) << a.Label(v);
+    }
+}
+
+// Where steps of the rounded tenth from min miss max, the ticks sit at the
+// multiples of 1, 2 or 5 times a power of ten (5 to 20 of them over the
+// range), of which max is one where it can be, else min, else the nearest
+// to ten steps. Ticks by hand.
+TEST(ContourAxisScale, TheEndOfTheAxisHasItsLabelWhereTheTenthMissesIt) {
+    struct Row {
+        const char* what;
+        double dataMin, dataMax;
+        size_t ticks;
+        const char *first, *last;
+    };
+    const Row rows[] = {
+        // 0.14 from 0.05 ends at 1.45; by 0.1 from 0.1 to 1.5.
+        {"r from 0.05 to 1.5", 0.05, 1.5, 15, "0.1", "1.5"},
+        // 0.11 from 0.45 ends at 1.44; 1.5 is a multiple of 0.1, not of 0.2.
+        {"r from 0.45 to 1.5", 0.45, 1.5, 11, "0.5", "1.5"},
+        // 0.14 from -1.5 ends at -0.1; only min is a multiple of 0.1.
+        {"r from -1.5 to -0.05", -1.5, -0.05, 15, "-1.5", "-0.1"},
+        // An end that is no such multiple: 0.2 is nearest to ten steps.
+        {"r from 0.05 to 1.4537", 0.05, 1.4537, 7, "0.2", "1.4"},
+        // Steps of the rounded tenth that reach max stay as they were.
+        {"K from 100 to 650", 100, 650, 11, "100", "650"},
+        {"r from 0.02 to 0.35 in 11 steps of 0.03", 0.02, 0.35, 12, "0.02", "0.35"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const graphing::AxisScale a = graphing::ContourAxisScale(r.dataMin, r.dataMax);
+        const std::vector<double> t = a.Ticks();
+        ASSERT_EQ(t.size(), r.ticks);
+        EXPECT_EQ(a.Label(t.front()), r.first);
+        EXPECT_EQ(a.Label(t.back()), r.last);
+        EXPECT_GE(t.front(), a.min);
+        EXPECT_LE(t.back(), a.max);
     }
 }
 

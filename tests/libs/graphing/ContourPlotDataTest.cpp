@@ -1,9 +1,11 @@
 // The contour window's data and steps without a window: loading the grid,
-// the drawing, the path store with its clamping, markers and the mapping of
-// data points to page fractions.
+// the drawing, the path store with its cutting at the axes, markers and the
+// mapping of data points to page fractions.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "ContourPageLayout.h"
 #include "ContourPlotData.h"
@@ -166,53 +168,53 @@ TEST(ContourPlotData, PageFractionsOfThePlotArea) {
     }
 }
 
-TEST(ContourPlotData, PathLinesAreClampedCoordinateByCoordinate) {
+TEST(ContourPlotData, PathLinesAreCutAtTheAxesAndKeptAsPassed) {
     ContourPlotData d = Loaded();
     d.EnablePath(10, LightCyan, PenSolid, 1);
     d.Build(true, false);
     struct Row {
-        double in[4];
-        double out[4];
+        graphing::Segment in;
+        bool shown;
+        graphing::Segment out;
     };
-    // Axes x 0..10, y 0..20; each coordinate is clamped on its own, so a
-    // segment leaving the plot changes direction rather than being cut.
+    // Axes x 0..10, y 0..20 (the cutting itself has its own table).
     const Row rows[] = {
-        {{1, 2, 3, 4}, {1, 2, 3, 4}},
-        {{-5, 5, 15, 25}, {0, 5, 10, 20}},
-        {{12, -1, 11, 30}, {10, 0, 10, 20}},
-        {{0, 20, 10, 0}, {0, 20, 10, 0}},  // on the limits
+        {{1, 2, 3, 4}, true, {1, 2, 3, 4}},
+        // y = 2x + 5: cut where it leaves at the top, not bent into a corner.
+        {{5, 15, 15, 35}, true, {5, 15, 7.5, 20}},
+        {{12, -1, 11, 30}, false, {}},  // wholly right of the plot
+        {{0, 20, 10, 0}, true, {0, 20, 10, 0}},
     };
     int32_t n = 0;
     for (const Row& r : rows) {
-        double x1 = r.in[0], y1 = r.in[1], x2 = r.in[2], y2 = r.in[3];
-        d.AddPathLine(x1, y1, x2, y2);
+        d.AddPathLine(r.in);
         ++n;
-        EXPECT_EQ(x1, r.out[0]);
-        EXPECT_EQ(y1, r.out[1]);
-        EXPECT_EQ(x2, r.out[2]);
-        EXPECT_EQ(y2, r.out[3]);
         const graphing::PathLine& line = d.lines(n);
-        EXPECT_TRUE(line.visible);
-        EXPECT_EQ(line.stored.x1, r.in[0]);  // recorded as passed
-        EXPECT_EQ(line.stored.y2, r.in[3]);
-        EXPECT_EQ(line.shown.x1, r.out[0]);
+        EXPECT_EQ(line.visible, r.shown) << n;
+        EXPECT_EQ(line.stored.x2, r.in.x2);  // recorded as passed
+        EXPECT_EQ(line.stored.y2, r.in.y2);
+        if (!r.shown) continue;
+        EXPECT_NEAR(line.shown.x1, r.out.x1, kExact) << n;
+        EXPECT_NEAR(line.shown.y1, r.out.y1, kExact) << n;
+        EXPECT_NEAR(line.shown.x2, r.out.x2, kExact) << n;
+        EXPECT_NEAR(line.shown.y2, r.out.y2, kExact) << n;
     }
-    EXPECT_EQ(d.nextLine, 5);
+    EXPECT_EQ(d.nextLine, 5);  // a line outside takes its place as well
+    // The page draws the shown parts only.
+    const graphing::ContourPageLayout L = graphing::LayoutContourPage(d, 800, 600);
+    EXPECT_EQ(L.path.lines.size(), 3u);
 }
 
 TEST(ContourPlotData, PathFailures) {
     ContourPlotData d = Loaded();
     d.EnablePath(1, LightCyan, PenSolid, 1);
-    double a = 1, b = 2, c = 3, e = 4;
-    EXPECT_EQ(ErrorNumberOf([&] { d.AddPathLine(a, b, c, e); }), kGraphDescNotValid);
+    const graphing::Segment s{1, 2, 3, 4};
+    EXPECT_EQ(ErrorNumberOf([&] { d.AddPathLine(s); }), kGraphDescNotValid);
     d.Build(true, false);
-    double nan = std::nan("");
-    EXPECT_EQ(ErrorNumberOf([&] { d.AddPathLine(nan, b, c, e); }), mivo::rt::Overflow);
+    EXPECT_EQ(ErrorNumberOf([&] { d.AddPathLine({std::nan(""), 2, 3, 4}); }), mivo::rt::Overflow);
     EXPECT_EQ(d.nextLine, 1);
-    d.AddPathLine(a, b, c, e);
-    double big = 50;
-    EXPECT_EQ(ErrorNumberOf([&] { d.AddPathLine(big, b, c, e); }), mivo::rt::SubscriptOutOfRange);
-    EXPECT_EQ(big, 50);  // not clamped when it fails
+    d.AddPathLine(s);
+    EXPECT_EQ(ErrorNumberOf([&] { d.AddPathLine(s); }), mivo::rt::SubscriptOutOfRange);
 }
 
 TEST(ContourPlotData, AFirstDrawingStartsThePathAgainAndARedrawKeepsIt) {
@@ -221,10 +223,8 @@ TEST(ContourPlotData, AFirstDrawingStartsThePathAgainAndARedrawKeepsIt) {
     d.AddMarker(ShapeCircle, YELLOW, 2);
     d.AddMarker(ShapeSquare, LightMagenta, 2);
     d.Build(true, false);
-    double x1 = -3, y1 = 1, x2 = 2, y2 = 2;
-    d.AddPathLine(x1, y1, x2, y2);
-    double p = 1, q = 2, r = 3, s = 4;
-    d.AddPathLine(p, q, r, s);
+    d.AddPathLine({-3, 1, 2, 2});
+    d.AddPathLine({1, 2, 3, 4});
     double w = 0.02;
     d.PlaceMarker(w, 2, 5, 10);
 
@@ -261,6 +261,26 @@ TEST(ContourPlotData, MarkersHalveTheWidthAndCentreOnThePoint) {
     EXPECT_NEAR(L.markers[0].box.Centre().y, 172.5, kExact);
     EXPECT_NEAR(L.markers[0].box.right - L.markers[0].box.left, 16, kExact);
     EXPECT_NEAR(L.markers[0].box.bottom - L.markers[0].box.top, 12, kExact);
+}
+
+// A marker is drawn where its point lies within the axes, on them included;
+// a start outside the ranges is not drawn over the axes or beyond them.
+TEST(ContourPlotData, MarkersOffTheAxesAreNotDrawn) {
+    ContourPlotData d = Loaded();
+    const double points[][2] = {{5, 10}, {0, 20}, {5, -0.5}, {10.5, 10}, {-1, 25}};
+    for (size_t k = 0; k < std::size(points); ++k) d.AddMarker(ShapeCircle, YELLOW, 2);
+    d.Build(true, false);
+    for (size_t k = 0; k < std::size(points); ++k) {
+        double w = 0.02;
+        d.PlaceMarker(w, static_cast<int32_t>(k + 1), points[k][0], points[k][1]);
+    }
+    const graphing::ContourPageLayout L = graphing::LayoutContourPage(d, 800, 600);
+    std::vector<int32_t> drawn;
+    for (const auto& m : L.markers) {
+        drawn.push_back(m.number);
+        EXPECT_TRUE(L.plot.Contains(m.box.Centre(), kExact)) << m.number;
+    }
+    EXPECT_EQ(drawn, (std::vector<int32_t>{1, 2}));
 }
 
 TEST(ContourPlotData, MarkerFailuresLeaveTheWidthAlone) {

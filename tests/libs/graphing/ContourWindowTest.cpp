@@ -1,5 +1,5 @@
 // The contour window driven as the models drive it, offscreen: what it
-// draws, what AddLine and ShowShape write back, how failures are logged,
+// draws, what AddLine and ShowShape leave to the caller, how failures are logged,
 // right clicks, closing and releasing.
 #include <gtest/gtest.h>
 
@@ -148,16 +148,21 @@ TEST_F(ContourWindow, OffscreenRenderPutsPathAndMarkersWhereTheyBelong) {
     c.CloseGraph();
 }
 
-TEST_F(ContourWindow, AddLineAndShowShapeWriteBack) {
+// AddLine leaves the caller's points as they were tried, so that the next
+// segment starts where the path really is; ShowShape halves the width.
+TEST_F(ContourWindow, AddLineKeepsTheCallersPointsAndShowShapeHalvesTheWidth) {
     clsContour c;
     SetUpAsTheModelsDo(c);
     c.ShowGraph();
     double x1 = 5, y1 = -1, x2 = 1, y2 = 2.5;
     ASSERT_TRUE(c.AddLine(x1, y1, x2, y2));
-    EXPECT_EQ(x1, 4);  // K into 0..4
-    EXPECT_EQ(y1, 0);  // r into 0..2
+    EXPECT_EQ(x1, 5);
+    EXPECT_EQ(y1, -1);
     EXPECT_EQ(x2, 1);
-    EXPECT_EQ(y2, 2);
+    EXPECT_EQ(y2, 2.5);
+    // Wholly outside the axes: accepted, nothing drawn.
+    ASSERT_TRUE(c.AddLine(5, -1, 6, -2));
+    EXPECT_EQ(Rendered(c).path.lines.size(), 1u);
     double w = 0.02;
     ASSERT_TRUE(c.ShowShape(w, 2, 1, 1));
     EXPECT_EQ(w, 0.01);
