@@ -93,7 +93,8 @@ class BadDataMessagesTest : public mivo::test::LoggedTest {
 // catches and efforts fit exactly; every gamma refit of it meets the same
 // overflow, which the criterion's handler used to show once per evaluation.
 TEST_F(BadDataMessagesTest, ABootstrapOfTheAllEqualSetEndsWithOneMessageThatNamesTheCause) {
-    Series(23, [](int32_t) { return 20.0f; }, [](int32_t) { return 0.5f; });
+    Series(
+        23, [](int32_t) { return 20.0f; }, [](int32_t) { return 0.5f; });
     Fit(mtFox, emGamma);
     ASSERT_TRUE(meth_->MethDefined()) << Texts();
     EXPECT_EQ(meth_->RSqr(), 1.0f);
@@ -135,10 +136,14 @@ TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNa
         "and the gamma distribution has no catches below zero. Choose least squares for this "
         "fit, or leave the period out of it by clearing its effort.";
     const Case cases[] = {
-        {mtSchaefer, emLogTransform, 0.0f, log},   {mtSchaefer, emLogTransform, -3.0f, log},
-        {mtFox, emLogTransform, 0.0f, log},        {mtFox, emLogTransform, -3.0f, log},
-        {mtPellaTomlinson, emLogTransform, 0.0f, log}, {mtPellaTomlinson, emLogTransform, -3.0f, log},
-        {mtSchaefer, emGamma, -3.0f, gamma},       {mtSchaefer, emGamma, 0.0f, ""},
+        {mtSchaefer, emLogTransform, 0.0f, log},
+        {mtSchaefer, emLogTransform, -3.0f, log},
+        {mtFox, emLogTransform, 0.0f, log},
+        {mtFox, emLogTransform, -3.0f, log},
+        {mtPellaTomlinson, emLogTransform, 0.0f, log},
+        {mtPellaTomlinson, emLogTransform, -3.0f, log},
+        {mtSchaefer, emGamma, -3.0f, gamma},
+        {mtSchaefer, emGamma, 0.0f, ""},
         {mtSchaefer, emLeastSquares, -3.0f, ""},
     };
     for (const Case& c : cases) {
