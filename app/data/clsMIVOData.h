@@ -128,6 +128,10 @@ class clsMIVOData : public IObjectIO {
     void DSFName(const std::string& v) { d_.dsFName = v; }
 
     int32_t MinTimeP() const { return d_.minTimeP; }
+    // Period t as a message names it: "5 (1971)", its number and its time.
+    std::string PeriodLabel(int32_t t) const {
+        return std::to_string(t) + " (" + std::to_string(MinTimeP() + t - 1) + ")";
+    }
     void MinTimeP(int32_t v) {
         d_.minTimeP = v;
         d_.isDirty = true;

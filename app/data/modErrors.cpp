@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Checked.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
 #include "PELK_Error.h"
@@ -148,6 +149,47 @@ bool ConfirmFileAction(const std::string& fileName, int16_t mode) {
         return false;
     }
     return true;
+}
+
+std::string FailureCause(const mivo::AppError& e) {
+    switch (e.Number()) {
+        case mivo::rt::Overflow:
+            return "a value grew beyond the range of numbers the program computes with.";
+        case mivo::rt::DivisionByZero:
+            return "a value had to be divided by zero.";
+        case mivo::rt::OutOfMemory:
+            return "the computer ran out of memory.";
+        case ERR_UNEXPECTED:
+            return "the model could not compute with these values.";
+        case ERR_CONTOURS_FAILED:
+            return "no point of the grid could be evaluated: at each one the stock died out under "
+                   "the catches, or a parameter left the range the model allows.";
+        default:
+            break;
+    }
+    if (mivo::IsDomainFault(e))
+        return "the logarithm of zero or of a negative number, or the square root of a negative "
+               "number, was needed.";
+    // A run-time number raised without a source of its own (a checked index,
+    // an exception of the C++ library) or with its classic text is a fault
+    // of the program, which a user cannot act on; the other descriptions are
+    // written for the user.
+    const std::string& d = e.Description();
+    const bool runtime = e.AppNumber() < 0;
+    if (d.empty() || (runtime && (e.Source().empty() || d == mivo::RuntimeErrorText(e.Number()))))
+        return {};
+    return d.back() == '.' ? d : d + ".";
+}
+
+std::string AsSentence(std::string clause) {
+    if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z') clause[0] -= 'a' - 'A';
+    return clause;
+}
+
+std::string WithCause(const std::string& headline, const mivo::AppError& e) {
+    const std::string cause = AsSentence(FailureCause(e));
+    // An error whose own text says what went wrong is not said twice.
+    return cause.empty() || cause == headline ? headline : headline + "\r\n" + cause;
 }
 
 std::string WithReason(const std::string& text, const std::string& reason) {

@@ -14,6 +14,22 @@ enum FileErrorAction : int16_t {
     FileErrorNotHandled = 3,  // the caller raises or reports the error
 };
 
+// Why a fit, a bootstrap run or a contour grid stopped, in the user's
+// terms, from the first error of the failure (mivo::RootCause), not the
+// general one a model raised in its place: a clause that ends in a full
+// stop ("a value had to be divided by zero."), or "" where the error says
+// nothing a user could act on (a fault of the program, an exception of the
+// C++ library).
+std::string FailureCause(const mivo::AppError& e);
+
+// A headline the program has always shown ("Unexpected Error.",
+// "Minimisation Failed.") with a line after it saying what went wrong, from
+// FailureCause; the headline alone where that is unknown.
+std::string WithCause(const std::string& headline, const mivo::AppError& e);
+
+// The text, its first letter a capital: a clause as a sentence of its own.
+std::string AsSentence(std::string clause);
+
 // A message: the fixed text first (its trailing blanks dropped), then the
 // reason in the user's terms in a paragraph of its own.
 std::string WithReason(const std::string& text, const std::string& reason);

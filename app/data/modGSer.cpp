@@ -15,8 +15,10 @@ const char* const kSource = "GSER";
 void GSER(double& gamser, double a, double x, double& gln) {
     gln = GammLn(a);
     if (x <= 0.0) {
+        // x is a catch times the gamma rate: its only use.
         if (x < 0.0)
-            mivo::Raise(mivo::rt::InvalidCall, kSource, "Incomplete gamma series: x below 0.");
+            mivo::Raise(mivo::rt::InvalidCall, kSource,
+                        "A catch below zero has no probability under the gamma error model.");
         gamser = 0.0;
         return;
     }

@@ -76,12 +76,6 @@ namespace {
 // Largest magnitude of the 28-digit decimal type: 2^96 - 1.
 constexpr double kDecimalMax = 79228162514264337593543950335.0;
 
-// Ids of the words MinimiserReport puts together.
-constexpr int32_t kSucceededOnId = 1956;
-constexpr int32_t kFailedOnId = 1957;
-constexpr int32_t kFunctionId = 1958;
-constexpr int32_t kParameterId = 1959;
-
 bool gInitialised = false;
 
 // Fills arr(1..count) with the texts of ids firstId onwards.
@@ -179,11 +173,4 @@ double ValDec(const std::optional<std::string>& v) {
     if (!x) return 0.0;
     if (*x > kDecimalMax || *x < -kDecimalMax) mivo::Raise(mivo::rt::Overflow, "ValDec");
     return *x;
-}
-
-std::string MinimiserReport(bool minFTOLOK, bool minXTOLOK) {
-    auto met = [](bool ok) { return ResText(ok ? kSucceededOnId : kFailedOnId); };
-    std::string s = gMinimisationText + " " + met(minFTOLOK) + " " + ResText(kFunctionId) + ".\r\n";
-    s += gMinimisationText + " " + met(minXTOLOK) + " " + ResText(kParameterId) + ".";
-    return s;
 }

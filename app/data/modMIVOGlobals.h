@@ -139,8 +139,3 @@ int32_t GridCellIndex(Grid& grid, int16_t row, int16_t col) {
     if (index < INT32_MIN || index > INT32_MAX) mivo::Raise(mivo::rt::Overflow, "GridCellIndex");
     return static_cast<int32_t>(index);
 }
-
-// Two sentences saying which convergence tests a finished minimisation met,
-// from the minimiser's MinFTOLOK and MinXTOLOK; joined by CR LF, no final
-// line break.
-std::string MinimiserReport(bool minFTOLOK, bool minXTOLOK);

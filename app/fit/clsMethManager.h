@@ -218,6 +218,9 @@ class clsMethManager {
     bool PrepareModel();
     bool AskInputParams();
     bool GetStartingEstimates();
+    // The model's contour plot; a failure the model told the user of comes
+    // back marked as reported.
+    void PlotInitContours();
     // The road's steps, in order, as a failure names them.
     enum class FitStep {
         ChoosingModel,

@@ -6,15 +6,16 @@
 #include "ConfidenceLimits.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
-#include "FailureCause.h"
 #include "FitSeams.h"
 #include "PELK_Error.h"
 #include "ParameterPrintout.h"
+#include "QuietErrors.h"
 #include "SystemServices.h"
 #include "TellOnce.h"
 #include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -65,6 +66,8 @@ void clsMethManager::GenerateBootStraps() {
     mivo::BusyScope busy;
     TellOnce tell;
     IMethod* model = model_.get();
+    // A refit's error is counted, not shown: the run ends with one message.
+    QuietErrors quiet;
     std::optional<bool> plot;
     try {
         IMethod& m = CurrentModel();
@@ -93,11 +96,14 @@ void clsMethManager::GenerateBootStraps() {
         const bool told = cancelled || tell.Told();
         PELK_Error().HandleError(e, std::string("clsMethManager_GenerateBootStraps"), false,
                                  !cancelled);
-        if (!told)
+        if (!told) {
+            const std::string why = FailureCause(cause);
             mivo::Services::MessageBox().Show(
-                "The bootstrap was stopped by an error: " + FailureCause(cause) +
+                (why.empty() ? std::string("The bootstrap was stopped by an error.")
+                             : "The bootstrap was stopped by an error: " + why) +
                     " No confidence intervals were computed.",
                 mivo::vbExclamation, kTitle, "", 0);
+        }
     }
 }
 

@@ -8,7 +8,6 @@
 #include "Convert.h"
 #include "ErrorModel.h"
 #include "ErrorNumbers.h"
-#include "FailureCause.h"
 #include "FitPreparation.h"
 #include "FitSeams.h"
 #include "IMethod.h"
@@ -17,7 +16,9 @@
 #include "ModelTypes.h"
 #include "PELK_Error.h"
 #include "ParamReportBuilder.h"
+#include "QuietErrors.h"
 #include "StartFailureText.h"
+#include "TellOnce.h"
 #include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -117,18 +118,27 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
     bool estimated = false;
     FitStep step = FitStep::ChoosingModel;
     try {
+        // An error met in the fit's evaluations is told once, where the fit
+        // stops: by the model or below.
+        QuietErrors quiet;
         if (!ChooseModel(fWithOldMethod)) return;
         step = FitStep::ReadingData;
         if (!PrepareModel()) return;
         step = FitStep::AskingInputs;
         if (!AskInputParams()) return;
+        if (const std::string refused = CatchesRefused(*model_, Data(), errorModel_);
+            !refused.empty()) {
+            Tell(refused, mivo::vbExclamation);
+            methDefined_ = false;
+            return;
+        }
         step = FitStep::StartingEstimates;
         PrepareFit(*model_, OptionsForMethod());
         if (!GetStartingEstimates()) return;
         step = FitStep::ContourPlot;
         if (model_->PlotEvaluations()) {
             if (model_->SetContourRanges())
-                model_->PlotInitContours();
+                PlotInitContours();
             else
                 model_->PlotEvaluations(false);
         }
@@ -152,7 +162,9 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
         if (estimated) {
             // The estimates stand; only showing them failed, so the user
             // is told and keeps the fit.
-            err.HandleError(e, std::string(kFitSource), true, true);
+            const std::string text = WithCause(e.Description(), mivo::RootCause());
+            err.HandleError(e, std::string(kFitSource), false, true);
+            Tell(text, mivo::vbCritical);
         } else if (e.Number() == ERR_READ_FAILURE) {
             // The model told the user why its minimisation failed.
             err.HandleError(e, std::nullopt, false, false);
@@ -168,6 +180,19 @@ void clsMethManager::FitNewModel(bool fWithOldMethod) {
         }
         mivo::Services::MainWindow().StatusText(gReadyText);
         SetBusyPointer(false);
+    }
+}
+
+void clsMethManager::PlotInitContours() {
+    // A model that told the user why its grid failed leaves nothing more to tell.
+    TellOnce tell;
+    try {
+        model_->PlotInitContours();
+    } catch (...) {
+        if (!tell.Told()) throw;
+        mivo::AppError e = mivo::CurrentError();
+        e.Reported(true);
+        throw e;
     }
 }
 
@@ -283,8 +308,9 @@ std::string clsMethManager::FitFailureText(FitStep step, const mivo::AppError& e
                                          "estimating the parameters"};
     const ModelTypeRow* row = FindModelType(currMethType_);
     const std::string model = row ? mivo::Trim(ModelName(*row)) : std::string("the model");
+    const std::string cause = FailureCause(e);
     std::string text = "The fit of " + model + " failed while " +
-                       kSteps[static_cast<size_t>(step)] + ": " + FailureCause(e);
+                       kSteps[static_cast<size_t>(step)] + (cause.empty() ? "." : ": " + cause);
     // Before the input parameters are in use, they cannot be the cause.
     if (step < FitStep::StartingEstimates || !row) return text;
     // The time lag only shifts the data, so it is not named among the likely causes.

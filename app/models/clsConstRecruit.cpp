@@ -249,7 +249,7 @@ void clsConstRecruit::CalcGammaFinalEstimates() {
     // The shape and rate must belong to the returned K.
     FinalEstRec.K = rest.x[0];
     MinGammaFunction(FinalEstRec.K, 0.0);
-    if (Gam().Failed()) RaiseMinimisationFailed(rest.report, "_CalcGammaFinalEstimates");
+    if (Gam().Failed()) RaiseMinimisationFailed(kNoGammaShapeText, "_CalcGammaFinalEstimates");
     FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());
     Q_ = FinalEstRec.q;
     FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate());

@@ -13,6 +13,7 @@
 #include "clsMultReg.h"
 #include "clsNelMead.h"
 #include "clsSolver.h"
+#include "modErrors.h"
 #include "modGammLn.h"
 #include "modGcf.h"
 #include "modMIVOGlobals.h"
@@ -195,9 +196,7 @@ void clsModelBase::CheckCatchSeries() const {
     int32_t last = 0;
     for (int32_t t = 1; t <= kPeriods; ++t)
         if (Per().ObsTCatchRef(t) != MissingValue) last = t;
-    auto label = [&](int32_t t) {
-        return std::to_string(t) + " (" + std::to_string(d.MinTimeP() + t - 1) + ")";
-    };
+    auto label = [&](int32_t t) { return d.PeriodLabel(t); };
     for (int32_t t = 1; t < last; ++t) {
         if (Per().ObsTCatchRef(t) == MissingValue)
             mivo::Raise(ERR_BAD_DATA, Title("_IMethod_SetColumnRefs"),
@@ -530,6 +529,7 @@ double clsModelBase::MinFunc(mivo::Array1<double>& x, int32_t) {
         const double p2 = twoParameters ? x(2) : 0.0;
         return Criterion(p1, p2);
     } catch (...) {
+        objectiveFault_ = mivo::RootCause();
         RaiseUnexpected("_INelMead_MinFunc");
     }
 }
@@ -561,13 +561,17 @@ bool clsModelBase::CalcFinalEstimates() {
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         if (e.Number() == ERR_MINIMISATION_FAILED) {
+            const std::string& report = e.Description();
             mivo::Services::MessageBox().Show(
-                "Minimisation Failed.\r\n" + e.Description(),
+                report.empty() ? "Minimisation Failed." : "Minimisation Failed.\r\n" + report,
                 mivo::vbOKOnly | mivo::vbInformation | mivo::vbMsgBoxHelpButton,
                 mivo::kProgramTitle, gHelpFile, kHelpMinimisationFailed);
             return false;
         }
-        objError.HandleError(e, Title("_IMethod_CalcFinalEstimates"), true, true);
+        // The fit's one box: the error's own text, then what went wrong.
+        const std::string text = WithCause(e.Description(), mivo::RootCause());
+        objError.HandleError(e, Title("_IMethod_CalcFinalEstimates"), false, true);
+        mivo::Services::MessageBox().Show(text, mivo::vbCritical, mivo::kProgramTitle, "", 0);
         return false;
     }
 }
@@ -623,6 +627,7 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
             nm->LogScale(k, run.logScale[k - 1] && start.lo[k - 1] != start.hi[k - 1] &&
                                 run.lo[k - 1] > 0.0 && run.hi[k - 1] > 0.0);
         }
+        objectiveFault_.reset();
         nm->Minimise();
         rest.runs = i;
         const bool converged = nm->MinOK();
@@ -630,7 +635,8 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
         // the step limit is carried on.
         if (!converged && !nm->StepLimitReached()) {
             rest.atRest = false;
-            rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            // Which tests it had met before the fault says nothing of it.
+            rest.report = objectiveFault_ ? AsSentence(FailureCause(*objectiveFault_)) : "";
             // Where it had got to, for the runaway check of the callers.
             if (nm->BestSoFarValue() < rest.value) {
                 rest.value = nm->BestSoFarValue();
@@ -658,7 +664,8 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
         // A run that met only penalties is judged by the callers, as before.
         if ((converged && value >= kPenaltyInfeasible) || (haveBest && !lowered && bestConverged)) {
             rest.atRest = true;
-            rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            // Callers refuse a run that met only penalties.
+            if (value >= kPenaltyInfeasible) rest.report = kNoUsableTrialText;
             return rest;
         }
         bestConverged = lowered ? converged : (bestConverged || converged);

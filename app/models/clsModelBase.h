@@ -61,6 +61,14 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Contour grid sizes the range dialog accepts: one point per axis has
     // no spacing to draw, and the grid costs n² trajectories.
     static constexpr int16_t kMinContEvals = 2, kMaxContEvals = 200;
+    // Reports of a failed minimisation: every trial met a penalty, and the
+    // gamma shape search failed at the point found.
+    static constexpr const char* kNoUsableTrialText =
+        "Every trial of the parameters was rejected: at each one the stock died out under the "
+        "catches, a parameter left the range the model allows, or no shape of the gamma error "
+        "model fitted the catches.";
+    static constexpr const char* kNoGammaShapeText =
+        "No shape of the gamma error model fits the catches at the point the minimisation found.";
 
     ~clsModelBase() override;
     clsModelBase& operator=(const clsModelBase&) = delete;
@@ -627,6 +635,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     bool IsBSDone_ = false;
     bool PlotEvaluations_ = false;
     bool ValidEvalSeen_ = false;
+    // The first cause of the last error the objective met (MinFunc), which
+    // ends a minimisation: what its failure is reported as.
+    std::optional<mivo::AppError> objectiveFault_;
     bool Fixed1_ = false, Fixed2_ = false;
     int16_t Fixed3 = 0;
     double InitSSQ_ = 0.0;

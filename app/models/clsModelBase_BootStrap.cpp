@@ -21,6 +21,7 @@
 #include "ErrorNumbers.h"
 #include "GraphSeams.h"
 #include "PieceWorkers.h"
+#include "QuietErrors.h"
 #include "SystemServices.h"
 #include "UserBoxes.h"
 #include "clsBootStrap.h"
@@ -28,6 +29,7 @@
 #include "clsModelBase.h"
 #include "clsMultReg.h"
 #include "clsSolver.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
 
@@ -121,6 +123,9 @@ void clsModelBase::RestoreSnapshot(const FitSnapshot& s) {
 }
 
 void clsModelBase::CalcBootStraps() {
+    // A refit's error is a rejected replicate, logged and counted, not a box:
+    // the run ends with one message.
+    QuietErrors quiet;
     ResetFailureDisplays();
     NumBootStraps_ = gNumBootStraps;
     IsBSDone_ = false;
@@ -201,6 +206,8 @@ class clsModelBase::ReplicateWorkers {
         std::vector<int16_t> partners;
         bool accepted = false;
         std::vector<std::pair<int32_t, double>> cells;
+        // The first cause of the error that ended a rejected refit, if one did.
+        std::optional<mivo::AppError> fault;
     };
 
     ReplicateWorkers(clsModelBase& m, BootKind kind, int32_t threads)
@@ -214,7 +221,9 @@ class clsModelBase::ReplicateWorkers {
 
     int64_t Drawn() const { return static_cast<int64_t>(pool_.Added()); }
     // Queues the next attempt with its partners.
-    void Add(std::vector<int16_t> partners) { pool_.Add(Attempt{std::move(partners), false, {}}); }
+    void Add(std::vector<int16_t> partners) {
+        pool_.Add(Attempt{std::move(partners), false, {}, std::nullopt});
+    }
     // Attempt i (0-based) once refitted, its shows and logs replayed.
     Attempt& Take(size_t i) { return pool_.Take(i); }
     // Frees an attempt the main thread has taken.
@@ -248,7 +257,9 @@ class clsModelBase::ReplicateWorkers {
         w.RestoreWorkStart(start_);
         w.CopyFinalToWorkEsts();
         w.MakePseudoData(kind_, a.partners);
+        w.objectiveFault_.reset();
         a.accepted = w.BootstrapRefit(kind_, 1);
+        if (!a.accepted) a.fault = w.objectiveFault_;
     }
 
     const BootKind kind_;
@@ -282,6 +293,7 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         const int64_t ahead = 4 * static_cast<int64_t>(threads);
         int64_t attempts = 0;
         int32_t failures = 0;
+        std::optional<mivo::AppError> firstFault;
         auto topUp = [&](int32_t made) {
             const int64_t needed = std::min<int64_t>(
                 maxAttempts, attempts + (static_cast<int64_t>(NumBootStraps_) - made));
@@ -291,13 +303,16 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         for (int32_t b = 1; b <= NumBootStraps_; ++b) {
             if (attempts == maxAttempts) {
                 progress.reset();
-                mivo::Services::MessageBox().Show(
-                    "The bootstrap was stopped after " + std::to_string(attempts) +
-                        " refits: only " + std::to_string(b - 1) + " of the " +
-                        std::to_string(NumBootStraps_) +
-                        " replicates gave valid estimates, the other refits failed to converge "
-                        "or gave invalid estimates. No confidence intervals were computed.",
-                    mivo::vbExclamation, mivo::kProgramTitle, "", 0);
+                std::string text = "The bootstrap was stopped after " + std::to_string(attempts) +
+                                   " refits: only " + std::to_string(b - 1) + " of the " +
+                                   std::to_string(NumBootStraps_) +
+                                   " replicates gave valid estimates, the other refits failed to "
+                                   "converge or gave invalid estimates.";
+                if (const std::string cause = firstFault ? FailureCause(*firstFault) : "";
+                    !cause.empty())
+                    text += " The first refit that failed on an error stopped because " + cause;
+                mivo::Services::MessageBox().Show(text + " No confidence intervals were computed.",
+                                                  mivo::vbExclamation, mivo::kProgramTitle, "", 0);
                 return false;
             }
             topUp(b - 1);
@@ -305,6 +320,7 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
             ++attempts;
             for (const auto& [p, v] : a.cells) StoreToFill().BS(p, mivo::CInt(b), v);
             const bool accepted = a.accepted;
+            if (!firstFault) firstFault = a.fault;
             workers.Release(static_cast<size_t>(attempts - 1));
             if (!accepted) {
                 --b;

@@ -14,6 +14,7 @@
 #include "GraphSeams.h"
 #include "ModelTypes.h"
 #include "PieceWorkers.h"
+#include "QuietErrors.h"
 #include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsModelBase.h"
@@ -113,6 +114,8 @@ clsModelBase::ContourSurface clsModelBase::EvaluateContourGrid(const ContourBox&
     const int16_t n = box.n;
     if (n < kMinContEvals || n > kMaxContEvals)
         mivo::Raise(mivo::rt::InvalidCall, source, GridSizeText());
+    // An error in the grid's evaluations is told once, by the caller.
+    QuietErrors quiet;
 
     std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
     progress->Caption(gDrawingContoursText);

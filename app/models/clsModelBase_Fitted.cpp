@@ -94,7 +94,7 @@ void clsModelBase::SetRSquared() {
 // --- the fitted values and residuals of the final estimations ---
 
 void clsModelBase::RegressionFittedValues(int16_t nColumns) {
-    if (!objMultReg) mivo::Raise(mivo::rt::InvalidCall, "");
+    if (!objMultReg) mivo::Raise(mivo::rt::InvalidCall, Title("_RegressionFittedValues"));
     const clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
     for (int32_t t = 1; t <= na; ++t) {

@@ -750,7 +750,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         // the final trajectory later.)
         if (policy.reevaluateAtEstimate) Criterion(K, r);
         if (policy.gammaPair && Gam().Failed()) {
-            failText = MinimiserReport(true, true);
+            failText = kNoGammaShapeText;
             return false;
         }
         haveBest = true;

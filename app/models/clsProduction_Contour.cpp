@@ -8,6 +8,7 @@
 #include "UserBoxes.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 #include "modMaths.h"
 
@@ -82,9 +83,9 @@ bool clsProduction::PlotInitContours() {
     } catch (...) {
         mivo::AppError e = mivo::CurrentError();
         if (e.Number() == ERR_USER_CANCELLED) return false;
-        mivo::Services::MessageBox().Show("Unable to Generate Contours",
-                                          mivo::vbOKOnly | mivo::vbExclamation, mivo::kProgramTitle,
-                                          "", 0);
+        mivo::Services::MessageBox().Show(
+            WithCause("Unable to Generate Contours", mivo::RootCause()),
+            mivo::vbOKOnly | mivo::vbExclamation, mivo::kProgramTitle, "", 0);
         RaiseUnexpected(proc);
     }
 }

@@ -365,8 +365,7 @@ void clsRecruitINdex::CalcGammaFinalEstimates() {
 
     // The shape and rate must belong to the returned point.
     MinGammaFunction(N1, Lambda);
-    if (Gam().Failed())
-        RaiseMinimisationFailed(MinimiserReport(true, true), "_CalcGammaFinalEstimates");
+    if (Gam().Failed()) RaiseMinimisationFailed(kNoGammaShapeText, "_CalcGammaFinalEstimates");
     FinalEstRec.N1 = N1;
     FinalEstRec.Lambda = Lambda;
     FinalEstRec.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());

@@ -251,7 +251,8 @@ void clsSingleCohort::CalcGammaFinalEstimates() {
     const double N1 = rest.x[0];
     MinGammaFunction(N1, 0.0);
     if (Gam().Failed() || PopCrashed_)
-        RaiseMinimisationFailed(rest.report, "_CalcGammaFinalEstimates");
+        RaiseMinimisationFailed(Gam().Failed() ? kNoGammaShapeText : kNoUsableTrialText,
+                                "_CalcGammaFinalEstimates");
 
     WorkEsts.N1 = N1;
     WorkEsts.q = mivo::CheckedDiv(Gam().Shape(), Gam().Rate());

@@ -2,6 +2,7 @@
 
 #include "ErrorLogging.h"
 #include "MainThreadCalls.h"
+#include "QuietErrors.h"
 #include "UserBoxes.h"
 
 namespace {
@@ -77,8 +78,8 @@ bool PELK_Error::HandleRuntimeError(const mivo::AppError& e, const std::string& 
                                     bool logError) const {
     const bool real = IsRealError(e);
     // The title names the procedure for the log; the user's box carries the
-    // program's title.
-    if (display && real) {
+    // program's title. A command that holds QuietErrors tells the user itself.
+    if (display && real && !QuietErrors::Active()) {
         const std::string boxTitle = mivo::kProgramTitle;
         if (!e.HelpFile().empty())
             ShowMessage(e.Description(), mivo::vbCritical, boxTitle, e.HelpFile(), e.HelpContext());

@@ -22,7 +22,8 @@ class PELK_Error {
                         std::optional<int32_t> context = std::nullopt) const;
 
     // Reports the error (shown with the stop icon under the program's title,
-    // logged with the title as its source, or both) and clears it. True
+    // logged with the title as its source, or both) and clears it; not shown
+    // while a QuietErrors lives on the main thread. True
     // when it was a real error (any number but 3146).
     bool HandleError(mivo::AppError& rtErr, const std::optional<std::string>& title = std::nullopt,
                      bool display = true, bool logError = true) const;

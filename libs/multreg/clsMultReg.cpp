@@ -55,7 +55,8 @@ void clsMultReg::RaiseYDimension() const {
 void clsMultReg::ReportAndRaise() const {
     mivo::AppError e = mivo::CurrentError();
     ErrorHandler(e);
-    mivo::Raise(ERR_REPORTED, kClass);
+    // Nested, so that the first cause can still be named to the user.
+    mivo::RaiseInPlaceOf(ERR_REPORTED, kClass);
 }
 
 void clsMultReg::ErrorHandler(mivo::AppError& e) const {

@@ -136,7 +136,8 @@ AppError CurrentError() {
     } catch (const std::exception& e) {
         return AppError(rt::InvalidCall, "", e.what());
     } catch (...) {
-        return AppError(rt::InvalidCall, "");
+        // Not the classic text, which the checked arithmetic raises with.
+        return AppError(rt::InvalidCall, "", "An error of an unknown kind.");
     }
 }
 

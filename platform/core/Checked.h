@@ -57,6 +57,14 @@ inline double CheckedPow(double a, double b) {
     return Checked(std::pow(a, b));
 }
 
+// The error the helpers above raise where a logarithm, root or power has no
+// real value: error 5 with no source and its classic text (CurrentError
+// gives exceptions of unknown type another text).
+inline bool IsDomainFault(const AppError& e) {
+    return e.Number() == rt::InvalidCall && e.Source().empty() &&
+           e.Description() == RuntimeErrorText(rt::InvalidCall);
+}
+
 // Double to Single: a value outside the Single range is error 6.
 inline float CheckedSingle(double x) {
     if (std::isnan(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))

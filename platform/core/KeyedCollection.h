@@ -73,7 +73,7 @@ class KeyedCollection {
     }
     size_t KeyIndex(const std::string& key) const {
         auto i = Find(key);
-        if (!i) Raise(rt::InvalidCall, "");
+        if (!i) Raise(rt::InvalidCall, "KeyedCollection");
         return *i;
     }
 

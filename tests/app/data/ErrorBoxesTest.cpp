@@ -9,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "AppError.h"
+#include "Checked.h"
 #include "ErrorLogging.h"
 #include "ErrorNumbers.h"
 #include "MErrors.h"
@@ -281,6 +283,68 @@ TEST_F(HandleAppErrorTest, OtherErrorsShowTheDefaultMessageAndAreLogged) {
 
     mivo::AppError other(ERR_GENERAL, "frmMain", "x");
     EXPECT_EQ(HandleAppError(other), FileErrorAbandon);
+}
+
+}  // namespace
+
+namespace {
+
+// Any exception a step throws, as the handlers see it.
+template <typename F>
+mivo::AppError Caught(F f) {
+    try {
+        f();
+    } catch (...) {
+        return mivo::CurrentError();
+    }
+    return mivo::AppError(0, "", "no error");
+}
+
+// What each kind of error is told as after "The bootstrap was stopped by an
+// error: " or below a headline: a clause in the user's terms, or nothing
+// where the error says nothing a user could act on.
+TEST(FailureCause, SaysWhatWentWrongInTheUsersTermsOrNothing) {
+    struct Case {
+        const char* what;
+        mivo::AppError error;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a checked overflow", Caught([] { mivo::CheckedExp(1000.0); }),
+         "a value grew beyond the range of numbers the program computes with."},
+        {"a checked division", Caught([] { mivo::CheckedDiv(1.0, 0.0); }),
+         "a value had to be divided by zero."},
+        {"a checked logarithm", Caught([] { mivo::CheckedLog(0.0); }),
+         "the logarithm of zero or of a negative number, or the square root of a negative "
+         "number, was needed."},
+        {"a checked root", Caught([] { mivo::CheckedSqrt(-1.0); }),
+         "the logarithm of zero or of a negative number, or the square root of a negative "
+         "number, was needed."},
+        {"a C++ library exception", Caught([] { static_cast<void>(std::vector<int>().at(3)); }),
+         ""},
+        {"an exception of unknown type", Caught([] { throw 42; }), ""},
+        {"a checked index", Caught([] { mivo::RaiseSubscriptOutOfRange(); }), ""},
+        {"a classic text with a source", mivo::AppError(mivo::rt::SubscriptOutOfRange, "clsX"), ""},
+        {"the general error alone", mivo::AppError(ERR_UNEXPECTED, "m", "Unexpected Error."),
+         "the model could not compute with these values."},
+        {"a text written for the user", mivo::AppError(ERR_BAD_DATA, "m", "Period 3 has no catch"),
+         "Period 3 has no catch."},
+        {"a run-time number with a text of its own",
+         mivo::AppError(mivo::rt::InvalidCall, "GSER",
+                        "A catch below zero has no probability under the gamma error model."),
+         "A catch below zero has no probability under the gamma error model."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FailureCause(c.error), c.cause) << c.what;
+}
+
+TEST(FailureCause, ALineAfterTheHeadlineOnlyWhereItSaysSomething) {
+    EXPECT_EQ(WithCause("Unexpected Error.", Caught([] { mivo::CheckedDiv(1.0, 0.0); })),
+              "Unexpected Error.\r\nA value had to be divided by zero.");
+    EXPECT_EQ(
+        WithCause("Unexpected Error.", Caught([] { static_cast<void>(std::vector<int>().at(3)); })),
+        "Unexpected Error.");
+    const mivo::AppError own(ERR_BAD_DATA, "m", "Period 3 has no catch.");
+    EXPECT_EQ(WithCause(own.Description(), own), "Period 3 has no catch.");
 }
 
 }  // namespace

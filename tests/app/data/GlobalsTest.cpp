@@ -183,21 +183,6 @@ TEST_F(GlobalsTest, SingleTextsHoldTheirTexts) {
     for (const auto& [text, want] : cases) EXPECT_EQ(*text, want);
 }
 
-TEST_F(GlobalsTest, MinimiserReportSaysWhichTestsWereMet) {
-    struct Case {
-        bool ftolOK, xtolOK;
-        const char* report;
-    };
-    const Case cases[] = {
-        {true, true, "Minimisation succeeded on function.\r\nMinimisation succeeded on parameter."},
-        {false, true, "Minimisation failed on function.\r\nMinimisation succeeded on parameter."},
-        {true, false, "Minimisation succeeded on function.\r\nMinimisation failed on parameter."},
-        {false, false, "Minimisation failed on function.\r\nMinimisation failed on parameter."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MinimiserReport(c.ftolOK, c.xtolOK), c.report) << c.ftolOK << c.xtolOK;
-}
-
 TEST(CopyArray, CopiesIndexOneToTheUpperBoundOfTheTarget) {
     mivo::Array1<double> src(5);
     for (int32_t i = 1; i <= 5; ++i) src(i) = 10.0 * i;

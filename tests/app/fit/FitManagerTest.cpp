@@ -293,7 +293,8 @@ TEST_F(FitManagerTest, FailedStartingEstimatesFollowTheExcuseRule) {
         {mtRecruitIndex, emLeastSquares, true, nullptr},
         {mtSchaefer, emLeastSquares, false, "Please enter starting estimates manually"},
         {mtFox, emWeightedLeastSquares, false, "Please enter starting estimates manually"},
-        {mtPellaTomlinson, emLogTransform, true, nullptr},
+        // (A log fit of these catches is refused before its starting estimates.)
+        {mtPellaTomlinson, emLeastSquares, true, nullptr},
     };
     for (const Case& c : cases) {
         mivo::ScriptedServices s;

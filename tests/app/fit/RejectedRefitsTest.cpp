@@ -194,9 +194,10 @@ TEST_F(RejectedRefitsTest, ARunAnErrorStopsSaysWhatStoppedIt) {
     meth_.GenerateBootStraps();
     EXPECT_FALSE(meth_.IsBSDone());
     ASSERT_EQ(services_.messages.size(), 1u);
+    // The store's index error is the program's own, which says nothing a
+    // user could act on.
     EXPECT_EQ(services_.messages[0].text,
-              "The bootstrap was stopped by an error: Subscript out of range. No confidence "
-              "intervals were computed.");
+              "The bootstrap was stopped by an error. No confidence intervals were computed.");
     EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
 }
 

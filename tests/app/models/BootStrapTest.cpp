@@ -435,20 +435,17 @@ INSTANTIATE_TEST_SUITE_P(EveryLoop, CancelledRun,
                                            CancelCase{"WhileSorting", emLogTransform, 9, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BootStrapTest, AnErrorInsideTheRunIsShownLoggedAndReachesTheCallerAsUnexpected) {
+TEST_F(BootStrapTest, AnErrorInsideTheRunIsLoggedNotShownAndReachesTheCallerAsUnexpected) {
     // With every period toggled out after the fit no partner can be drawn:
-    // the draw shows and logs its error, the run logs it under its own
-    // title and raises "Unexpected Error."; the fit stands as it was.
+    // the draw logs its error, the run logs it under its own title and
+    // raises "Unexpected Error."; the fit stands as it was. Nothing is shown
+    // inside the run: the fit manager tells the user once.
     auto m = Fit(ShortDesign(0.05), emLogTransform);
     for (int32_t t = 1; t <= 20; ++t) data_.ToggledIn(t, false);
     gNumBootStraps = 3;
     EXPECT_EQ(ErrorOf([&] { m->CalcBootStraps(); }), ERR_UNEXPECTED);
     EXPECT_FALSE(m->IsBSDone());
-    // The draw shows its error, then the no-recruitment log refit shows what
-    // reached it.
-    ASSERT_EQ(services_.messages.size(), 2u);
-    EXPECT_EQ(mivo::Trim(services_.messages[0].title), mivo::kProgramTitle);
-    EXPECT_EQ(mivo::Trim(services_.messages[1].title), mivo::kProgramTitle);
+    EXPECT_TRUE(services_.messages.empty());
     const std::vector<std::string> log = LogLines();
     auto logged = [&](const std::string& title) {
         return std::any_of(log.begin(), log.end(), [&](const std::string& line) {

@@ -310,7 +310,10 @@ TEST_F(ContourPlotTest, GridWithoutAFeasiblePointFails) {
         });
         ASSERT_EQ(services_.messages.size(), c.messages);
         if (c.messages) {
-            EXPECT_EQ(services_.messages[0].text, "Unable to Generate Contours");
+            EXPECT_EQ(services_.messages[0].text,
+                      "Unable to Generate Contours\r\nNo point of the grid could be evaluated: "
+                      "at each one the stock died out under the catches, or a parameter left the "
+                      "range the model allows.");
             EXPECT_EQ(services_.messages[0].style, 48);
         }
         EXPECT_TRUE(Matching(services_.contourLog, "ShowGraph").empty());

@@ -160,16 +160,29 @@ TEST_F(ProductionStartsTest, GammaFitKeepsTheBestStartInSingles) {
 }
 
 TEST_F(ProductionStartsTest, FailureOfEveryStartReportsTheLastOne) {
-    // The first two runs converge on penalties alone (both tests met) and
-    // are refused; the third fails at its first evaluation (neither met).
+    // Runs that converge on penalties alone are refused, and say that every
+    // trial was rejected, not which convergence tests they met; a run that
+    // a fault of the objective ends says what went wrong, or nothing where
+    // the fault is one the user cannot act on (an exception of the library).
     const StartBowl none{0, 0, 0, StartBowl::AllPenalties}, fault{0, 0, 0, StartBowl::Raises};
-    auto m = Probe(2, {none, none, fault});
-    EXPECT_FALSE(m->CalcFinalEstimates());
-    EXPECT_EQ(m->Excuse(), 3);
-    EXPECT_FALSE(m->Q().has_value());
-    ASSERT_EQ(services_.messages.size(), 1u);
-    EXPECT_EQ(services_.messages[0].text,
-              "Minimisation Failed.\r\n" + MinimiserReport(false, false));
+    struct Case {
+        std::vector<StartBowl> bowls;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{none, none, fault}, "Minimisation Failed."},
+        {{fault, none, none},
+         std::string("Minimisation Failed.\r\n") + clsModelBase::kNoUsableTrialText},
+    };
+    for (const Case& c : cases) {
+        services_.messages.clear();
+        auto m = Probe(2, c.bowls);
+        EXPECT_FALSE(m->CalcFinalEstimates());
+        EXPECT_EQ(m->Excuse(), 3);
+        EXPECT_FALSE(m->Q().has_value());
+        ASSERT_EQ(services_.messages.size(), 1u);
+        EXPECT_EQ(services_.messages[0].text, c.text);
+    }
 }
 
 TEST_F(ProductionStartsTest, UserValuesOrAFixedGrowthRateGiveOneStart) {

@@ -1093,3 +1093,74 @@ TEST_F(FitRoad, ARefusedPeriodInNewDataSetSendsTheFocusBackAndItsHelpComesUpInFr
 }
 
 }  // namespace
+
+namespace {
+
+// A fit's input parameters: the model's own dialog, the error model chosen.
+Step InputParamsUnder(int32_t errorModel) {
+    return [errorModel](QWidget* d) {
+        auto* p = qobject_cast<frmInputParams*>(d);
+        ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+        p->Option(errorModel)->click();
+        Click(p, "cmdOK");
+    };
+}
+
+// Bad data from the menus: a set whose every catch and effort are equal
+// fits Fox under gamma exactly, and Generate Conf. Ints then ends with one
+// box (every refit fails); a log fit of a series with a zero catch is
+// refused with one box that names the period and the catch.
+TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
+    frmMIVO3& w = Window();
+    mivo::ServiceTable t = mivo::Services::Current();
+    fit_.AddTo(t);
+    previous_ = mivo::Services::Install(t);
+    const fs::path equal = tmp / "equal.mv3", zero = tmp / "zero.mv3";
+    WriteDataSet(equal, "every catch 20, every effort 0.5", [](clsMIVOData& d) {
+        d.MinTimeP(1967);
+        d.MaxTimeP(1989);
+        d.TimeInts(23);
+        d.AddColumn(Tot_Catch_wt);
+        for (int32_t t = 1; t <= 23; ++t) {
+            d.DB(Effort_, t, 0.5f);
+            d.DB(Catch_Wt, t, 20.0f);
+            d.DB(Tot_Catch_wt, t, 20.0f);
+            d.Included(t, true);
+            d.ToggledIn(t, true);
+        }
+    });
+    WriteDataSet(zero, "a zero catch", [](clsMIVOData& d) {
+        d.AddColumn(Tot_Catch_wt);
+        for (int32_t t = 1; t <= 5; ++t) d.DB(Tot_Catch_wt, t, d.DB(Catch_Wt, t));
+        d.DB(Catch_Wt, 3, 0.0f);
+    });
+
+    Open(equal);
+    ASSERT_TRUE(w.FileOpen());
+    Drive({PickModel(mtFox), InputParamsUnder(emGamma)});
+    w.Action("mnuNewModel")->trigger();
+    ASSERT_TRUE(w.objMeth().MethDefined()) << (Shown().empty() ? "" : Shown().back());
+    services.messages.clear();
+    w.Action("mnuGenerateConfInts")->trigger();
+    EXPECT_FALSE(w.objMeth().IsBSDone());
+    ASSERT_EQ(services.messages.size(), 1u) << Shown().back();
+    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped ", 0), 0u) << Shown()[0];
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+
+    services.messageAnswers.push_back(mivo::vbNo);  // keep no changes to the first set
+    Open(zero);
+    ASSERT_TRUE(w.FileOpen());
+    services.messages.clear();
+    Drive({PickSchaefer(), InputParamsUnder(emLogTransform)});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(services.messages.size(), 1u) << Shown().back();
+    EXPECT_EQ(Shown()[0],
+              "The log error model cannot fit these catches: period 3 (1992) has a Catch Wt of 0, "
+              "and a catch of zero or below has no logarithm. Choose another error model (least "
+              "squares or gamma) for this fit, or leave the period out of it by clearing its "
+              "effort.");
+    EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+}
+
+}  // namespace

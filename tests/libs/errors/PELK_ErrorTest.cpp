@@ -5,9 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "ErrorLogging.h"
+#include "MainThreadCalls.h"
 #include "PELK_Error.h"
+#include "QuietErrors.h"
 #include "ScriptedServices.h"
 #include "TestSupport.h"
 
@@ -136,6 +139,37 @@ TEST_F(PELK_ErrorTest, HandleErrorShowsLogsAndClears) {
     AppError db(3146, "x");
     EXPECT_FALSE(err_.HandleError(db, std::nullopt, true, true));
     EXPECT_EQ(services_.messages.size(), 2u);
+}
+
+// A command that runs many evaluations holds QuietErrors: the boxes its
+// handlers would show are logged only, also those a worker thread left to
+// the main thread, and boxes come back when the last one goes.
+TEST_F(PELK_ErrorTest, WhileQuietErrorsLivesHandledErrorsAreLoggedNotShown) {
+    {
+        QuietErrors outer;
+        {
+            QuietErrors inner;
+            for (int i = 0; i < 3; ++i) {
+                AppError e(rt::Overflow, "clsProduction_MinGammaFunction");
+                EXPECT_TRUE(err_.HandleError(e, std::nullopt, true, true));
+            }
+            mivo::DeferredCalls fromWorker;
+            std::thread([&] {
+                mivo::DeferScope defer(fromWorker);
+                AppError e(rt::DivisionByZero, "GCF");
+                err_.HandleError(e, std::nullopt, true, true);
+            }).join();
+            fromWorker.Replay();
+        }
+        AppError e(rt::Overflow, "still quiet");
+        err_.HandleError(e, std::nullopt, true, true);
+        EXPECT_TRUE(services_.messages.empty());
+    }
+    EXPECT_NE(LogText().find("clsProduction_MinGammaFunction"), std::string::npos);
+    EXPECT_NE(LogText().find("GCF"), std::string::npos);
+    AppError e(rt::Overflow, "shown");
+    err_.HandleError(e, std::nullopt, true, true);
+    EXPECT_EQ(services_.messages.size(), 1u);
 }
 
 TEST_F(PELK_ErrorTest, LogLinesUseFourteenColumnZones) {
