@@ -653,7 +653,7 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
             rest.stepLimit = !converged;
             rest.value = value;
             for (int32_t k = 0; k < run.n; ++k) rest.x[k] = x[k];
-            rest.report = MinimiserReport(nm->MinFTOLOK(), nm->MinXTOLOK());
+            if (value >= kPenaltyInfeasible) rest.report = kNoUsableTrialText;
             return rest;
         }
         const bool lowered = !haveBest || value < rest.value - kRestFall * std::fabs(rest.value);

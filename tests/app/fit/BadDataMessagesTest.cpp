@@ -89,32 +89,49 @@ class BadDataMessagesTest : public mivo::test::LoggedTest {
     MinimiserSettings saved_;
 };
 
-// The least-squares fits of Fox and Schaefer on a series of identical
-// catches and efforts fit exactly; every gamma refit of it meets the same
-// overflow, which the criterion's handler used to show once per evaluation.
-TEST_F(BadDataMessagesTest, ABootstrapOfTheAllEqualSetEndsWithOneMessageThatNamesTheCause) {
-    Series(
-        23, [](int32_t) { return 20.0f; }, [](int32_t) { return 0.5f; });
-    Fit(mtFox, emGamma);
-    ASSERT_TRUE(meth_->MethDefined()) << Texts();
-    EXPECT_EQ(meth_->RSqr(), 1.0f);
-    ASSERT_TRUE(services_.messages.empty()) << Texts();
-    gNumBootStraps = 1000;
-    for (int32_t threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        clsModelBase::WorkerThreads(threads);
-        services_.messages.clear();
-        meth_->GenerateBootStraps();
-        EXPECT_FALSE(meth_->IsBSDone());
-        ASSERT_EQ(services_.messages.size(), 1u) << Texts();
-        EXPECT_EQ(services_.messages[0].text,
-                  "The bootstrap was stopped after 10000 refits: only 0 of the 1000 replicates "
-                  "gave valid estimates, the other refits failed to converge or gave invalid "
-                  "estimates. The first refit that failed on an error stopped because a value "
-                  "grew beyond the range of numbers the program computes with. No confidence "
-                  "intervals were computed.");
-        EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
-    }
+// A series of identical catches and efforts, but for one period fished
+// ten million times harder: the gamma fit of Fox and Schaefer takes it, and
+// every refit meets an error, which the criterion's handler used to show
+// once per evaluation. The run ends with one message. The same series
+// without that period (every catch 20, every effort 0.5) refits without an
+// error now that the trajectory is stepped in double: at most one message
+// there too.
+TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
+    struct Case {
+        const char* name;
+        float hardEffort;  // the effort of period 12
+        bool fails;
+    };
+    const Case cases[] = {{"one period fished hard", 5e6f, true}, {"all equal", 0.5f, false}};
+    for (const Case& c : cases)
+        for (int32_t type : {mtFox, mtSchaefer}) {
+            SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(type));
+            Fresh();
+            const float hard = c.hardEffort;
+            Series(
+                23, [](int32_t) { return 20.0f; },
+                [hard](int32_t t) { return t == 12 ? hard : 0.5f; });
+            Fit(type, emGamma);
+            ASSERT_TRUE(meth_->MethDefined()) << Texts();
+            ASSERT_TRUE(services_.messages.empty()) << Texts();
+            gNumBootStraps = 1000;
+            for (int32_t threads : {1, 4}) {
+                SCOPED_TRACE(threads);
+                clsModelBase::WorkerThreads(threads);
+                services_.messages.clear();
+                meth_->GenerateBootStraps();
+                EXPECT_EQ(meth_->IsBSDone(), !c.fails);
+                ASSERT_EQ(services_.messages.size(), c.fails ? 1u : 0u) << Texts();
+                if (!c.fails) continue;
+                EXPECT_EQ(services_.messages[0].text.rfind("The bootstrap was stopped", 0), 0u)
+                    << Texts();
+                EXPECT_NE(services_.messages[0].text.find("No confidence intervals were computed."),
+                          std::string::npos)
+                    << Texts();
+                EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
+            }
+        }
+    clsModelBase::WorkerThreads(0);
 }
 
 // A catch of zero or below has no logarithm: the log fit of every

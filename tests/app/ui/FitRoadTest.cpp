@@ -1116,13 +1116,13 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     fit_.AddTo(t);
     previous_ = mivo::Services::Install(t);
     const fs::path equal = tmp / "equal.mv3", zero = tmp / "zero.mv3";
-    WriteDataSet(equal, "every catch 20, every effort 0.5", [](clsMIVOData& d) {
+    WriteDataSet(equal, "every catch 20, every effort 0.5 but one", [](clsMIVOData& d) {
         d.MinTimeP(1967);
         d.MaxTimeP(1989);
         d.TimeInts(23);
         d.AddColumn(Tot_Catch_wt);
         for (int32_t t = 1; t <= 23; ++t) {
-            d.DB(Effort_, t, 0.5f);
+            d.DB(Effort_, t, t == 12 ? 5e6f : 0.5f);
             d.DB(Catch_Wt, t, 20.0f);
             d.DB(Tot_Catch_wt, t, 20.0f);
             d.Included(t, true);
@@ -1143,8 +1143,8 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     services.messages.clear();
     w.Action("mnuGenerateConfInts")->trigger();
     EXPECT_FALSE(w.objMeth().IsBSDone());
-    ASSERT_EQ(services.messages.size(), 1u) << Shown().back();
-    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped ", 0), 0u) << Shown()[0];
+    ASSERT_EQ(services.messages.size(), 1u) << (Shown().empty() ? "" : Shown().back());
+    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped", 0), 0u) << Shown()[0];
     EXPECT_EQ(w.StatusPanel(), "Ready...");
 
     services.messageAnswers.push_back(mivo::vbNo);  // keep no changes to the first set
@@ -1154,7 +1154,7 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     Drive({PickSchaefer(), InputParamsUnder(emLogTransform)});
     w.Action("mnuNewModel")->trigger();
     EXPECT_FALSE(w.objMeth().MethDefined());
-    ASSERT_EQ(services.messages.size(), 1u) << Shown().back();
+    ASSERT_EQ(services.messages.size(), 1u) << (Shown().empty() ? "" : Shown().back());
     EXPECT_EQ(Shown()[0],
               "The log error model cannot fit these catches: period 3 (1992) has a Catch Wt of 0, "
               "and a catch of zero or below has no logarithm. Choose another error model (least "
