@@ -13,6 +13,9 @@ namespace {
 // Spread of the second vertex in r of the log and gamma refits: the fitted
 // r plus this.
 constexpr double kRefitRSpread = 0.5;
+// A refit whose K and r lie within this share of the fit's (the simplex's
+// parameter test) has not moved from its start.
+constexpr double kStayedShare = 1e-4;
 }  // namespace
 
 void clsProduction::CopyBStrapsToWorkEsts(int16_t b) {
@@ -57,7 +60,12 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     // for one): a refit started there settles next to it, whatever its own
     // data say. There the refit goes on along the valley, as the fit did.
     if (!Fixed1_ && !Fixed2_) {
-        const std::optional<ValleyPoint> v = narrowValley_ || NextToCrashEdge(p[0], p[1])
+        // A refit that came to rest where it started, next to the fit, has
+        // not searched: in a narrow valley the first simplex collapses onto
+        // its start.
+        const bool stayed =
+            std::fabs(p[0] - K0) <= kStayedShare * K0 && std::fabs(p[1] - r0) <= kStayedShare * r0;
+        const std::optional<ValleyPoint> v = narrowValley_ || stayed || NextToCrashEdge(p[0], p[1])
                                                  ? FollowValley(p[0], p[1], value)
                                                  : std::nullopt;
         if (v) {
