@@ -556,8 +556,7 @@ void clsProduction::ReDimFitArrays() {
 // --- final estimation ---
 
 std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, double r,
-                                                                      double value, bool walk,
-                                                                      bool scan) {
+                                                                      double value, bool scan) {
     using mivo::minimum::LineMinimum;
     using mivo::minimum::LinePoint;
     ValleyPoint lowest{K, r, value};
@@ -594,8 +593,8 @@ std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, 
         // stock into the discrete dynamics' oscillations, may leave a second
         // valley further along, at a K many times larger or smaller: the
         // floor is scanned coarsely both ways until no r survives. Any
-        // point lower than the start is a real value of the criterion;
-        // the walk below finds the floor about the lowest.
+        // point lower than the start is a real value of the criterion,
+        // from which the caller's simplex runs to rest.
         const double a0 = lastA, b0 = lastB;
         for (const double dir : {1.0, -1.0}) {
             lastA = a0;
@@ -604,10 +603,8 @@ std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, 
             for (int32_t i = 1; i <= kScanSteps; ++i)
                 if (lowestOverR(a0 + dir * i * kScanStep, kScanAcross) >= kPenaltyInfeasible) break;
         }
-        slope = kValleySlope;
-        lastA = std::log(lowest.K);
-        lastB = std::log(lowest.r);
-        if (!walk && !(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
+        if (!(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
+        return lowest;
     }
     // A point at rest may lie on the valley's wall, a few roundings of r
     // away from its floor: the floor under it and a step away either way.
@@ -698,10 +695,8 @@ std::optional<clsProduction::ValleyPoint> clsProduction::SettleOnSingles(double 
             const double v = Criterion(Ki, rj);
             if (v < lowest.value) lowest = {Ki, rj, v};
         }
-    if (close(lowest.value) || Fixed1_ || Fixed2_) {
-        if (!close(lowest.value)) return std::nullopt;
-        return lowest;
-    }
+    if (close(lowest.value)) return lowest;
+    if (Fixed1_ || Fixed2_) return std::nullopt;
     // Narrower still, the floor passes between the Singles near the pair:
     // along the valley, the Single K up to kValleyNeighbours roundings either way,
     // each with the Singles of r nearest the floor there. The floor's slope
@@ -867,9 +862,8 @@ void clsProduction::RunStarts(const std::string& proc) {
     RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
     // Last, along the valley from a best point that does not run away: a
     // coarse scan far either way for a lower valley, from whose lowest point
-    // the simplex runs to rest again; then, where the point lies next to the
-    // crash edge, in a valley narrower than any simplex, the walk along its
-    // floor.
+    // the simplex runs to rest again; then, where the floor beside the point
+    // lies lower (a valley narrower than the simplex), the walk along it.
     if (!Fixed1_ && !Fixed2_) {
         // The gamma shape search starts from the last evaluation's shape:
         // that of the best point, not of whatever was tried last.
@@ -883,8 +877,7 @@ void clsProduction::RunStarts(const std::string& proc) {
                 keep(rest.x[0], rest.x[1], rest.value))
                 RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
         };
-        if (const std::optional<ValleyPoint> far =
-                FollowValley(bestEst.K, bestEst.r, best, false, true))
+        if (const std::optional<ValleyPoint> far = FollowValley(bestEst.K, bestEst.r, best, true))
             carryOnFrom(far->K, far->r);
         if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
         const std::optional<ValleyPoint> v = FollowValley(bestEst.K, bestEst.r, best);

@@ -122,14 +122,6 @@ class clsProduction : public clsModelBase {
     // start policy; leaves FinalEstRec, Q (and the gamma pair) of the best
     // accepted start and its trajectory.
     void RunStarts(const std::string& proc);
-    // From a point at rest whose criterion is value, the lowest point of the
-    // valley through it: with walk, the criterion's lowest over r at each
-    // K, searched over K (in their logarithms); with scan, first a coarse
-    // scan of the valley's floor far either way, the walk then starting
-    // from the lowest point met where that is lower (or always, with walk).
-    // None where it finds nothing lower by more than a restart would count.
-    // The gamma shape search starts from the shape of the last evaluation:
-    // the caller makes it the point's.
     struct ValleyPoint {
         double K, r, value;
     };
@@ -144,8 +136,14 @@ class clsProduction : public clsModelBase {
     // Whether the stock crashes at K and an r a little below r: the point
     // lies next to the crash edge, in a valley narrower than a simplex.
     bool NextToCrashEdge(double K, double r);
-    std::optional<ValleyPoint> FollowValley(double K, double r, double value, bool walk = true,
-                                            bool scan = false);
+    // From a point at rest whose criterion is value, the lowest point of the
+    // valley through it: the criterion's lowest over r at each K, searched
+    // over K (in their logarithms), where the floor beside the point lies
+    // lower than it. With scan, instead, the lowest point of a coarse scan
+    // of the floor far either way. None where it finds nothing lower by more
+    // than a restart would count. The gamma shape search starts from the
+    // shape of the last evaluation: the caller makes it the point's.
+    std::optional<ValleyPoint> FollowValley(double K, double r, double value, bool scan = false);
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     float Z_ = 0.0f;

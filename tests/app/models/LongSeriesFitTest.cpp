@@ -47,13 +47,17 @@ using series::Effort;
 // interval: the parameters it allows lie within about 0.07 standard errors
 // of the minimum.
 constexpr double kLikelihoodTol = 2e-3;
-// The model keeps its biomass in Singles: each step rounds it by up to
-// 6E-8, and below the biomass at MSY a step multiplies an error by up to
-// 1 + r·(1 - 2B/K) (1.2 for these stocks), so over 199 periods its
-// criterion differs from the one computed here by up to about 1E-4,
-// relative, and no minimiser of it can resolve the minimum more finely.
-// Where the two differ by more than this the model fits another criterion.
+// The depletion models keep their numbers in Singles: each step rounds them
+// by up to 6E-8, so over 199 periods their criterion differs from the one
+// computed here by up to about 1E-6, relative. Where the two differ by more
+// than this the model fits another criterion.
 constexpr double kCriterionAgreementTol = 2e-4;
+// The production models step their biomass in double: below the biomass at
+// MSY a step multiplies an error by up to 1 + r·(1 - 2B/K), so over 199
+// periods of the fast stock a rounding of 1E-16 grows to about 1E-9 at
+// most. Stepped in Single, the same growth left the criterion wrong by up
+// to 1E-4 and more, which is what this catches.
+constexpr double kProductionAgreementTol = 1e-8;
 // The fit's parameters must lie within this of the minimum's, relative:
 // enough to tell the minimum from another valley or the start. Along the
 // valley of a one-way effort series the criterion rises by only 4E-4
@@ -378,7 +382,7 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
         disagreement, refusal.empty() ? "" : " says: ", refusal.c_str());
     std::fflush(stdout);
 
-    EXPECT_LE(disagreement, kCriterionAgreementTol)
+    EXPECT_LE(disagreement, c.model >= mtFox ? kProductionAgreementTol : kCriterionAgreementTol)
         << "the model's criterion differs from this one";
     if (flagged) return;  // said so: recorded above
     if (const char* why = StillShort(CaseName(::testing::TestParamInfo<FitCase>(GetParam(), 0))))
