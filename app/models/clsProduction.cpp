@@ -48,6 +48,11 @@ constexpr mivo::minimum::LineSearch kAlongValley{2e-3, 1e-5, 60, clsModelBase::k
 // How close to the edge where the stock crashes a point at rest lies when
 // the valley through it is narrower than a simplex follows, relative to r.
 constexpr double kEdgeProbe = 1e-3;
+// The second vertices of the simplexes that hop between the valleys of an
+// oscillating stock's criterion, relative to the point, each both ways.
+// At most kHopRounds rounds of them, each after one that went lower.
+constexpr double kHopSpreads[] = {1.02, 1.05, 1.2, 1.5};
+constexpr int32_t kHopRounds = 10;
 // The reported K and r are Singles: the rounded pair, or one of its
 // neighbours up to this many roundings away in K and in r, must lie within
 // kSingleExcess log-likelihood units of the minimum found in double. That
@@ -67,17 +72,22 @@ constexpr double kSingleExcess = 1e-3;
 // Single data carry rounding of about 1E-7, whose square is 1E-14.
 constexpr double kPerfectFitShare = 1e-12;
 const char* const kNotDeterminedText =
-    "The data do not determine K and r to the digits a data set keeps: at the estimates "
-    "rounded to those digits the fitted stock crashes or fits the catches clearly worse. No "
-    "estimates are shown.";
+    "The best fit found does not determine K and r to the digits a data set keeps: at its "
+    "estimates rounded to those digits the fitted stock crashes or fits the catches clearly "
+    "worse. No estimates are shown.";
+// A trajectory that magnifies a change of its start by more than this turns
+// a change of the last digit a Single keeps (2^-24 of it) into more than
+// the biomass itself: its estimates do not give the stock that was fitted.
+constexpr double kMostGrowth = 16777216.0;
+const char* const kUnresolvedText =
+    "The best fit found does not determine the fitted stock: along its path, a change of the "
+    "biomass as small as the last digit a data set keeps grows to more than the biomass "
+    "itself. No estimates are shown.";
 // Iterations of a start's run: enough for a start in the basin of the
 // minimum to come near it; a start that runs off towards an ever larger
 // stock is not followed further, and the lowest start is carried on to
 // rest with the full count.
 constexpr int32_t kStartIts = 60;
-// The second vertex of the simplex that carries the lowest start on: the
-// point moved by this factor in each free parameter.
-constexpr double kRestSpread = 1.1;
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
 // Growth rate of the starting estimates.
@@ -133,6 +143,37 @@ double clsProduction::Production(double K, double r, double B) const {
         default:
             return 0.0;
     }
+}
+
+double clsProduction::PerturbationGrowth() const {
+    const int32_t n = objDataSet->NAPoints() + 1;
+    const double K = WorkEsts.K, r = WorkEsts.r, z = Z_;
+    // dP/dB of the form: the step B(t+1) = B(t) + P(B(t - Lag)) - C(t)
+    // carries a change d as d(t+1) = d(t) + P'(B(t - Lag))·d(t - Lag).
+    auto slope = [&](double b) {
+        if (!(b > 0.0)) return 0.0;
+        switch (WhichMeth_) {
+            case mtFox:
+                return r * (std::log(K) - std::log(b) - 1.0);
+            case mtSchaefer:
+                return r * (1.0 - 2.0 * b / K);
+            case mtPellaTomlinson:
+                return r * (1.0 - (z + 1.0) * std::pow(b / K, z));
+            default:
+                return 0.0;
+        }
+    };
+    const mivo::Array1<float>& B = Per().Nt;
+    std::vector<double> d(static_cast<size_t>(n) + 1, 0.0);
+    d[1] = 1.0;
+    double most = 1.0;
+    for (int32_t t = 2; t <= n; ++t) {
+        const int32_t s = t - 1, l = s - Lag < 2 ? 1 : s - Lag;
+        d[t] = d[s] + slope(B(l)) * d[l];
+        if (!(B(t) > 0.0f)) break;
+        most = std::max(most, std::fabs(d[t]) * B(1) / B(t));
+    }
+    return std::isfinite(most) ? most : std::numeric_limits<double>::infinity();
 }
 
 float clsProduction::FinalProductionFunction(float B) {
@@ -632,12 +673,18 @@ std::optional<clsProduction::ValleyPoint> clsProduction::FollowValley(double K, 
     return lowest;
 }
 
+bool clsProduction::Oscillates(double r) const {
+    // The unfished stock at K changes a small departure d by 1 + P'(K).
+    const double slope = std::fabs(1.0 - r * (WhichMeth_ == mtPellaTomlinson ? Z_ : 1.0));
+    return slope > 1.0;
+}
+
 bool clsProduction::NextToCrashEdge(double K, double r) {
     return Criterion(K, r * (1.0 - kEdgeProbe)) >= kPenaltyInfeasible;
 }
 
-clsModelBase::SimplexStart clsProduction::CarryOn(const SimplexStart& start, double K,
-                                                  double r) const {
+clsModelBase::SimplexStart clsProduction::CarryOn(const SimplexStart& start, double K, double r,
+                                                  double spread) const {
     SimplexStart from = start;
     const double x[2] = {K, r};
     for (int32_t k = 0; k < 2; ++k) {
@@ -645,8 +692,7 @@ clsModelBase::SimplexStart clsProduction::CarryOn(const SimplexStart& start, dou
         if (start.lo[k] == start.hi[k])
             from.hi[k] = x[k];
         else
-            from.hi[k] =
-                x[k] * (x[k] * kRestSpread <= from.rangeHi[k] ? kRestSpread : 1.0 / kRestSpread);
+            from.hi[k] = x[k] * (x[k] * spread <= from.rangeHi[k] ? spread : 1.0 / spread);
     }
     return from;
 }
@@ -775,6 +821,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         }
     };
     bool haveLowest = false;
+    std::vector<ValleyPoint> startPoints;
     RestPoint lowest;
     double lowestShape = 0.0, lowestRate = 0.0;
     SimplexStart lowestFrom;
@@ -787,6 +834,7 @@ void clsProduction::RunStarts(const std::string& proc) {
             FindMinFeasibleK(est);
         }
         MarkPath(i, est.K, est.r, true, true);
+        startPoints.push_back({est.K, est.r, 0.0});
 
         // A parameter held fixed keeps its start in every vertex.
         const double kLo = (policy.fixedKeepsUserStart && Fixed1_) ? InitEsts.K : est.K;
@@ -870,9 +918,9 @@ void clsProduction::RunStarts(const std::string& proc) {
         if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
         // The simplex run to rest from (K, r) replaces the best point where
         // it goes lower.
-        auto carryOnFrom = [&](double K, double r) {
+        auto carryOnFrom = [&](double K, double r, double spread = kRestSpread) {
             ValidEvalSeen_ = false;
-            const RestPoint rest = MinimiseToRest(CarryOn(from, K, r), gConvergeOn);
+            const RestPoint rest = MinimiseToRest(CarryOn(from, K, r, spread), gConvergeOn);
             if (rest.atRest && ValidEvalSeen_ && rest.value < best &&
                 keep(rest.x[0], rest.x[1], rest.value))
                 RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
@@ -888,6 +936,37 @@ void clsProduction::RunStarts(const std::string& proc) {
             // Where the walk left the narrow part of the valley, the simplex
             // finishes from its point.
             carryOnFrom(v->K, v->r);
+        }
+        // Where the fitted stock's unfished equilibrium is unstable, its
+        // biomass oscillates and the criterion breaks into many valleys side
+        // by side, among which the starts' simplexes lose their way. From
+        // the edge where the stock crashes, at each start, the walk along
+        // the valley there may reach the stock's valley that lies along that
+        // edge; then simplexes of other sizes hop between the valleys near
+        // the best point, until none finds a lower one.
+        if (Oscillates(bestEst.r)) {
+            for (const ValleyPoint& s : startPoints) {
+                if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
+                const double v0 = Criterion(s.K, s.r);
+                if (!(v0 < kPenaltyInfeasible)) continue;
+                const std::optional<ValleyPoint> w = FollowValley(s.K, s.r, v0);
+                if (w && w->value < best && keep(w->K, w->r, w->value)) {
+                    narrowValley_ = true;
+                    RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
+                    carryOnFrom(w->K, w->r);
+                }
+            }
+        }
+        bool hopped = Oscillates(bestEst.r);
+        for (int32_t round = 1; hopped && round <= kHopRounds; ++round) {
+            hopped = false;
+            for (const double spread : kHopSpreads)
+                for (const double dir : {1.0, -1.0}) {
+                    const double was = best;
+                    if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
+                    carryOnFrom(bestEst.K, bestEst.r, dir > 0.0 ? spread : 1.0 / spread);
+                    hopped = hopped || best < was;
+                }
         }
     }
     // What is reported and stored is K and r as Singles, and everything
@@ -905,9 +984,10 @@ void clsProduction::RunStarts(const std::string& proc) {
         Q_ = FinalEstRec.q;
         FinalEstRec.Var = mivo::CheckedDiv(1.0, Gam().Rate());
     }
-    MarkPath(kFinalMarker, FinalEstRec.K, FinalEstRec.r, true, true);
     WorkEsts = FinalEstRec;
     CalcPopTraj();
+    if (PerturbationGrowth() > kMostGrowth) RaiseMinimisationFailed(kUnresolvedText, proc);
+    MarkPath(kFinalMarker, FinalEstRec.K, FinalEstRec.r, true, true);
 }
 
 void clsProduction::CalcLSQFinalEstimates() {

@@ -53,6 +53,12 @@ class clsProduction : public clsModelBase {
     // P(B) with K and r of the working estimates; 0 for B <= 0 and for a
     // WhichMeth outside 4..6. Errors (K <= 0 under Fox) go to the caller.
     float ProductionFunction(float B);
+    // How much the trajectory of the working estimates, as last computed,
+    // magnifies a change: the largest relative change of a biomass of the
+    // data's periods per relative change of B(1), to first order. Rounding
+    // of about 1E-16 grows by as much: beyond about 1E8 the criterion no
+    // longer tells one estimate from the next.
+    double PerturbationGrowth() const;
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& WorkEstimates() const { return WorkEsts; }
@@ -65,6 +71,9 @@ class clsProduction : public clsModelBase {
     clsProduction(const clsProduction&) = default;
     std::unique_ptr<clsModelBase> NewWorkerCopy() const override;
 
+    // The second vertex of the simplex that carries the lowest start on: the
+    // point moved by this factor in each free parameter.
+    static constexpr double kRestSpread = 1.1;
     // Growth rates of the three starts of the final estimation.
     static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
 
@@ -127,7 +136,8 @@ class clsProduction : public clsModelBase {
     };
     // The simplex of start moved to (K, r), its second vertex kRestSpread
     // beyond in each free parameter: a run that carries a point on to rest.
-    SimplexStart CarryOn(const SimplexStart& start, double K, double r) const;
+    SimplexStart CarryOn(const SimplexStart& start, double K, double r,
+                         double spread = kRestSpread) const;
     // K and r as the Singles a data set keeps, with their criterion: the
     // rounded pair where its criterion is within a small excess of value
     // (the minimum found in double), else the lowest of its nearest
@@ -136,6 +146,9 @@ class clsProduction : public clsModelBase {
     // Whether the stock crashes at K and an r a little below r: the point
     // lies next to the crash edge, in a valley narrower than a simplex.
     bool NextToCrashEdge(double K, double r);
+    // Whether the unfished equilibrium K is unstable under r: the biomass
+    // then oscillates about it.
+    bool Oscillates(double r) const;
     // From a point at rest whose criterion is value, the lowest point of the
     // valley through it: the criterion's lowest over r at each K, searched
     // over K (in their logarithms), where the floor beside the point lies

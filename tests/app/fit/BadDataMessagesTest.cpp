@@ -90,47 +90,62 @@ class BadDataMessagesTest : public mivo::test::LoggedTest {
 };
 
 // A series of identical catches and efforts, but for one period fished
-// ten million times harder: the gamma fit of Fox and Schaefer takes it, and
-// every refit meets an error, which the criterion's handler used to show
-// once per evaluation. The run ends with one message. The same series
-// without that period (every catch 20, every effort 0.5) refits without an
-// error now that the trajectory is stepped in double: at most one message
-// there too.
+// ten million times harder: the gamma fit of Fox takes it, and every refit
+// meets an error, which the criterion's handler used to show once per
+// evaluation. The run ends with one message. Schaefer's gamma fit of it
+// lies at r near 5, where the stock's path is chaotic: the fit itself is
+// refused, with one box. The same series without that period (every catch
+// 20, every effort 0.5) refits without an error now that the trajectory is
+// stepped in double: at most one message there too.
 TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
+    enum class Ends { FitRefused, RefitsFail, RefitsSucceed };
     struct Case {
         const char* name;
+        int32_t type;
         float hardEffort;  // the effort of period 12
-        bool fails;
+        Ends ends;
     };
-    const Case cases[] = {{"one period fished hard", 5e6f, true}, {"all equal", 0.5f, false}};
-    for (const Case& c : cases)
-        for (int32_t type : {mtFox, mtSchaefer}) {
-            SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(type));
-            Fresh();
-            const float hard = c.hardEffort;
-            Series(
-                23, [](int32_t) { return 20.0f; },
-                [hard](int32_t t) { return t == 12 ? hard : 0.5f; });
-            Fit(type, emGamma);
-            ASSERT_TRUE(meth_->MethDefined()) << Texts();
-            ASSERT_TRUE(services_.messages.empty()) << Texts();
-            gNumBootStraps = 1000;
-            for (int32_t threads : {1, 4}) {
-                SCOPED_TRACE(threads);
-                clsModelBase::WorkerThreads(threads);
-                services_.messages.clear();
-                meth_->GenerateBootStraps();
-                EXPECT_EQ(meth_->IsBSDone(), !c.fails);
-                ASSERT_EQ(services_.messages.size(), c.fails ? 1u : 0u) << Texts();
-                if (!c.fails) continue;
-                EXPECT_EQ(services_.messages[0].text.rfind("The bootstrap was stopped", 0), 0u)
-                    << Texts();
-                EXPECT_NE(services_.messages[0].text.find("No confidence intervals were computed."),
-                          std::string::npos)
-                    << Texts();
-                EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
-            }
+    const Case cases[] = {
+        {"one period fished hard", mtFox, 5e6f, Ends::RefitsFail},
+        {"one period fished hard", mtSchaefer, 5e6f, Ends::FitRefused},
+        {"all equal", mtFox, 0.5f, Ends::RefitsSucceed},
+        {"all equal", mtSchaefer, 0.5f, Ends::RefitsSucceed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type));
+        Fresh();
+        const float hard = c.hardEffort;
+        Series(
+            23, [](int32_t) { return 20.0f; }, [hard](int32_t t) { return t == 12 ? hard : 0.5f; });
+        Fit(c.type, emGamma);
+        if (c.ends == Ends::FitRefused) {
+            EXPECT_FALSE(meth_->MethDefined());
+            ASSERT_EQ(services_.messages.size(), 1u) << Texts();
+            EXPECT_EQ(services_.messages[0].text.rfind("Minimisation Failed.", 0), 0u) << Texts();
+            EXPECT_NE(services_.messages[0].text.find("does not determine"), std::string::npos)
+                << Texts();
+            continue;
         }
+        ASSERT_TRUE(meth_->MethDefined()) << Texts();
+        ASSERT_TRUE(services_.messages.empty()) << Texts();
+        const bool fails = c.ends == Ends::RefitsFail;
+        gNumBootStraps = 1000;
+        for (int32_t threads : {1, 4}) {
+            SCOPED_TRACE(threads);
+            clsModelBase::WorkerThreads(threads);
+            services_.messages.clear();
+            meth_->GenerateBootStraps();
+            EXPECT_EQ(meth_->IsBSDone(), !fails);
+            ASSERT_EQ(services_.messages.size(), fails ? 1u : 0u) << Texts();
+            if (!fails) continue;
+            EXPECT_EQ(services_.messages[0].text.rfind("The bootstrap was stopped", 0), 0u)
+                << Texts();
+            EXPECT_NE(services_.messages[0].text.find("No confidence intervals were computed."),
+                      std::string::npos)
+                << Texts();
+            EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
+        }
+    }
     clsModelBase::WorkerThreads(0);
 }
 

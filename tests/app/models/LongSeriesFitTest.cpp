@@ -7,7 +7,9 @@
 // from the fit (dLL_fromfit) and above the one about the stock
 // (dLL_fromstock), in log-likelihood units; the parameters of the fit and
 // of the lowest minimum; and the largest relative difference between the
-// model's criterion and this one near the minimum (agree). To collect them:
+// model's criterion and this one near the minimum (agree); and for the
+// production models how much the path at the fit and at the lowest minimum
+// magnifies a change of its start (growth). To collect them:
 //   test_models --gtest_filter='*LongSeriesFit*' | grep '^FITQ'
 #include <gtest/gtest.h>
 
@@ -71,7 +73,15 @@ struct FitCase {
     int n;
     Effort effort;
     bool fast = false;  // the fast, depleted stock (production models only)
+    // The fast stock under effort that keeps it below the biomass at MSY
+    // throughout, where its path magnifies a change beyond what the numbers
+    // resolve.
+    bool overfished = false;
 };
+
+const char* StockName(const FitCase& c) {
+    return c.overfished ? "Overfished" : c.fast ? "Fast" : "";
+}
 
 const char* ModelName(int32_t model) {
     static const char* const names[] = {"NoRecruitment", "RecruitIndex", "ConstRecruit",
@@ -84,13 +94,13 @@ const char* ErrorName(int32_t fitOp) {
 }
 
 void PrintTo(const FitCase& c, std::ostream* os) {
-    *os << (c.fast ? "Fast" : "") << ModelName(c.model) << " " << ErrorName(c.fitOp) << " n=" << c.n
-        << " " << series::EffortName(c.effort);
+    *os << StockName(c) << ModelName(c.model) << " " << ErrorName(c.fitOp) << " n=" << c.n << " "
+        << series::EffortName(c.effort);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<FitCase>& info) {
     const FitCase& c = info.param;
-    return std::string(c.fast ? "Fast" : "") + ModelName(c.model) + ErrorName(c.fitOp) +
+    return std::string(StockName(c)) + ModelName(c.model) + ErrorName(c.fitOp) +
            std::to_string(c.n) + series::EffortName(c.effort);
 }
 
@@ -119,6 +129,14 @@ std::vector<FitCase> Cases() {
                 if (e == Effort::TwoCycles && (n == 150 || n == 175)) continue;
                 for (int32_t fitOp : {1, 2, 3, 4}) v.push_back({model, fitOp, n, e, true});
             }
+    // The fast stock held below the biomass at MSY, at lengths where its
+    // path magnifies a change 10^8 to 10^9-fold: each fit is refused, or
+    // where its lowest minimum lies elsewhere, at that minimum. (At 175
+    // periods and more the stock's own minimum lies beyond 10^10, where two
+    // double-precision codes no longer compute the criterion alike.)
+    for (int n : {120, 150})
+        for (int32_t fitOp : {1, 2, 3, 4})
+            v.push_back({mtSchaefer, fitOp, n, Effort::Falling, true, true});
     return v;
 }
 
@@ -140,22 +158,10 @@ double LikelihoodExcess(int32_t fitOp, int n, double value, double minimum) {
     return n / 2.0 * std::log(value / minimum);
 }
 
-// Fast-stock cases whose fit the program still shows short of the
-// criterion's lowest minimum, and why; each is recorded by its FITQ line
-// and must come off this list once its fit reaches the minimum.
-const char* StillShort(const std::string& name) {
-    static const std::pair<const char*, const char*> cases[] = {
-        {"FastSchaeferLeastSquares199Falling",
-         "every start settles in a valley at K 1.2E5, r 0.25, about 100 log-likelihood units "
-         "above the one about the stock, and no scan along it reaches the other"},
-        {"FastFoxWeighted199RisingFalling",
-         "the fit lies at r 3, where the discrete dynamics oscillate and the criterion is rugged; "
-         "a lower pit 2 units down lies 2 % away in K"},
-    };
-    for (const auto& [caseName, why] : cases)
-        if (name == caseName) return why;
-    return nullptr;
-}
+// A trajectory that magnifies a change of its start by more than this
+// turns a change in the last digit of a Single into more than the biomass:
+// only there may a production fit be refused.
+constexpr double kMostResolvedGrowth = 16777216.0;  // 2^24
 
 // One case: the series, the program's fit of it and the criterion of the
 // fit as a function of its one or two free parameters.
@@ -167,8 +173,12 @@ class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParam
         const uint32_t seed = series::SeedOf(c.model, c.effort, c.n);
         if (c.fast) {
             stock_ = series::FastStock(c.model);
-            x_ = series::ProductionSeries(stock_, c.effort, c.n, seed + 1u, series::kFastIndexCV,
-                                          series::kFastEffortLo, series::kFastEffortHi);
+            x_ = c.overfished
+                     ? series::ProductionSeries(stock_, c.effort, c.n, seed + 2u, series::kIndexCV,
+                                                series::kOverfishedEffortLo, series::kFastEffortHi)
+                     : series::ProductionSeries(stock_, c.effort, c.n, seed + 1u,
+                                                series::kFastIndexCV, series::kFastEffortLo,
+                                                series::kFastEffortHi);
             series::FillProductionData(data_, x_);
             truth_[0] = stock_.K;
             truth_[1] = stock_.r;
@@ -343,6 +353,9 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
     const bool flagged = !fitted || !refusal.empty();
 
     double fit1 = 0.0, fit2 = 0.0, atFit = std::numeric_limits<double>::quiet_NaN();
+    double growthFit = std::numeric_limits<double>::quiet_NaN(), growthMin = growthFit;
+    auto* production = dynamic_cast<clsProduction*>(m.get());
+    if (fitted && production) growthFit = production->PerturbationGrowth();
     if (fitted) {
         // K, q, r (production); N1 or K, q, and Lambda (recruitment index).
         const mivo::Array1<double> est = m->FinalEsts();
@@ -354,13 +367,24 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
         IndependentMinima(fitted ? std::vector<double>{fit1, fit2} : std::vector<double>{});
     const prodtest::LocalMinimum& best = minima.lowest;
     const double bestP2 = params == 2 ? best.p[1] : 0.0;
+    if (production) {
+        clsProduction::EstimateSet e = production->WorkEstimates();
+        e.K = best.p[0];
+        e.r = bestP2;
+        production->SetWorkEstimates(e);
+        production->CalcPopTraj();
+        growthMin = production->PerturbationGrowth();
+    }
 
     // The criterion computed here is the model's: at the minimum and a step
     // of 1E-3 from it along each parameter, the largest relative difference.
     // The least-squares fits of the depletion models have no criterion of
-    // their own: their regression is the fit.
+    // their own: their regression is the fit. After a refused gamma fit the
+    // shape search starts from the shape of wherever the fit was last,
+    // which may bracket no root near the minimum: nothing to compare.
     double disagreement = 0.0;
-    if (!(c.model < mtFox && (c.fitOp == emLeastSquares || c.fitOp == emWeightedLeastSquares))) {
+    if (!(c.model < mtFox && (c.fitOp == emLeastSquares || c.fitOp == emWeightedLeastSquares)) &&
+        !(flagged && c.fitOp == emGamma)) {
         const double points[][2] = {
             {best.p[0], bestP2}, {best.p[0] * 1.001, bestP2}, {best.p[0], bestP2 * 0.999}};
         for (const auto& p : points) {
@@ -375,18 +399,24 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
     std::printf(
         "FITQ %s%-14s %-12s n=%3d %-13s %-7s crit_fit=%.9g crit_min=%.9g dLL=%.3g "
         "dLL_fromfit=%.3g dLL_fromstock=%.3g p1_fit=%.6g p1_min=%.6g p2_fit=%.6g p2_min=%.6g "
-        "agree=%.2g%s%s\n",
-        c.fast ? "Fast" : "", ModelName(c.model), ErrorName(c.fitOp), c.n,
-        series::EffortName(c.effort), flagged ? "FLAGGED" : "ok", atFit, best.value, excess(best),
-        excess(minima.fromFit), excess(minima.fromStock), fit1, best.p[0], fit2, bestP2,
-        disagreement, refusal.empty() ? "" : " says: ", refusal.c_str());
+        "agree=%.2g growth=%.2g/%.2g%s%s\n",
+        StockName(c), ModelName(c.model), ErrorName(c.fitOp), c.n, series::EffortName(c.effort),
+        flagged ? "FLAGGED" : "ok", atFit, best.value, excess(best), excess(minima.fromFit),
+        excess(minima.fromStock), fit1, best.p[0], fit2, bestP2, disagreement, growthFit, growthMin,
+        refusal.empty() ? "" : " says: ", refusal.c_str());
     std::fflush(stdout);
 
     EXPECT_LE(disagreement, c.model >= mtFox ? kProductionAgreementTol : kCriterionAgreementTol)
         << "the model's criterion differs from this one";
-    if (flagged) return;  // said so: recorded above
-    if (const char* why = StillShort(CaseName(::testing::TestParamInfo<FitCase>(GetParam(), 0))))
-        GTEST_SKIP() << "still short of the minimum (recorded above): " << why;
+    if (flagged) {
+        // Said so, and recorded above. A production fit may be refused only
+        // where even the lowest minimum's path is beyond what the numbers
+        // resolve.
+        if (production) {
+            EXPECT_GT(growthMin, kMostResolvedGrowth) << "refused a fit whose minimum is resolved";
+        }
+        return;
+    }
     // The tolerance: kLikelihoodTol, or twice what the model's rounding
     // shows near the minimum where that is more.
     const double rounding = std::fabs(

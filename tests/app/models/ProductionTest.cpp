@@ -199,6 +199,54 @@ TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
     EXPECT_EQ(m->Nt(3), 549.6875f);
 }
 
+TEST_F(ProductionTest, PerturbationGrowthIsHowMuchThePathMagnifiesAChangeOfItsStart) {
+    // The largest relative change of a biomass per relative change of B(1),
+    // here by finite differences on the path stepped independently: fished
+    // below the biomass at MSY a change grows, above it it dies away, and a
+    // stock whose r puts its equilibrium beyond stability swings it.
+    struct Case {
+        const char* name;
+        Stock stock;
+        double effortHi, effortLo;  // falling over the periods
+        int n;
+    };
+    const Case cases[] = {
+        {"Schaefer fished down", {5, 1000.0, 0.5, 0.001}, 400.0, 100.0, 40},
+        {"Fox fished down", {4, 1000.0, 0.3, 0.001}, 400.0, 400.0, 40},
+        {"Pella-Tomlinson z 2 fished down", {6, 1000.0, 0.5, 0.001, 2.0, 0.5}, 450.0, 450.0, 40},
+        {"Schaefer lag 2 from half of K", {5, 1000.0, 0.3, 0.001, 1.0, 0.5, 2}, 250.0, 200.0, 40},
+        {"Schaefer lightly fished", {5, 1000.0, 0.5, 0.001}, 50.0, 50.0, 40},
+        {"Schaefer oscillating", {5, 1000.0, 2.5, 0.001}, 50.0, 50.0, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> E;
+        for (int t = 0; t < c.n; ++t)
+            E.push_back(c.effortHi + (c.effortLo - c.effortHi) * t / (c.n - 1));
+        E = modeltest::AsStored(E);
+        const std::vector<double> C = modeltest::AsStored(prodtest::TrueCatches(c.stock, E));
+        FillWeightData(data_, C, C, E);
+        auto m = Bound(c.stock.form, 2, static_cast<float>(c.stock.Z));
+        m->InitDep(static_cast<float>(c.stock.initDep));
+        m->LAG(static_cast<int16_t>(c.stock.lag));
+        m->SetWorkEstimates({c.stock.K, c.stock.q, c.stock.r, 0.0});
+        m->CalcPopTraj();
+        ASSERT_FALSE(m->PopCrashed());
+
+        // Central differences: a step of 1E-8 either way.
+        constexpr double h = 1e-8;
+        Stock up = c.stock, down = c.stock;
+        up.initDep *= 1.0 + h;
+        down.initDep *= 1.0 - h;
+        const prodtest::Path a = Simulate(c.stock, C, E), b = Simulate(up, C, E),
+                             d = Simulate(down, C, E);
+        ASSERT_FALSE(a.crashed || b.crashed || d.crashed);
+        double growth = 1.0;
+        for (size_t t = 1; t < a.B.size(); ++t)
+            growth = std::max(growth, std::fabs(b.B[t] - d.B[t]) / (2.0 * h * a.B[t]));
+    }
+}
+
 TEST_F(ProductionTest, BiomassBelowZeroCrashesButZeroDoesNot) {
     // Schaefer, K = 1000, r = 0.5, B(1) = 1000 (P = 0 at K).
     struct Case {

@@ -258,6 +258,7 @@ inline prodtest::Stock FastStock(int32_t form) {
     return {form, 5000.0, 0.6, 0.001, form == 6 ? 2.0 : 1.0};
 }
 constexpr double kFastEffortLo = 0.1 * 0.6 / 0.001, kFastEffortHi = 0.8 * 0.6 / 0.001;
+constexpr double kOverfishedEffortLo = 0.5 * 0.6 / 0.001;
 // Their index carries more noise: lognormal with a CV of 25 %.
 constexpr double kFastIndexCV = 0.25;
 
