@@ -568,9 +568,12 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // Least squares of the depletion models: the regression's fitted catch
     // and the weighted residual, from nColumns regressors.
     void RegressionFittedValues(int16_t nColumns);
-    // Log model: ln(q·E·Nmid) and ln C minus it; with labels, Reg().Y := ln C
+    // Log model: ln(q·X) and ln C minus it; with labels, Reg().Y := ln C
     // and the period labels go into *labels.
     void LogFittedValues(double q, mivo::Array1<std::optional<double>>* labels);
+    // ln X(t), the log of the expected catch over q, of an included period:
+    // ln E + ln Nmid where the criterion's X is E·Nmid.
+    virtual double LnExpectedCatchBase(int32_t t) const;
     // Gamma model of the numbers models: the fitted distribution function at
     // the observed catch; a toggled-out period gets 1 when its catch exceeds
     // E·q·S(t) (S the mid-period stock, or the start stock when

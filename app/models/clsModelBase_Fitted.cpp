@@ -108,6 +108,10 @@ void clsModelBase::RegressionFittedValues(int16_t nColumns) {
     }
 }
 
+double clsModelBase::LnExpectedCatchBase(int32_t t) const {
+    return mivo::CheckedLog(objDataSet->Effort(t)) + mivo::CheckedLog(Per().Nmid(t));
+}
+
 void clsModelBase::LogFittedValues(double q, mivo::Array1<std::optional<double>>* labels) {
     const clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
@@ -115,8 +119,7 @@ void clsModelBase::LogFittedValues(double q, mivo::Array1<std::optional<double>>
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t)) continue;
         const double lnC = mivo::CheckedLog(Per().CatchVector(t));
-        Per().FittedVec(t) = mivo::CheckedSingle(lnq + mivo::CheckedLog(d.Effort(t)) +
-                                                 mivo::CheckedLog(Per().Nmid(t)));
+        Per().FittedVec(t) = mivo::CheckedSingle(lnq + LnExpectedCatchBase(t));
         Per().ResidVec(t) = mivo::CheckedSingle(lnC - Per().FittedVec(t));
         if (labels) {
             Reg().Y(t) = lnC;

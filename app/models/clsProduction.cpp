@@ -1000,7 +1000,7 @@ void clsProduction::CalcLSQFinalEstimates() {
     for (int32_t t = 1; t <= na; ++t) {
         Reg().X1(t) = d.MinTimeP() + t - 1;
         Reg().Y(t) = Per().CatchVector(t);
-        Per().FittedVec(t) = mivo::CheckedSingle(Per().XVec(t) * q);
+        Per().FittedVec(t) = mivo::CheckedSingle(ExpectedCatchBase(t) * q);
         Per().ResidVec(t) = mivo::CheckedSingle(mivo::CheckedSqrt(Reg().Wt(t).value()) *
                                                 (Reg().Y(t).value() - Per().FittedVec(t)));
     }
@@ -1014,8 +1014,9 @@ void clsProduction::CalcLnFinalEstimates() {
     RunStarts("_CalcLnFinalEstimates");
     FinalEstRec.q = LnFitComputeQ();
     Q_ = FinalEstRec.q;
-    // The mid-period biomass of the fitted values is the one implied by the
-    // effort at this q, not at the q the trajectory was last computed with.
+    // The stored mid-period biomass is the one the effort implies at this q,
+    // not at the q the trajectory was last computed with. The fitted values
+    // are q·X, as the criterion has them.
     WorkEsts.q = FinalEstRec.q;
     CalcPopTraj();
     FinalEstRec.Var = LnVarForMinimisation();
@@ -1046,6 +1047,16 @@ void clsProduction::CalcGammaFinalEstimates() {
         else
             Per().ResidVec(t) = C > d.Effort(t) * q * Per().Nt(t) ? 1.0f : 0.0f;
     }
+}
+
+double clsProduction::ExpectedCatchBase(int32_t t) const {
+    const clsMIVOData& d = *objDataSet;
+    if (d.ToggledIn(t)) return Per().XVec(t);
+    return d.Effort(t) * (static_cast<double>(Per().Nt(t)) + Per().Nt(t + 1)) / 2.0;
+}
+
+double clsProduction::LnExpectedCatchBase(int32_t t) const {
+    return mivo::CheckedLog(ExpectedCatchBase(t));
 }
 
 void clsProduction::CalcClassCPUEVectors() {

@@ -89,6 +89,11 @@ class clsProduction : public clsModelBase {
     void CalcLnFinalEstimates() override;
     void CalcGammaFinalEstimates() override;
     void CalcClassCPUEVectors() override;
+    // X(t) = E·(B(t) + B(t+1))/2, as the criterion has it for a period
+    // toggled in; Nmid, the mid-period biomass the effort alone implies,
+    // is another.
+    double ExpectedCatchBase(int32_t t) const;
+    double LnExpectedCatchBase(int32_t t) const override;
     // The equilibrium yield curve of the final estimates, K/50 apart.
     void PlotEquilibriumYieldCurve() override;
     bool BootstrapRefit(BootKind kind, int16_t b) override;

@@ -21,6 +21,7 @@
 #include "TestSupport.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
+#include "clsModelBase.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -253,6 +254,53 @@ TEST_F(FastStockBootstrap, IntervalOfKHasTheWidthOfTheProfileLikelihoodInterval)
         EXPECT_GE(ratio, kLeastWidthRatio) << "bootstrap interval narrower than the profile's";
         EXPECT_LE(ratio, kMostWidthRatio) << "bootstrap interval wider than the profile's";
     }
+}
+
+// A series of catches and an abundance index carries an effort of 1 in
+// every period, so the index is the fitted catch; the same series with the
+// effort that took the catches fits the same catch rates. The two are one
+// data set: the log fit, its residuals (which average 0, as ln q is their
+// mean) and its bootstrap interval are the same. The mid-period biomass the
+// effort of 1 implies is the unfished one, and fitted values taken from it
+// centred every pseudo data set above the fit: the interval of K lay above
+// the fit's K.
+TEST_F(FastStockBootstrap, AnIndexWithEffortOneBootstrapsAsTheSeriesWithItsEffort) {
+    constexpr int n = 199;
+    const series::Effort e = series::Effort::Falling;
+    const series::Series withEffort = series::ProductionSeries(
+        series::FastStock(mtSchaefer), e, n, series::SeedOf(mtSchaefer, e, n, 200u),
+        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
+    series::Series index = withEffort;
+    for (size_t t = 0; t < index.Y.size(); ++t) {
+        index.Y[t] = static_cast<float>(withEffort.Y[t] / withEffort.E[t]);
+        index.E[t] = 1.0;
+    }
+    Interval K[2];
+    double fitK[2] = {0.0, 0.0};
+    const series::Series* forms[2] = {&withEffort, &index};
+    for (int f = 0; f < 2; ++f) {
+        SCOPED_TRACE(f == 0 ? "with its effort" : "index, effort 1");
+        clsMIVOData d;
+        series::FillProductionData(d, *forms[f]);
+        clsMethManager m;
+        ASSERT_TRUE(FitSchaefer(m, d, emLogTransform));
+        const auto* model = dynamic_cast<const clsModelBase*>(m.Model());
+        ASSERT_NE(model, nullptr);
+        fitK[f] = m.Model()->FinalEsts()(1);
+        double sum = 0.0;
+        for (int16_t t = 1; t <= n; ++t) sum += model->ResidVec(t);
+        EXPECT_NEAR(sum / n, 0.0, 1e-5) << "the log residuals of the fit do not average 0";
+        m.GenerateBootStraps();
+        ASSERT_TRUE(m.IsBSDone());
+        K[f] = IntervalOf(m, kRowK);
+        std::printf("BSQ index form=%d K_fit=%.6g bootstrap=[%.6g, %.6g]\n", f, fitK[f], K[f].lo,
+                    K[f].hi);
+    }
+    EXPECT_NEAR(fitK[1], fitK[0], 1e-5 * fitK[0]);
+    const double width = K[0].Width();
+    EXPECT_NEAR(K[1].lo, K[0].lo, 0.02 * width);
+    EXPECT_NEAR(K[1].hi, K[0].hi, 0.02 * width);
+    EXPECT_LT(K[1].lo, fitK[1]) << "the interval of K lies above the fit";
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ class RecordingProduction : public clsProduction {
     }
     bool BootstrapRefit(BootKind kind, int16_t b) override {
         Replicate rep;
-        for (int32_t t = 1; t <= objDataSet->NAPoints(); ++t)
-            rep.Y.push_back(Per().CatchVector(t));
+        for (int32_t t = 1; t <= objDataSet->NAPoints(); ++t) rep.Y.push_back(Per().CatchVector(t));
         if (!clsProduction::BootstrapRefit(kind, b)) return false;
         rep.K = WorkEsts.K;
         rep.r = WorkEsts.r;
@@ -120,8 +119,10 @@ TEST_F(ProductionRefit, EachRefitOfALongFastSeriesReachesItsOwnMinimum) {
                 return modeltest::LogCriterion(rep.Y, path.X);
             };
             // From the refit and from the fit: the lower minimum.
-            const prodtest::LocalMinimum fromRefit = prodtest::NelderMeadLn(criterion, {rep.K, rep.r});
-            const prodtest::LocalMinimum fromFit = prodtest::NelderMeadLn(criterion, {fit.K, fit.r});
+            const prodtest::LocalMinimum fromRefit =
+                prodtest::NelderMeadLn(criterion, {rep.K, rep.r});
+            const prodtest::LocalMinimum fromFit =
+                prodtest::NelderMeadLn(criterion, {fit.K, fit.r});
             const prodtest::LocalMinimum& lowest =
                 fromRefit.value < fromFit.value ? fromRefit : fromFit;
             const double atRefit = criterion({rep.K, rep.r});

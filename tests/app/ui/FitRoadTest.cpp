@@ -972,10 +972,12 @@ TEST_F(FitRoad, AfterGenerateConfIntsTheReportComesUpInFront) {
     ASSERT_TRUE(report->isVisible());
     EXPECT_GE(front.LastOf(report), 0) << "not raised";
     EXPECT_GT(front.LastOf(report), front.LastOf(&w)) << "the main window stands over the report";
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* g = dynamic_cast<frmModelGraph*>(top); g && g->isVisible())
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* g = dynamic_cast<frmModelGraph*>(top); g && g->isVisible()) {
             EXPECT_GT(front.LastOf(report), front.LastOf(g))
                 << g->windowTitle().toStdString() << " stands over the report";
+        }
+    }
 }
 
 }  // namespace
