@@ -154,6 +154,36 @@ class FitRoad : public MainWindowTest {
 
     void Drive(std::vector<Step> steps) { driver_.Drive(std::move(steps)); }
 
+    // Opens the series as a data set from 1800: its catches, and its fitted
+    // catches with their effort, or (asIndex) the index they make with an
+    // effort of 1, as a catch-and-index set keeps it.
+    frmMIVO3& OpenSeries(const fs::path& file, const std::string& desc, const series::Series& x,
+                         bool asIndex) {
+        const auto n = static_cast<int32_t>(x.C.size());
+        WriteDataSet(file, desc, [&](clsMIVOData& d) {
+            d.MinTimeP(1800);
+            d.MaxTimeP(1800 + n - 1);
+            d.TimeInts(n);
+            d.AddColumn(Tot_Catch_wt);
+            for (int32_t t = 1; t <= n; ++t) {
+                const auto i = static_cast<size_t>(t - 1);
+                d.DB(Tot_Catch_wt, t, static_cast<float>(x.C[i]));
+                d.DB(Catch_Wt, t, static_cast<float>(asIndex ? x.Y[i] / x.E[i] : x.Y[i]));
+                d.DB(Effort_, t, asIndex ? 1.0f : static_cast<float>(x.E[i]));
+                d.Included(t, true);
+                d.ToggledIn(t, true);
+            }
+            d.DoColumnConversions();
+        });
+        frmMIVO3& w = Window();
+        mivo::ServiceTable t = mivo::Services::Current();
+        fit_.AddTo(t);
+        previous_ = mivo::Services::Install(t);
+        Open(file);
+        EXPECT_TRUE(w.FileOpen());
+        return w;
+    }
+
     QtFitServices fit_;
     clsContourFactory contours_;
     std::optional<mivo::ServiceTable> previous_;
@@ -199,26 +229,7 @@ TEST_F(FitRoad, ALongSeriesFitsTheStockItWasMadeFrom) {
         series::ProductionSeries(stock, series::Effort::RisingFalling, n,
                                  series::SeedOf(mtSchaefer, series::Effort::RisingFalling, n));
     const fs::path file = data / "long.mv3";
-    WriteDataSet(file, "Long series", [&](clsMIVOData& d) {
-        d.MinTimeP(1800);
-        d.MaxTimeP(1800 + n - 1);
-        d.TimeInts(n);
-        d.AddColumn(Tot_Catch_wt);
-        for (int32_t t = 1; t <= n; ++t) {
-            const auto i = static_cast<size_t>(t - 1);
-            d.DB(Tot_Catch_wt, t, static_cast<float>(x.C[i]));
-            d.DB(Catch_Wt, t, static_cast<float>(x.Y[i]));
-            d.DB(Effort_, t, static_cast<float>(x.E[i]));
-            d.Included(t, true);
-            d.ToggledIn(t, true);
-        }
-        d.DoColumnConversions();
-    });
-    frmMIVO3& w = Window();
-    mivo::ServiceTable t = mivo::Services::Current();
-    fit_.AddTo(t);
-    previous_ = mivo::Services::Install(t);
-    Open(file);
+    frmMIVO3& w = OpenSeries(file, "Long series", x, false);
     ASSERT_TRUE(w.FileOpen());
     Drive({PickSchaefer(), InputParams()});
     w.Action("mnuNewModel")->trigger();
@@ -1149,6 +1160,18 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped", 0), 0u) << Shown()[0];
     EXPECT_EQ(w.StatusPanel(), "Ready...");
 
+    // Schaefer's gamma fit of the same set lies at r near 5, where the
+    // stock's path is chaotic: refused, with its reason, in one box.
+    services.messageAnswers.push_back(mivo::vbYes);  // clear the Fox fit
+    services.messages.clear();
+    Drive({PickSchaefer(), InputParamsUnder(emGamma)});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(services.messages.size(), 2u) << (Shown().empty() ? "" : Shown().back());
+    EXPECT_EQ(Shown()[1].rfind("Minimisation Failed.", 0), 0u) << Shown()[1];
+    EXPECT_NE(Shown()[1].find("does not determine K and r"), std::string::npos) << Shown()[1];
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+
     services.messageAnswers.push_back(mivo::vbNo);  // keep no changes to the first set
     Open(zero);
     ASSERT_TRUE(w.FileOpen());
@@ -1163,6 +1186,44 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
               "squares or gamma) for this fit, or leave the period out of it by clearing its "
               "effort.");
     EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
+}
+
+// A data set of catches and an abundance index keeps the index as the
+// catch of one unit of effort. A 199-year series of a fast stock fished
+// down, fitted under the log model: Generate Conf. Ints gives intervals of
+// K, r and MSY with the fit in their middle half, as the profile
+// likelihood has it for this series. Before, the pseudo data were centred
+// on the biomass an effort of 1 implies (the unfished one): the interval
+// of K ran from 5 below the fit to 216 above it.
+TEST_F(FitRoad, TheIntervalsOfACatchAndIndexSetHoldTheFit) {
+    const prodtest::Stock stock = series::FastStock(mtSchaefer);
+    const int n = 199;
+    const series::Effort e = series::Effort::Falling;
+    const series::Series x = series::ProductionSeries(
+        stock, e, n, series::SeedOf(mtSchaefer, e, n, 201u), series::kFastIndexCV,
+        series::kFastEffortLo, series::kFastEffortHi);
+    const fs::path file = data / "index.mv3";
+    frmMIVO3& w = OpenSeries(file, "Catches and an index", x, true);
+    ASSERT_TRUE(w.FileOpen());
+    Drive({PickSchaefer(), InputParamsUnder(emLogTransform)});
+    w.Action("mnuNewModel")->trigger();
+    ExpectReportOf(w);
+    services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
+    w.Action("mnuGenerateConfInts")->trigger();
+    const clsMethManager& m = w.objMeth();
+    ASSERT_TRUE(m.IsBSDone()) << (Shown().empty() ? "" : Shown().back());
+    const struct {
+        const char* name;
+        int32_t row;
+        float fit;
+    } rows[] = {{"K", 1, m.K()}, {"r", 3, m.R()}, {"MSY", 7, m.MSY()}};  // bootstrap rows
+    for (const auto& r : rows) {
+        const std::optional<float> lo = m.LowerCILimit(r.row), hi = m.UpperCILimit(r.row);
+        ASSERT_TRUE(lo && hi) << r.name;
+        const double at = (r.fit - *lo) / (*hi - *lo);
+        EXPECT_GT(at, 0.25) << r.name << " interval " << *lo << " - " << *hi << ", fit " << r.fit;
+        EXPECT_LT(at, 0.75) << r.name << " interval " << *lo << " - " << *hi << ", fit " << r.fit;
+    }
 }
 
 }  // namespace
