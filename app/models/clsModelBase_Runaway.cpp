@@ -6,6 +6,8 @@ bool clsModelBase::StockRunsAway(const double (&x)[2], double fitted, std::strin
     const RunawayCheck check(WhichMeth_, Errors());
     // A minimisation that never left the penalties is judged by its own tests.
     if (fitted >= kPenaltyInfeasible) return false;
+    // A stock whose size the user held fixed cannot grow without bound.
+    if (Fixed1_ && (check.Parameters() < 2 || !check.Scaled(1) || Fixed2_)) return false;
     bool runsAway = check.BeyondRange(x, kMaxStock);
     if (!runsAway) {
         double larger[2];

@@ -943,7 +943,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         // the edge where the stock crashes, at each start, the walk along
         // the valley there may reach the stock's valley that lies along that
         // edge; then simplexes of other sizes hop between the valleys near
-        // the best point, until none finds a lower one.
+        // the best point, until none finds a lower one (or kHopRounds).
         if (Oscillates(bestEst.r)) {
             for (const ValleyPoint& s : startPoints) {
                 if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);

@@ -275,6 +275,40 @@ std::vector<Row> AllRows() {
 
 INSTANTIATE_TEST_SUITE_P(SimulatedSeries, RunawayTable, ::testing::ValuesIn(AllRows()), RowName);
 
+// The flat Schaefer series runs away under the log model. With K held
+// fixed in the starting-values dialog only r is fitted, and no stock can
+// grow: the fit is made at that K, where before the runaway check refused
+// it with "These data do not determine the carrying capacity K". With r
+// held and K free, K still runs away.
+TEST(RunawayCheck, AStockSizeTheUserFixedIsNoRunaway) {
+    struct Case {
+        bool fixK, fixR;
+        bool accepted;
+    };
+    const Case cases[] = {{true, false, true}, {true, true, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixK ? "K" : "") + (c.fixR ? " r" : "") + " fixed");
+        mivo::ScriptedServices services;
+        clsMIVOData d;
+        const Series s = WeightSeries(false);
+        prodtest::FillWeightData(d, s.C, s.Y, s.E);
+        auto m = modeltest::BoundModel<clsProduction>(d, emLogTransform, 0.0f, mtSchaefer);
+        m->SetStartingEsts(true);
+        ASSERT_TRUE(m->CalcInitEstimates());
+        services.startValsAnswers.push_back(mivo::StartValsAnswer{c.fixK, c.fixR, 1000.0, 0.4});
+        ASSERT_TRUE(m->InputStartingEsts());
+        const bool accepted = m->CalcFinalEstimates();
+        const std::string said = services.messages.empty() ? "" : services.messages.back().text;
+        EXPECT_EQ(accepted, c.accepted) << said;
+        if (accepted) {
+            EXPECT_TRUE(said.empty()) << said;
+            EXPECT_EQ(m->FinalEstimates().K, 1000.0);
+        } else {
+            EXPECT_NE(said.find(kK), std::string::npos) << said;
+        }
+    }
+}
+
 // --- bootstrap refits ---
 
 // The no-recruitment model with its refit by the minimiser in reach.
