@@ -679,6 +679,38 @@ bool clsProduction::Oscillates(double r) const {
     return slope > 1.0;
 }
 
+std::optional<clsProduction::ValleyPoint> clsProduction::HopBetweenValleys(const SimplexStart& base,
+                                                                           const ValleyPoint& at,
+                                                                           int32_t convergeOn) {
+    ValleyPoint lowest = at;
+    // The gamma shape search of each run starts from the lowest point's.
+    const bool gamma = Errors().Gamma();
+    double shape = Gam().Shape(), rate = Gam().Rate();
+    bool hopped = true;
+    for (int32_t round = 1; hopped && round <= kHopRounds; ++round) {
+        hopped = false;
+        const ValleyPoint from = lowest;
+        for (const double spread : kHopSpreads)
+            for (const double dir : {1.0, -1.0}) {
+                if (gamma) Gam().SetPair(shape, rate);
+                ValidEvalSeen_ = false;
+                const RestPoint rest = MinimiseToRest(
+                    CarryOn(base, from.K, from.r, dir > 0.0 ? spread : 1.0 / spread), convergeOn);
+                if (!rest.atRest || !ValidEvalSeen_ || !(rest.value < lowest.value)) continue;
+                // The pair of the point itself, not of the run's last trial.
+                const double v = Criterion(rest.x[0], rest.x[1]);
+                if (gamma && Gam().Failed()) continue;
+                lowest = {rest.x[0], rest.x[1], std::min(v, rest.value)};
+                shape = Gam().Shape();
+                rate = Gam().Rate();
+                hopped = true;
+            }
+    }
+    if (gamma) Gam().SetPair(shape, rate);
+    if (!(lowest.value < at.value)) return std::nullopt;
+    return lowest;
+}
+
 bool clsProduction::NextToCrashEdge(double K, double r) {
     return Criterion(K, r * (1.0 - kEdgeProbe)) >= kPenaltyInfeasible;
 }
@@ -943,7 +975,7 @@ void clsProduction::RunStarts(const std::string& proc) {
         // the edge where the stock crashes, at each start, the walk along
         // the valley there may reach the stock's valley that lies along that
         // edge; then simplexes of other sizes hop between the valleys near
-        // the best point, until none finds a lower one (or kHopRounds).
+        // the best point.
         if (Oscillates(bestEst.r)) {
             for (const ValleyPoint& s : startPoints) {
                 if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
@@ -957,16 +989,11 @@ void clsProduction::RunStarts(const std::string& proc) {
                 }
             }
         }
-        bool hopped = Oscillates(bestEst.r);
-        for (int32_t round = 1; hopped && round <= kHopRounds; ++round) {
-            hopped = false;
-            for (const double spread : kHopSpreads)
-                for (const double dir : {1.0, -1.0}) {
-                    const double was = best;
-                    if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
-                    carryOnFrom(bestEst.K, bestEst.r, dir > 0.0 ? spread : 1.0 / spread);
-                    hopped = hopped || best < was;
-                }
+        if (Oscillates(bestEst.r)) {
+            if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
+            const std::optional<ValleyPoint> h =
+                HopBetweenValleys(from, {bestEst.K, bestEst.r, best}, gConvergeOn);
+            if (h && keep(h->K, h->r, h->value)) RefuseRunaway({bestEst.K, bestEst.r}, best, proc);
         }
     }
     // What is reported and stored is K and r as Singles, and everything

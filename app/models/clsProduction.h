@@ -154,6 +154,13 @@ class clsProduction : public clsModelBase {
     // Whether the unfished equilibrium K is unstable under r: the biomass
     // then oscillates about it.
     bool Oscillates(double r) const;
+    // From the point at, at rest: simplexes of base moved to it, their
+    // second vertices kHopSpreads away each way, hop between the valleys
+    // side by side of an oscillating stock's criterion, again from each
+    // lower point they reach, for at most kHopRounds rounds. The lowest
+    // point, where lower than at; the gamma pair is left the lowest point's.
+    std::optional<ValleyPoint> HopBetweenValleys(const SimplexStart& base, const ValleyPoint& at,
+                                                 int32_t convergeOn);
     // From a point at rest whose criterion is value, the lowest point of the
     // valley through it: the criterion's lowest over r at each K, searched
     // over K (in their logarithms), where the floor beside the point lies

@@ -8,6 +8,7 @@
 #include "Checked.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
+#include "modMIVOGlobals.h"
 
 namespace {
 // Spread of the second vertex in r of the log and gamma refits: the fitted
@@ -65,9 +66,25 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
         // its start.
         const bool stayed =
             std::fabs(p[0] - K0) <= kStayedShare * K0 && std::fabs(p[1] - r0) <= kStayedShare * r0;
-        const std::optional<ValleyPoint> v = narrowValley_ || stayed || NextToCrashEdge(p[0], p[1])
-                                                 ? FollowValley(p[0], p[1], value)
-                                                 : std::nullopt;
+        std::optional<ValleyPoint> v = narrowValley_ || stayed || NextToCrashEdge(p[0], p[1])
+                                           ? FollowValley(p[0], p[1], value)
+                                           : std::nullopt;
+        // Where the refit's stock oscillates, its criterion has many valleys
+        // side by side, as the fit's has: it hops between them too.
+        if (Oscillates(v ? v->r : p[1])) {
+            const ValleyPoint at = v ? *v : ValleyPoint{p[0], p[1], value};
+            if (!v) Criterion(p[0], p[1]);
+            SimplexStart base;
+            base.n = 2;
+            base.lo[0] = K0;
+            base.hi[0] = K0 * kSimplexSpread;
+            base.lo[1] = r0;
+            base.hi[1] = rSecond;
+            base.rangeHi[0] = base.rangeHi[1] = kMaxStock;
+            base.logScale[0] = base.logScale[1] = true;
+            if (const std::optional<ValleyPoint> h = HopBetweenValleys(base, at, gBSConvergeOn))
+                v = h;
+        }
         if (v) {
             p[0] = v->K;
             p[1] = v->r;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,7 +35,6 @@ namespace {
 // replicates. One that stopped at the fit lies units above.
 constexpr double kRefitTol = 1e-2;
 constexpr int32_t kReplicates = 30;
-constexpr int kSeeds = 3;
 
 struct Replicate {
     std::vector<double> Y;  // the pseudo catches of periods 1..n
@@ -76,27 +76,45 @@ class ProductionRefit : public mivo::test::LoggedTest {
         InitGlobals();
         saved_ = gNumBootStraps;
         gNumBootStraps = kReplicates;
+        // The bootstrap seeds its random stream from the clock: the same
+        // replicates on every run.
+        services_.now = std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000));
     }
     ~ProductionRefit() override { gNumBootStraps = saved_; }
     int32_t saved_ = 0;
 };
 
-// The fast stock fished down over 199 periods under the log model: every
-// refit reaches the minimum of its own pseudo data.
+// The fast stock over 199 periods under the log model: each refit reaches
+// the minimum of its own pseudo data. Schaefer fished down, three series:
+// every refit. Fox under effort up and down, whose fit lies at r 3.06,
+// where the stock's path oscillates and its criterion has many valleys side
+// by side: hopping between them, all but a few of its 30 refits (3 here, 2
+// to 5 with other replicates); without, 8 to 10 stop in one above their own.
 TEST_F(ProductionRefit, EachRefitOfALongFastSeriesReachesItsOwnMinimum) {
     constexpr int n = 199;
-    const series::Effort e = series::Effort::Falling;
-    for (int seed = 0; seed < kSeeds; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const prodtest::Stock stock = series::FastStock(mtSchaefer);
+    struct Case {
+        int32_t form;
+        series::Effort effort;
+        uint32_t seed;
+        int mostShort;  // refits that may stop above their own minimum
+    };
+    const Case cases[] = {{mtSchaefer, series::Effort::Falling, 200u, 0},
+                          {mtSchaefer, series::Effort::Falling, 201u, 0},
+                          {mtSchaefer, series::Effort::Falling, 202u, 0},
+                          {mtFox, series::Effort::RisingFalling, 0u, 5}};
+    for (const Case& c : cases) {
+        const std::string name =
+            (c.form == mtFox ? "Fox seed " : "Schaefer seed ") + std::to_string(c.seed);
+        SCOPED_TRACE(name);
+        const prodtest::Stock stock = series::FastStock(c.form);
         const series::Series x = series::ProductionSeries(
-            stock, e, n, series::SeedOf(mtSchaefer, e, n, 200u + seed), series::kFastIndexCV,
-            series::kFastEffortLo, series::kFastEffortHi);
+            stock, c.effort, n, series::SeedOf(c.form, c.effort, n, c.seed) + (c.seed ? 0u : 1u),
+            series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
         clsMIVOData d;
         series::FillProductionData(d, x);
         auto shared = std::make_shared<RecordingProduction::Shared>();
         RecordingProduction m(shared);
-        BindModel(m, d, mtSchaefer);
+        BindModel(m, d, c.form);
         FitOptions o;
         o.fitOp = emLogTransform;
         PrepareFit(m, o);
@@ -106,6 +124,7 @@ TEST_F(ProductionRefit, EachRefitOfALongFastSeriesReachesItsOwnMinimum) {
         ASSERT_TRUE(m.IsBSDone());
         ASSERT_EQ(shared->kept.size(), static_cast<size_t>(kReplicates));
 
+        int stoppedShort = 0;
         for (size_t b = 0; b < shared->kept.size(); ++b) {
             const Replicate& rep = shared->kept[b];
             auto criterion = [&](const std::vector<double>& p) {
@@ -127,11 +146,12 @@ TEST_F(ProductionRefit, EachRefitOfALongFastSeriesReachesItsOwnMinimum) {
                 fromRefit.value < fromFit.value ? fromRefit : fromFit;
             const double atRefit = criterion({rep.K, rep.r});
             const double dLL = n / 2.0 * std::log(atRefit / lowest.value);
-            std::printf("REFITQ seed=%d b=%zu K=%.6g r=%.6g K_min=%.6g r_min=%.6g dLL=%.3g\n", seed,
-                        b + 1, rep.K, rep.r, lowest.p[0], lowest.p[1], dLL);
-            EXPECT_LE(dLL, kRefitTol) << "replicate " << b + 1 << " stopped short of its minimum";
+            std::printf("REFITQ %s b=%zu K=%.6g r=%.6g K_min=%.6g r_min=%.6g dLL=%.3g\n",
+                        name.c_str(), b + 1, rep.K, rep.r, lowest.p[0], lowest.p[1], dLL);
+            if (dLL > kRefitTol) ++stoppedShort;
         }
         std::fflush(stdout);
+        EXPECT_LE(stoppedShort, c.mostShort) << "refits that stopped short of their own minimum";
     }
 }
 
