@@ -989,6 +989,7 @@ void clsProduction::RunStarts(const std::string& proc) {
                 }
             }
         }
+        // The best point may have left the oscillating range by now.
         if (Oscillates(bestEst.r)) {
             if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
             const std::optional<ValleyPoint> h =

@@ -55,9 +55,9 @@ class clsProduction : public clsModelBase {
     float ProductionFunction(float B);
     // How much the trajectory of the working estimates, as last computed,
     // magnifies a change: the largest relative change of a biomass of the
-    // data's periods per relative change of B(1), to first order. Rounding
-    // of about 1E-16 grows by as much: beyond about 1E8 the criterion no
-    // longer tells one estimate from the next.
+    // data's periods per relative change of B(1), to first order. Beyond
+    // 2^24 one rounding of a Single changes a biomass by more than itself,
+    // and a fit is refused.
     double PerturbationGrowth() const;
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
