@@ -62,18 +62,22 @@ std::unique_ptr<CountingProduction> Prepared(clsMIVOData& d, int32_t form, int32
     return m;
 }
 
-// A whole fit as the fit manager runs it, up to the fitted columns.
-void BM_ProductionFit(benchmark::State& state) {
-    const auto form = static_cast<int32_t>(state.range(0));
-    const auto fitOp = static_cast<int32_t>(state.range(1));
-    clsMIVOData d;
-    FillStockData(d, form);
+// Whole fits of d as the fit manager runs them, up to the fitted columns;
+// the fitted stock goes into the counters, to be compared with the one the
+// data came from.
+void TimeProductionFits(benchmark::State& state, clsMIVOData& d, int32_t form, int32_t fitOp) {
     auto m = TimeFits<clsProduction>(state, [&] { return Prepared(d, form, fitOp); });
-    // The fitted stock, to be compared with the one the data came from.
     if (m) {
         state.counters["K"] = m->FinalEstimates().K;
         state.counters["r"] = m->FinalEstimates().r;
     }
+}
+
+void BM_ProductionFit(benchmark::State& state) {
+    const auto form = static_cast<int32_t>(state.range(0));
+    clsMIVOData d;
+    FillStockData(d, form);
+    TimeProductionFits(state, d, form, static_cast<int32_t>(state.range(1)));
 }
 BENCHMARK(BM_ProductionFit)
     ->ArgNames({"Form", "FitOp"})
@@ -87,11 +91,7 @@ void BM_LongSeriesFit(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(0));
     clsMIVOData d;
     FillLongSchaeferData(d);
-    auto m = TimeFits<clsProduction>(state, [&] { return Prepared(d, 5, fitOp); });
-    if (m) {
-        state.counters["K"] = m->FinalEstimates().K;
-        state.counters["r"] = m->FinalEstimates().r;
-    }
+    TimeProductionFits(state, d, 5, fitOp);
 }
 BENCHMARK(BM_LongSeriesFit)->Apply(EveryErrorModel)->Unit(benchmark::kMillisecond);
 
@@ -103,11 +103,7 @@ void BM_AlbacoreFit(benchmark::State& state) {
     const auto fitOp = static_cast<int32_t>(state.range(1));
     clsMIVOData d;
     FillAlbacoreData(d);
-    auto m = TimeFits<clsProduction>(state, [&] { return Prepared(d, form, fitOp); });
-    if (m) {
-        state.counters["K"] = m->FinalEstimates().K;
-        state.counters["r"] = m->FinalEstimates().r;
-    }
+    TimeProductionFits(state, d, form, fitOp);
 }
 BENCHMARK(BM_AlbacoreFit)
     ->ArgNames({"Form", "FitOp"})

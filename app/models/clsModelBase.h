@@ -461,6 +461,10 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
         // Moved in its logarithm, where it starts above 0 (clsNelMead::LogScale).
         bool logScale[2] = {false, false};
     };
+    // The simplex of the bootstrap's refits by the minimiser: from
+    // start(k), second(k), each parameter at most kMaxStock.
+    static SimplexStart RefitSimplex(int32_t nParams, const double (&start)[2],
+                                     const double (&second)[2], bool logScale);
     // Where a minimisation ended. A simplex can collapse on a point that is
     // no minimum (on the edge where the stock crashes, or across a long
     // curved valley) and still pass both tests, or stop on the step limit

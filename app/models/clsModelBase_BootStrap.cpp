@@ -446,9 +446,8 @@ void clsModelBase::RegressPseudoData(mivo::Array1<double>& P) {
     for (int16_t k = 1; k <= nx; ++k) P(k) = reg.Parameter(k);
 }
 
-bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
-                                    const double (&second)[2], bool toSingle, double (&p)[2],
-                                    bool logScale, double* value) {
+clsModelBase::SimplexStart clsModelBase::RefitSimplex(int32_t nParams, const double (&start)[2],
+                                                      const double (&second)[2], bool logScale) {
     SimplexStart simplex;
     simplex.n = nParams;
     for (int32_t k = 0; k < nParams; ++k) {
@@ -457,8 +456,15 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
         simplex.rangeHi[k] = kMaxStock;
         simplex.logScale[k] = logScale;
     }
+    return simplex;
+}
+
+bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
+                                    const double (&second)[2], bool toSingle, double (&p)[2],
+                                    bool logScale, double* value) {
     ValidEvalSeen_ = false;
-    const RestPoint rest = MinimiseToRest(simplex, gBSConvergeOn);
+    const RestPoint rest =
+        MinimiseToRest(RefitSimplex(nParams, start, second, logScale), gBSConvergeOn);
     if (!rest.atRest || !ValidEvalSeen_) return false;
     for (int32_t k = 0; k < nParams; ++k)
         p[k] = toSingle ? mivo::CheckedSingle(rest.x[k]) : rest.x[k];

@@ -489,48 +489,39 @@ double clsProduction::MinLSQFunction(double K, double r) {
             case Trial::Evaluated:
                 break;
         }
-        // Y(t) = q·X(t) through the origin, weighted.
-        // Every element is written below, so the arrays are only sized when
-        // the number of periods changed.
+        // Y(t) = q·X(t) through the origin, weighted: q = ΣwXY / ΣwX², and
+        // the variance about it from the residuals themselves. From the sums
+        // (ΣwY² - (ΣwXY)²/ΣwX²) it would cancel near a perfect fit into
+        // rounding noise that the minimiser chases. The regression columns
+        // keep X and Y of the periods toggled in; every element is written,
+        // so they are only sized when the number of periods changed.
         clsMIVOData& d = *objDataSet;
         const int32_t na = d.NAPoints();
         for (auto* v : {&Reg().X1, &Reg().Y})
             if (v->LBound() != 1 || v->Count() != na) v->Resize(na, std::nullopt);
-        for (auto* v : {&lsqX_, &lsqY_, &lsqW_})
-            if (v->LBound() != 1 || v->Count() != na) v->Resize(na, 0.0);
-        double* X = lsqX_.data();
-        double* Y = lsqY_.data();
-        double* W = lsqW_.data();
         std::optional<double>* regX = Reg().X1.data();
         std::optional<double>* regY = Reg().Y.data();
+        double sw = 0.0, sxx = 0.0, sxy = 0.0;
         for (int32_t t = 1; t <= na; ++t) {
             const auto i = static_cast<size_t>(t - 1);
-            W[i] = Reg().Wt(t).value_or(0.0);
+            const double w = Reg().Wt(t).value_or(0.0);
+            sw += w;
             if (!d.ToggledIn(t)) {
-                X[i] = Y[i] = 0.0;
                 regX[i] = regY[i] = std::nullopt;
                 continue;
             }
-            X[i] = Per().XVec(t);
-            Y[i] = Per().CatchVector(t);
-            regX[i] = X[i];
-            regY[i] = Y[i];
-        }
-        // The weighted slope through the origin, q = ΣwXY / ΣwX², and the
-        // variance about it from the residuals themselves: from the sums
-        // (ΣwY² - (ΣwXY)²/ΣwX²) it would cancel near a perfect fit into
-        // rounding noise that the minimiser chases.
-        double sw = 0.0, sxx = 0.0, sxy = 0.0;
-        for (int32_t i = 0; i < na; ++i) {
-            sw += W[i];
-            sxx += W[i] * X[i] * X[i];
-            sxy += W[i] * X[i] * Y[i];
+            const double x = Per().XVec(t), y = Per().CatchVector(t);
+            regX[i] = x;
+            regY[i] = y;
+            sxx += w * x * x;
+            sxy += w * x * y;
         }
         const double q = mivo::CheckedDiv(sxy, sxx);
         double ssr = 0.0;
-        for (int32_t i = 0; i < na; ++i) {
-            const double e = Y[i] - q * X[i];
-            ssr += W[i] * e * e;
+        for (int32_t t = 1; t <= na; ++t) {
+            if (!d.ToggledIn(t)) continue;
+            const double e = Per().CatchVector(t) - q * Per().XVec(t);
+            ssr += Reg().Wt(t).value_or(0.0) * e * e;
         }
         Q_ = q;
         const double v = mivo::CheckedDiv(mivo::Checked(ssr), sw);
@@ -950,9 +941,9 @@ void clsProduction::RunStarts(const std::string& proc) {
         if (policy.gammaPair) Gam().SetPair(bestShape, bestRate);
         // The simplex run to rest from (K, r) replaces the best point where
         // it goes lower.
-        auto carryOnFrom = [&](double K, double r, double spread = kRestSpread) {
+        auto carryOnFrom = [&](double K, double r) {
             ValidEvalSeen_ = false;
-            const RestPoint rest = MinimiseToRest(CarryOn(from, K, r, spread), gConvergeOn);
+            const RestPoint rest = MinimiseToRest(CarryOn(from, K, r), gConvergeOn);
             if (rest.atRest && ValidEvalSeen_ && rest.value < best &&
                 keep(rest.x[0], rest.x[1], rest.value))
                 RefuseRunaway({bestEst.K, bestEst.r}, best, proc);

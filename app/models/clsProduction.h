@@ -180,9 +180,6 @@ class clsProduction : public clsModelBase {
     bool ProductionStart();
     // The trajectory, without the handler.
     void StepBiomass();
-    // Regression of the least-squares objective: x, y and weights of
-    // periods 1..NAPoints, 0 for a period not toggled in.
-    mivo::Array1<double> lsqX_, lsqY_, lsqW_;
     // Where the trajectory adds the log model's sums as it goes; none
     // outside the log objective.
     mivo::criteria::LogVarianceSums* logSums_ = nullptr;

@@ -51,11 +51,11 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
     const double rSecond =
         kind == BootKind::LeastSquares ? r0 * kSimplexSpread : r0 + kRefitRSpread;
     // A parameter held fixed keeps its start in every vertex.
+    const double start[2] = {K0, r0};
+    const double second[2] = {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond};
     double p[2] = {0.0, 0.0};
     double value = 0.0;
-    if (!RefitByMinimiser(2, {K0, r0}, {Fixed1_ ? K0 : K0 * kSimplexSpread, Fixed2_ ? r0 : rSecond},
-                          false, p, true, &value))
-        return false;
+    if (!RefitByMinimiser(2, start, second, false, p, true, &value)) return false;
     // On a long series the fit may lie in a valley far narrower than the
     // simplex (next to the edge where the stock just survives the catches,
     // for one): a refit started there settles next to it, whatever its own
@@ -74,15 +74,8 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
         if (Oscillates(v ? v->r : p[1])) {
             const ValleyPoint at = v ? *v : ValleyPoint{p[0], p[1], value};
             if (!v) Criterion(p[0], p[1]);
-            SimplexStart base;
-            base.n = 2;
-            base.lo[0] = K0;
-            base.hi[0] = K0 * kSimplexSpread;
-            base.lo[1] = r0;
-            base.hi[1] = rSecond;
-            base.rangeHi[0] = base.rangeHi[1] = kMaxStock;
-            base.logScale[0] = base.logScale[1] = true;
-            if (const std::optional<ValleyPoint> h = HopBetweenValleys(base, at, gBSConvergeOn))
+            if (const std::optional<ValleyPoint> h =
+                    HopBetweenValleys(RefitSimplex(2, start, second, true), at, gBSConvergeOn))
                 v = h;
         }
         if (v) {
