@@ -55,9 +55,9 @@ class clsProduction : public clsModelBase {
     float ProductionFunction(float B);
     // How much the trajectory of the working estimates, as last computed,
     // magnifies a change: the largest relative change of a biomass of the
-    // data's periods per relative change of B(1), to first order. Beyond
-    // 2^24 one rounding of a Single changes a biomass by more than itself,
-    // and a fit is refused.
+    // data's periods per relative change of an earlier one, to first order.
+    // Beyond 2^24 one rounding of a Single changes a biomass by more than
+    // itself, and a fit is refused.
     double PerturbationGrowth() const;
 
     const EstimateSet& InitEstimates() const { return InitEsts; }
@@ -70,12 +70,6 @@ class clsProduction : public clsModelBase {
   protected:
     clsProduction(const clsProduction&) = default;
     std::unique_ptr<clsModelBase> NewWorkerCopy() const override;
-
-    // The second vertex of the simplex that carries the lowest start on: the
-    // point moved by this factor in each free parameter.
-    static constexpr double kRestSpread = 1.1;
-    // Growth rates of the three starts of the final estimation.
-    static constexpr double RStartVals[3] = {0.1, 0.5, 2.0};
 
     void InitDefaults() override;
     // The model record's encodings and estimate set (clsProduction_Record.cpp).
@@ -132,43 +126,10 @@ class clsProduction : public clsModelBase {
     // Clears and sizes the regression work vectors to 1..NAPoints.
     void ReDimFitArrays();
 
-    // The minimisation from up to three starts under the error model's
-    // start policy; leaves FinalEstRec, Q (and the gamma pair) of the best
-    // accepted start and its trajectory.
-    void RunStarts(const std::string& proc);
+    // A point of the criterion: K, r and the criterion there.
     struct ValleyPoint {
         double K, r, value;
     };
-    // The simplex of start moved to (K, r), its second vertex kRestSpread
-    // beyond in each free parameter: a run that carries a point on to rest.
-    SimplexStart CarryOn(const SimplexStart& start, double K, double r,
-                         double spread = kRestSpread) const;
-    // K and r as the Singles a data set keeps, with their criterion: the
-    // rounded pair where its criterion is within a small excess of value
-    // (the minimum found in double), else the lowest of its nearest
-    // neighbours; none where no pair comes that close.
-    std::optional<ValleyPoint> SettleOnSingles(double K, double r, double value);
-    // Whether the stock crashes at K and an r a little below r: the point
-    // lies next to the crash edge, in a valley narrower than a simplex.
-    bool NextToCrashEdge(double K, double r);
-    // Whether the unfished equilibrium K is unstable under r: the biomass
-    // then oscillates about it.
-    bool Oscillates(double r) const;
-    // From the point at, at rest: simplexes of base moved to it, their
-    // second vertices kHopSpreads away each way, hop between the valleys
-    // side by side of an oscillating stock's criterion, again from each
-    // lower point they reach, for at most kHopRounds rounds. The lowest
-    // point, where lower than at; the gamma pair is left the lowest point's.
-    std::optional<ValleyPoint> HopBetweenValleys(const SimplexStart& base, const ValleyPoint& at,
-                                                 int32_t convergeOn);
-    // From a point at rest whose criterion is value, the lowest point of the
-    // valley through it: the criterion's lowest over r at each K, searched
-    // over K (in their logarithms), where the floor beside the point lies
-    // lower than it. With scan, instead, the lowest point of a coarse scan
-    // of the floor far either way. None where it finds nothing lower by more
-    // than a restart would count. The gamma shape search starts from the
-    // shape of the last evaluation: the caller makes it the point's.
-    std::optional<ValleyPoint> FollowValley(double K, double r, double value, bool scan = false);
 
     EstimateSet InitEsts, WorkEsts, FinalEstRec;
     float Z_ = 0.0f;
@@ -176,6 +137,8 @@ class clsProduction : public clsModelBase {
     int32_t EvalCount = 0;
 
   private:
+    // The search for the estimates of the fit and its refits.
+    friend class ProductionSearch;
     // The starting estimates proper; CalcInitEstimates adds the handler.
     bool ProductionStart();
     // The trajectory, without the handler.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Checked.h"
+#include "ProductionSearch.h"
 #include "clsMIVOData.h"
 #include "clsProduction.h"
 #include "modMIVOGlobals.h"
@@ -66,18 +67,8 @@ bool clsProduction::BootstrapRefit(BootKind kind, int16_t b) {
         // its start.
         const bool stayed =
             std::fabs(p[0] - K0) <= kStayedShare * K0 && std::fabs(p[1] - r0) <= kStayedShare * r0;
-        std::optional<ValleyPoint> v = narrowValley_ || stayed || NextToCrashEdge(p[0], p[1])
-                                           ? FollowValley(p[0], p[1], value)
-                                           : std::nullopt;
-        // Where the refit's stock oscillates, its criterion has many valleys
-        // side by side, as the fit's has: it hops between them too.
-        if (Oscillates(v ? v->r : p[1])) {
-            const ValleyPoint at = v ? *v : ValleyPoint{p[0], p[1], value};
-            if (!v) Criterion(p[0], p[1]);
-            if (const std::optional<ValleyPoint> h =
-                    HopBetweenValleys(RefitSimplex(2, start, second, true), at, gBSConvergeOn))
-                v = h;
-        }
+        std::optional<ValleyPoint> v = ProductionSearch(*this, {}).RefitOnwards(
+            RefitSimplex(2, start, second, true), p, value, stayed);
         if (v) {
             p[0] = v->K;
             p[1] = v->r;
