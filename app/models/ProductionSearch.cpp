@@ -40,16 +40,19 @@ constexpr double kLeastR = 1e-6;
 constexpr double kEdgePrecision = 1e-13;
 constexpr int32_t kEdgeSteps = 200;
 constexpr double kNearestEdge = 1e-12;
-constexpr double kAcrossScanStep = 1.0;
-constexpr mivo::minimum::LineSearch kAcrossEdge{0.25, 1e-7, 60, kPenaltyInfeasible};
+constexpr double kAcrossScanStep = 4.0;
+constexpr mivo::minimum::LineSearch kAcrossEdge{1.5, 1e-2, 60, kPenaltyInfeasible};
 // The profile's K: from the smallest that survives the catches at the
-// largest r, steps of kAlongStep in ln K over kAlongSpan; its lowest points
-// refined by a line search in ln K to kAlongTol.
-constexpr double kAlongStep = 0.2;
+// largest r, steps of kAlongStep in ln K over kNearSpan, then steps of
+// kFarStep up to kAlongSpan, where the stock is barely touched and the
+// profile flattens; its lowest points refined by a line search in ln K.
+constexpr double kAlongStep = 0.25;
+constexpr double kNearSpan = 4.6;  // ln 100
+constexpr double kFarStep = 0.6;
 constexpr double kLeastKShare = 0.01;
 constexpr int32_t kKDoublings = 99;
 constexpr double kAlongSpan = 9.2;  // ln 10^4
-constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-6, 60, kPenaltyInfeasible};
+constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-4, 60, kPenaltyInfeasible};
 // The profile's local minima refined: the lowest few.
 constexpr size_t kRefinedMinima = 2;
 
@@ -301,14 +304,11 @@ double ProductionSearch::MostR() const {
 }
 
 bool ProductionSearch::Survives(double K, double r) {
-    m_.WorkEsts.K = K;
-    m_.WorkEsts.r = r;
     try {
-        m_.StepBiomass();
+        return m_.SurvivesCatches(K, r);
     } catch (...) {
         return false;
     }
-    return !m_.PopCrashed_;
 }
 
 double ProductionSearch::CrashEdge(double K, double hi, double guess) {
@@ -409,7 +409,7 @@ void ProductionSearch::SearchAlongK() {
     std::vector<Node> nodes;
     double edge = 0.0;
     const double aLo = a0, aHi = a0 + kAlongSpan;
-    for (double a = aLo; a <= aHi; a += kAlongStep) {
+    for (double a = aLo; a <= aHi; a += a < aLo + kNearSpan ? kAlongStep : kFarStep) {
         const Point p = LowestOverR(std::exp(a), edge);
         nodes.push_back({a, p});
         Met(p);
@@ -450,7 +450,7 @@ void ProductionSearch::SearchAlongK() {
     if (!(v < kPenaltyInfeasible)) return;
     // Lowest at the span's far end, the profile still falls as the stock
     // grows: judged there, where the criterion is still more than rounding.
-    if (std::log(lowest->K) > aHi - kAlongStep) RefuseRunaway(lowest->K, lowest->r, v);
+    if (std::log(lowest->K) > nodes.back().a - kAlongStep) RefuseRunaway(lowest->K, lowest->r, v);
     if (!haveBest_ || v < best_ - kValleyFall * std::fabs(best_)) {
         if (!Keep(lowest->K, lowest->r, v)) return;
         if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
@@ -467,10 +467,13 @@ void ProductionSearch::WalkValleyFloor() {
     if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
     // A coarse scan far either way for a lower valley in the oscillating
     // range, which the profile leaves alone, from whose lowest point the
-    // simplex runs to rest again.
-    if (const std::optional<Point> far = FollowValley(bestEst_.K, bestEst_.r, best_, true))
-        CarryOnFrom(far->K, far->r);
-    if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
+    // simplex runs to rest again: where the best r lies in the upper half
+    // of the profile's range, such a valley may lie beside it.
+    if (bestEst_.r > MostR() / 2.0) {
+        if (const std::optional<Point> far = FollowValley(bestEst_.K, bestEst_.r, best_, true))
+            CarryOnFrom(far->K, far->r);
+        if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
+    }
     // Where the floor beside the point lies lower (a valley narrower than
     // the simplex), the walk along it.
     const std::optional<Point> v = FollowValley(bestEst_.K, bestEst_.r, best_);

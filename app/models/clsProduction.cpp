@@ -277,6 +277,42 @@ void clsProduction::StepBiomass() {
     if (!PopCrashed_) CalcThetaVec();
 }
 
+bool clsProduction::SurvivesCatches(double K, double r) {
+    const clsMIVOData& d = *objDataSet;
+    const int32_t nd = d.NDPoints();
+    // A lagged production, a form of its own or catches made from the
+    // effort take the whole trajectory.
+    const int32_t form = WhichMeth_;
+    if (Lag != 0 || DIYTCatch_ || !(K > 0.0) ||
+        !(form == mtSchaefer || form == mtFox || form == mtPellaTomlinson)) {
+        WorkEsts.K = K;
+        WorkEsts.r = r;
+        StepBiomass();
+        return !PopCrashed_;
+    }
+    CheckPeriodCount();
+    const float* C = Per().ObsTCatchRef.data();
+    const double lnK = form == mtFox ? std::log(K) : 0.0, z = Z_, rOverK = r / K;
+    double b = static_cast<double>(InitDep_) * K;
+    for (int32_t s = 1; s < nd; ++s) {
+        double P = 0.0;
+        if (b > 0.0) {
+            if (form == mtSchaefer)
+                P = r * b - rOverK * b * b;
+            else if (form == mtFox)
+                P = r * b * (lnK - std::log(b));
+            else
+                P = r * b *
+                    (1.0 - (z == 1.0   ? b / K
+                            : z == 2.0 ? (b / K) * (b / K)
+                                       : std::pow(b / K, z)));
+        }
+        b = b + P - C[s - 1];
+        if (b < 0.0) return false;
+    }
+    return std::isfinite(b);
+}
+
 namespace {
 
 // Bisection for the smallest stock parameter that survives, to within

@@ -143,6 +143,11 @@ class clsProduction : public clsModelBase {
     bool ProductionStart();
     // The trajectory, without the handler.
     void StepBiomass();
+    // Whether the stock of K and r survives the catches: the trajectory's
+    // crash test alone, without its stores and sums. It may judge a growth
+    // rate within a few roundings of the crash edge otherwise than the
+    // trajectory does; the search keeps far more than that from the edge.
+    bool SurvivesCatches(double K, double r);
     // Where the trajectory adds the log model's sums as it goes; none
     // outside the log objective.
     mivo::criteria::LogVarianceSums* logSums_ = nullptr;
