@@ -38,10 +38,12 @@ constexpr int32_t kStartIts = 60;
 // ln r itself is searched.
 constexpr double kLeastR = 1e-6;
 constexpr double kEdgePrecision = 1e-13;
+constexpr double kEdgeBracket = 1.01;
 constexpr int32_t kEdgeSteps = 200;
 constexpr double kNearestEdge = 1e-12;
-constexpr double kAcrossScanStep = 4.0;
-constexpr mivo::minimum::LineSearch kAcrossEdge{1.5, 1e-2, 60, kPenaltyInfeasible};
+constexpr double kAcrossFirstStep = 0.4, kAcrossGrowth = 1.3, kAcrossScanStep = 3.0;
+constexpr size_t kAcrossRefined = 2;
+constexpr mivo::minimum::LineSearch kAcrossEdge{0.3, 1e-2, 60, kPenaltyInfeasible};
 // The profile's K: from the smallest that survives the catches at the
 // largest r, steps of kAlongStep in ln K over kNearSpan, then steps of
 // kFarStep up to kAlongSpan, where the stock is barely touched and the
@@ -303,36 +305,69 @@ double ProductionSearch::MostR() const {
     return 2.0 / z;
 }
 
-bool ProductionSearch::Survives(double K, double r) {
+clsProduction::Depth ProductionSearch::DepthAt(double K, double r) {
     try {
         return m_.SurvivesCatches(K, r);
     } catch (...) {
-        return false;
+        return {};
     }
+}
+
+bool ProductionSearch::Survives(double K, double r) {
+    return DepthAt(K, r).survives;
 }
 
 double ProductionSearch::CrashEdge(double K, double hi, double guess) {
     const double least = hi * kLeastR;
+    clsProduction::Depth dHi = DepthAt(K, hi), dLo;
     double lo = 0.0;
     // The edge moves little from one K to the next: a narrow bracket about
-    // the last one saves most of the bisection.
+    // the last one saves most of the search.
     if (guess > least && guess < hi) {
-        const double above = std::min(guess * 1.01, hi), below = guess * 0.99;
-        if (Survives(K, above)) {
+        const double above = std::min(guess * kEdgeBracket, hi), below = guess / kEdgeBracket;
+        const clsProduction::Depth dAbove = DepthAt(K, above);
+        if (dAbove.survives) {
             hi = above;
-            if (!Survives(K, below)) lo = below;
+            dHi = dAbove;
+            dLo = DepthAt(K, below);
+            if (!dLo.survives) lo = below;
         } else {
             lo = above;
+            dLo = dAbove;
         }
     }
     if (lo == 0.0) {
-        if (Survives(K, least)) return 0.0;
+        dLo = DepthAt(K, least);
+        if (dLo.survives) return 0.0;
         lo = least;
     }
+    // Regula falsi on the depth, which passes through 0 at the edge, in
+    // ln r; the Illinois rule halves the depth of an end kept twice, and a
+    // step that would not land inside the bracket bisects.
+    int32_t keptSide = 0;
+    double fLo = dLo.least.value_or(0.0), fHi = dHi.least.value_or(0.0);
+    const bool graded = dLo.least && dHi.least;
     for (int32_t k = 0; k < kEdgeSteps && hi / lo - 1.0 > kEdgePrecision; ++k) {
-        const double mid = std::sqrt(lo * hi);
+        const double a = std::log(lo), b = std::log(hi);
+        double mid = std::sqrt(lo * hi);
+        if (graded && fHi > fLo) {
+            const double t = std::exp(b - fHi / (fHi - fLo) * (b - a));
+            if (t > lo && t < hi) mid = t;
+        }
         if (mid <= lo || mid >= hi) break;
-        (Survives(K, mid) ? hi : lo) = mid;
+        const clsProduction::Depth dm = DepthAt(K, mid);
+        const double f = dm.least.value_or(0.0);
+        if (dm.survives) {
+            hi = mid;
+            fHi = f;
+            if (keptSide == -1) fLo /= 2.0;
+            keptSide = -1;
+        } else {
+            lo = mid;
+            fLo = f;
+            if (keptSide == 1) fHi /= 2.0;
+            keptSide = 1;
+        }
     }
     return hi;
 }
@@ -374,15 +409,27 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     };
     const double uLo = std::log(edge > 0.0 ? base * kNearestEdge : base);
     const double uHi = std::log(most - edge);
-    double bestU = uHi, bestV = kPenaltyOutOfRange;
-    for (double u = uHi; u >= uLo; u -= kAcrossScanStep) {
-        const double v = at(u);
-        if (v < bestV) {
-            bestV = v;
-            bestU = u;
-        }
+    // The scan: close together in u where r is of the order of the edge,
+    // where a valley clear of the edge is narrow in u, then wider apart down
+    // to the edge.
+    std::vector<std::pair<double, double>> scan;
+    double step = kAcrossFirstStep;
+    for (double u = uHi; u >= uLo;
+         u -= step, step = std::min(step * kAcrossGrowth, kAcrossScanStep))
+        scan.push_back({u, at(u)});
+    // From the lowest two of its local minima.
+    std::vector<size_t> minima;
+    for (size_t i = 0; i < scan.size(); ++i) {
+        const double v = scan[i].second;
+        if (!(v < kPenaltyInfeasible)) continue;
+        if (i > 0 && !(v < scan[i - 1].second)) continue;
+        if (i + 1 < scan.size() && !(v <= scan[i + 1].second)) continue;
+        minima.push_back(i);
     }
-    if (bestV < kPenaltyInfeasible) mivo::minimum::LineMinimum(at, bestU, bestV, kAcrossEdge);
+    std::sort(minima.begin(), minima.end(),
+              [&](size_t x, size_t y) { return scan[x].second < scan[y].second; });
+    for (size_t k = 0; k < minima.size() && k < kAcrossRefined; ++k)
+        mivo::minimum::LineMinimum(at, scan[minima[k]].first, scan[minima[k]].second, kAcrossEdge);
     return lowest;
 }
 

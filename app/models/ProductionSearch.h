@@ -79,8 +79,9 @@ class ProductionSearch {
     // The largest r the profile tries: above it the unfished stock
     // oscillates, which phase 4 deals with.
     double MostR() const;
-    // Whether the stock survives the catches at K and r.
+    // Whether the stock survives the catches at K and r, and how deep.
     bool Survives(double K, double r);
+    clsProduction::Depth DepthAt(double K, double r);
     // The smallest r at which the stock survives at K, to about 1E-13 of
     // itself, searched below hi (which survives); 0 where the stock survives
     // at every r the profile tries. guess, where above 0, is a near value.

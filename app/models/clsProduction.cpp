@@ -277,7 +277,7 @@ void clsProduction::StepBiomass() {
     if (!PopCrashed_) CalcThetaVec();
 }
 
-bool clsProduction::SurvivesCatches(double K, double r) {
+clsProduction::Depth clsProduction::SurvivesCatches(double K, double r) {
     const clsMIVOData& d = *objDataSet;
     const int32_t nd = d.NDPoints();
     // A lagged production, a form of its own or catches made from the
@@ -288,12 +288,13 @@ bool clsProduction::SurvivesCatches(double K, double r) {
         WorkEsts.K = K;
         WorkEsts.r = r;
         StepBiomass();
-        return !PopCrashed_;
+        return {!PopCrashed_, std::nullopt};
     }
     CheckPeriodCount();
     const float* C = Per().ObsTCatchRef.data();
     const double lnK = form == mtFox ? std::log(K) : 0.0, z = Z_, rOverK = r / K;
     double b = static_cast<double>(InitDep_) * K;
+    double least = b;
     for (int32_t s = 1; s < nd; ++s) {
         double P = 0.0;
         if (b > 0.0) {
@@ -308,9 +309,11 @@ bool clsProduction::SurvivesCatches(double K, double r) {
                                        : std::pow(b / K, z)));
         }
         b = b + P - C[s - 1];
-        if (b < 0.0) return false;
+        if (b < 0.0) return {false, b};
+        least = std::min(least, b);
     }
-    return std::isfinite(b);
+    if (!std::isfinite(b)) return {false, std::nullopt};
+    return {true, least};
 }
 
 namespace {

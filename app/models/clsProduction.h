@@ -143,11 +143,19 @@ class clsProduction : public clsModelBase {
     bool ProductionStart();
     // The trajectory, without the handler.
     void StepBiomass();
-    // Whether the stock of K and r survives the catches: the trajectory's
-    // crash test alone, without its stores and sums. It may judge a growth
-    // rate within a few roundings of the crash edge otherwise than the
-    // trajectory does; the search keeps far more than that from the edge.
-    bool SurvivesCatches(double K, double r);
+    // Whether the stock of K and r survives the catches, by the trajectory's
+    // crash test alone, without its stores and sums; and how deep: the least
+    // biomass it reaches, or where it crashes the first biomass below 0.
+    // Both carry on smoothly through the crash edge, for a root search (none
+    // where only the whole trajectory can tell: a lag, or catches made from
+    // the effort). It may judge a growth rate within a few roundings of the
+    // edge otherwise than the trajectory does; the search keeps far more
+    // than that from the edge.
+    struct Depth {
+        bool survives = false;
+        std::optional<double> least;
+    };
+    Depth SurvivesCatches(double K, double r);
     // Where the trajectory adds the log model's sums as it goes; none
     // outside the log objective.
     mivo::criteria::LogVarianceSums* logSums_ = nullptr;
