@@ -8,7 +8,8 @@
 //      section;
 //   2. from the lowest points of the profile, simplexes (NelderMeadLn) in
 //      ln K and ln(r - edge(K)), which follow a valley that hugs the edge
-//      however narrow it is;
+//      however narrow it is; and the lowest point on the stable limit of r,
+//      where such a valley may run into it;
 //   3. a polish of the lowest: a simplex in ln K and ln r, then once more
 //      along the edge.
 // The edges depend only on K, the form and the catches, so the profile is
@@ -80,8 +81,8 @@ class ProfileMinimiser {
     // whose path K - B(t) then tends to one independent of K, and the
     // criterion to its plateau as K grows without bound.
     static constexpr double kMostKPerCatch = 10.0;
-    // Bisection steps for the smallest K where any r survives, in ln K.
-    static constexpr int kLeastKSteps = 40;
+    // Minima this close in K and r, relative, lie in one valley.
+    static constexpr double kSameValley = 0.01;
     // A minimum this close to the stable limit, relative, lies on it.
     static constexpr double kAtLimit = 1e-6;
 
@@ -118,59 +119,48 @@ class ProfileMinimiser {
     double Edge(double K) const {
         Stock s = WithKr(K, 0.0);
         if (Survives(s)) return 0.0;
-        double lo = 0.0, hi = std::numeric_limits<double>::infinity();
         for (int j = 1; j <= kEdgeScan; ++j) {
             s.r = rTop_ * j / kEdgeScan;
-            if (Survives(s)) {
-                hi = s.r;
-                break;
-            }
-            lo = s.r;
+            if (Survives(s))
+                return Bisect([&](double r) { return Survives(WithKr(K, r)); },
+                              rTop_ * (j - 1) / kEdgeScan, s.r);
         }
-        if (!std::isfinite(hi)) return hi;
-        for (;;) {
-            s.r = lo + (hi - lo) / 2.0;
-            if (!(s.r > lo && s.r < hi)) return hi;
-            (Survives(s) ? hi : lo) = s.r;
-        }
+        return std::numeric_limits<double>::infinity();
     }
 
-    // The lowest minimum of criterion c over K and r up to the stable limit;
-    // spread is how far above it the other starts that ended in its valley
-    // stopped (criterion units), a measure of how sure it is.
+    // The lowest minimum of criterion c over K and r up to the stable limit.
     struct Result {
         LocalMinimum lowest;  // p = {K, r}
-        double spread = 0.0;
+        // The highest value at which a simplex from the profile stopped within
+        // kSameValley of the lowest: how sure the lowest is.
+        double worstInValley = std::numeric_limits<double>::quiet_NaN();
         bool atUpperK = false;  // the profile was lowest at its largest K
         bool atRLimit = false;  // the lowest lies on the stable limit of r
     };
     Result Lowest(size_t c) const {
         Result res;
+        const std::vector<size_t> starts = StartsOf(c);
+        if (starts.empty()) return res;
         std::vector<LocalMinimum> ends;
-        for (size_t i : StartsOf(c)) {
-            const Floor& f = profile_[i];
-            ends.push_back(AlongEdge(c, f.K, f.r[c]));
-        }
+        for (size_t i : starts) ends.push_back(AlongEdge(c, profile_[i].K, profile_[i].r[c]));
+        res.lowest = AlongLimit(c);
         for (const LocalMinimum& m : ends)
             if (m.value < res.lowest.value) res.lowest = m;
-        if (ends.empty()) return res;
         const LocalMinimum polished =
             NelderMeadLn([&](const std::vector<double>& p) { return Inside(c, p[0], p[1]); },
                          res.lowest.p, 0.01);
         if (polished.value < res.lowest.value) res.lowest = polished;
         const LocalMinimum again = AlongEdge(c, res.lowest.p[0], res.lowest.p[1]);
         if (again.value < res.lowest.value) res.lowest = again;
+        res.worstInValley = res.lowest.value;
         for (const LocalMinimum& m : ends)
-            if (std::fabs(m.p[0] / res.lowest.p[0] - 1.0) < 0.01 &&
-                std::fabs(m.p[1] / res.lowest.p[1] - 1.0) < 0.01)
-                res.spread = std::max(res.spread, m.value - res.lowest.value);
-        res.atUpperK = StartsOf(c).front() + 1 == profile_.size();
+            if (std::fabs(m.p[0] / res.lowest.p[0] - 1.0) < kSameValley &&
+                std::fabs(m.p[1] / res.lowest.p[1] - 1.0) < kSameValley)
+                res.worstInValley = std::max(res.worstInValley, m.value);
+        res.atUpperK = starts.front() + 1 == profile_.size();
         res.atRLimit = res.lowest.p[1] > rTop_ * (1.0 - kAtLimit);
         return res;
     }
-
-    double LeastK() const { return profile_.front().K; }
-    double MostK() const { return profile_.back().K; }
 
   private:
     // The lowest point over r at one K for each criterion, and the edge.
@@ -180,6 +170,17 @@ class ProfileMinimiser {
     };
 
     bool Survives(const Stock& s) const { return !Simulate(s, C_, E_).crashed; }
+
+    // The x in [lo, hi] where holds turns from false (at lo) to true (at hi),
+    // to adjacent doubles, by bisection.
+    template <class Holds>
+    static double Bisect(const Holds& holds, double lo, double hi) {
+        for (;;) {
+            const double mid = lo + (hi - lo) / 2.0;
+            if (!(mid > lo && mid < hi)) return hi;
+            (holds(mid) ? hi : lo) = mid;
+        }
+    }
 
     // Criterion c where r is within the stable limit, else infinite.
     double Inside(size_t c, double K, double r) const {
@@ -256,19 +257,29 @@ class ProfileMinimiser {
             sumC += c;
             mostC = std::max(mostC, c);
         }
-        const double kHi = kMostKPerCatch * sumC;
-        // No stock smaller than a tenth of the largest catch can take it:
-        // under any form and r below the limit it grows to less than 10
-        // times itself in a period.
-        double lo = std::log(mostC / 10.0), hi = std::log(kHi);
-        for (int i = 0; i < kLeastKSteps; ++i) {
-            const double mid = (lo + hi) / 2.0;
-            (std::isfinite(Edge(std::exp(mid))) ? hi : lo) = mid;
-        }
-        const double kLo = std::exp(hi);
+        // No stock smaller than a tenth of the largest catch can take it: from
+        // B(1) = K no form with r up to the limit ever holds more than 1.25 K
+        // (B + P(B) is at most 1.21 K, under Fox at r 2).
+        kLo_ = mostC / 10.0;
+        kHi_ = kMostKPerCatch * sumC;
+        const double kLeast =
+            std::exp(Bisect([&](double lnK) { return std::isfinite(Edge(std::exp(lnK))); },
+                            std::log(kLo_), std::log(kHi_)));
         for (int i = 0; i < kProfilePoints; ++i)
             profile_.push_back(
-                FloorAt(kLo * std::pow(kHi / kLo, double(i) / (kProfilePoints - 1))));
+                FloorAt(kLeast * std::pow(kHi_ / kLeast, double(i) / (kProfilePoints - 1))));
+        corner_ = Bisect([&](double K) { return Survives(WithKr(K, rTop_)); }, kLo_, kHi_);
+    }
+
+    // The lowest point of criterion c on the stable limit r = rTop, where a
+    // valley beside the crash edge may run into it: K scanned in
+    // ln(K - corner), corner the smallest K that survives there, and a golden
+    // section. A simplex closes on such a corner only slowly.
+    LocalMinimum AlongLimit(size_t c) const {
+        auto at = [&](double w) { return At(c, corner_ + std::exp(w), rTop_); };
+        const double w = ScanThenGolden(at, std::log(kValleyDepth * corner_),
+                                        std::log(kHi_ - corner_), kValleyScan);
+        return {{corner_ + std::exp(w), rTop_}, at(w)};
     }
 
     // The profile points of criterion c lower than both neighbours, lowest
@@ -305,6 +316,8 @@ class ProfileMinimiser {
     std::vector<double> C_, E_;
     std::vector<PathCriterion> criteria_;
     double rTop_;
+    // The range of K searched, and the smallest K that survives at rTop.
+    double kLo_ = 0.0, kHi_ = 0.0, corner_ = 0.0;
     std::vector<Floor> profile_;
 };
 

@@ -8,7 +8,10 @@
 // beginning "SWEEPQ": the series, the program's K and r and whether it
 // fitted, the independent minimum's K and r, how far the fit lies above it
 // (log-likelihood units), the growth of a change along the path at the
-// minimum and at the fit, and what the program said. To collect them:
+// minimum and at the fit, how far above the minimum the other simplexes in
+// its valley stopped (spread) and the model's criterion stood from this
+// one (agree), both in those units, whether the minimum lies on the stable
+// limit of r, and what the program said. To collect them:
 //   test_models --gtest_filter='*ProductionSweep*' | grep '^SWEEPQ'
 #include <gtest/gtest.h>
 
@@ -223,7 +226,8 @@ TEST_P(ProductionSweep, EachFitIsAtTheLowestMinimumOrRefusedWhereThatIsUnresolva
             DrawnText(c.drawn).c_str(), ModelName(c.form), ErrorName(fitOp), fit.K, fit.r,
             fit.shown ? "shown" : "REFUSED", lowest.p[0], lowest.p[1], excess, growthMin,
             fit.shown ? growthAt(fit.K, fit.r) : std::numeric_limits<double>::quiet_NaN(),
-            found.spread, fit.agreement, found.atUpperK ? " min_at_largest_K" : "",
+            prodtest::LikelihoodExcess(fitOp, c.drawn.n, found.worstInValley, lowest.value),
+            fit.agreement, found.atUpperK ? " min_at_largest_K" : "",
             found.atRLimit ? " min_at_r_limit" : "",
             fit.says.empty() ? "" : " says: ", fit.says.c_str());
         std::fflush(stdout);
