@@ -62,13 +62,14 @@ class ProfileMinimiser {
     // Steps of the scan of r from 0 that brackets the crash edge.
     static constexpr int kEdgeScan = 20;
     // Points of the scan of u = ln(r - edge), from kValleyDepth of the stable
-    // limit (below the spacing of doubles about most edges) to the limit:
-    // 0.7 apart in u.
+    // limit (a few tens of the spacing of doubles about an edge near 1) to
+    // the limit: 0.7 apart in u.
     static constexpr int kValleyScan = 48;
     static constexpr double kValleyDepth = 1e-15;
     // Points of the scan of r beyond the edge, evenly spaced up to the limit.
     static constexpr int kRestScan = 24;
-    // Points of the profile over ln K, about 0.1 apart.
+    // Points of the profile, evenly spaced in ln K: on the box's series about
+    // 0.1 apart.
     static constexpr int kProfilePoints = 64;
     // Golden-section steps: a bracket shrinks by 0.618^50, about 4E-11.
     static constexpr int kSectionSteps = 50;

@@ -176,7 +176,9 @@ class ProductionSweep : public mivo::test::LoggedTest,
         }
         for (const auto& msg : services_.messages)
             fit.says += (fit.says.empty() ? "" : " | ") + msg.text;
-        std::replace(fit.says.begin(), fit.says.end(), '\n', ' ');
+        std::replace_if(
+            fit.says.begin(), fit.says.end(), [](char ch) { return ch == '\r' || ch == '\n'; },
+            ' ');
         fit.shown = fitted && fit.says.empty();
         if (!fit.shown) return fit;
         const mivo::Array1<double> est = m.FinalEsts();  // K, q, r, ...
