@@ -270,11 +270,7 @@ TEST_F(FastStockBootstrap, AnIndexWithEffortOneBootstrapsAsTheSeriesWithItsEffor
     const series::Series withEffort = series::ProductionSeries(
         series::FastStock(mtSchaefer), e, n, series::SeedOf(mtSchaefer, e, n, 200u),
         series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
-    series::Series index = withEffort;
-    for (size_t t = 0; t < index.Y.size(); ++t) {
-        index.Y[t] = static_cast<float>(withEffort.Y[t] / withEffort.E[t]);
-        index.E[t] = 1.0;
-    }
+    const series::Series index = series::AsIndex(withEffort, series::kFastIndexCV);
     Interval K[2];
     double fitK[2] = {0.0, 0.0};
     const series::Series* forms[2] = {&withEffort, &index};

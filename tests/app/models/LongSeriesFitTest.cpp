@@ -38,28 +38,19 @@
 
 namespace {
 
+using prodtest::ErrorName;
+using prodtest::kLikelihoodTol;
+using prodtest::kMostResolvedGrowth;
+using prodtest::kProductionAgreementTol;
+using prodtest::LikelihoodExcess;
+using prodtest::ModelName;
 using series::Effort;
 
-// A fit the program reports as a success must lie within this many
-// log-likelihood units of the criterion's own minimum. For the variance
-// criteria (least squares, weighted, log) the profile log-likelihood is
-// -n/2·ln(criterion), so this is a relative excess of 4E-3/n (2E-5 at 199
-// periods); for the gamma fit it is the negative log-likelihood itself. A
-// difference of 2E-3 is 1/960 of the 1.92 that bounds a 95 % profile
-// interval: the parameters it allows lie within about 0.07 standard errors
-// of the minimum.
-constexpr double kLikelihoodTol = 2e-3;
 // The depletion models keep their numbers in Singles: each step rounds them
 // by up to 6E-8, so over 199 periods their criterion differs from the one
 // computed here by up to about 1E-6, relative. Where the two differ by more
 // than this the model fits another criterion.
 constexpr double kCriterionAgreementTol = 2e-4;
-// The production models step their biomass in double: below the biomass at
-// MSY a step multiplies an error by up to 1 + r·(1 - 2B/K), so over 199
-// periods of the fast stock a rounding of 1E-16 grows to about 1E-9 at
-// most. Stepped in Single, the same growth left the criterion wrong by up
-// to 1E-4 and more, which is what this catches.
-constexpr double kProductionAgreementTol = 1e-8;
 // The fit's parameters must lie within this of the minimum's, relative:
 // enough to tell the minimum from another valley or the start. Along the
 // valley of a one-way effort series the criterion rises by only 4E-4
@@ -81,16 +72,6 @@ struct FitCase {
 
 const char* StockName(const FitCase& c) {
     return c.overfished ? "Overfished" : c.fast ? "Fast" : "";
-}
-
-const char* ModelName(int32_t model) {
-    static const char* const names[] = {"NoRecruitment", "RecruitIndex", "ConstRecruit",
-                                        "Fox",           "Schaefer",     "PellaTomlinson"};
-    return names[model - 1];
-}
-const char* ErrorName(int32_t fitOp) {
-    static const char* const names[] = {"LeastSquares", "Log", "Gamma", "Weighted"};
-    return names[fitOp - 1];
 }
 
 void PrintTo(const FitCase& c, std::ostream* os) {
@@ -140,29 +121,6 @@ std::vector<FitCase> Cases() {
     return v;
 }
 
-// The criterion of fitOp for the expected-catch bases X with q profiled
-// out; infinite where the stock crashed.
-double Criterion(int32_t fitOp, const series::Series& x, const std::vector<double>& X) {
-    for (double v : X)
-        if (!(v > 0.0)) return std::numeric_limits<double>::infinity();
-    if (fitOp == emGamma) return modeltest::GammaProfileNegLLNewton(x.Y, X);
-    std::vector<double> w(X.size(), 1.0);
-    if (fitOp == emWeightedLeastSquares)
-        for (size_t t = 0; t < w.size(); ++t) w[t] = 1.0 / x.var[t];
-    return prodtest::Criterion(fitOp, x.Y, X, w);
-}
-
-// Distance of a criterion value above the minimum in log-likelihood units.
-double LikelihoodExcess(int32_t fitOp, int n, double value, double minimum) {
-    if (fitOp == emGamma) return value - minimum;
-    return n / 2.0 * std::log(value / minimum);
-}
-
-// A trajectory that magnifies a change of its start by more than this
-// turns a change in the last digit of a Single into more than the biomass:
-// only there may a production fit be refused.
-constexpr double kMostResolvedGrowth = 16777216.0;  // 2^24
-
 // One case: the series, the program's fit of it and the criterion of the
 // fit as a function of its one or two free parameters.
 class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParamInterface<FitCase> {
@@ -211,7 +169,7 @@ class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParam
             s.r = p2;
             const prodtest::Path p = prodtest::Simulate(s, x_.C, x_.E);
             if (p.crashed) return std::numeric_limits<double>::infinity();
-            return Criterion(fitOp, x_, p.X);
+            return prodtest::SeriesCriterion(fitOp, x_, p.X);
         }
         series::NumbersStock s = numbers_;
         (c.model == mtConstantRecruitment ? s.K : s.N1) = p1;
@@ -220,7 +178,7 @@ class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParam
             modeltest::Project(s.Start(), s.M, x_.C, x_.E, s.Recruits(x_.RI, x_.C.size()));
         for (double N : tr.N)
             if (!(N > 0.0)) return std::numeric_limits<double>::infinity();
-        return Criterion(fitOp, x_, tr.X);
+        return prodtest::SeriesCriterion(fitOp, x_, tr.X);
     }
 
     // The minima of the criterion the fit is held against.
@@ -321,14 +279,6 @@ class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParam
         return m;
     }
 
-    // The model's own criterion at (p1, p2).
-    static double ModelCriterion(clsModelBase& m, int params, double p1, double p2) {
-        mivo::Array1<double> x(params);
-        x(1) = p1;
-        if (params == 2) x(2) = p2;
-        return m.MinFunc(x, params);
-    }
-
     prodtest::Stock stock_;
     series::NumbersStock numbers_;
     series::Series x_;
@@ -389,7 +339,7 @@ TEST_P(LongSeriesFit, ReachesTheCriterionsMinimumOrSaysItDidNot) {
             {best.p[0], bestP2}, {best.p[0] * 1.001, bestP2}, {best.p[0], bestP2 * 0.999}};
         for (const auto& p : points) {
             const double mine = At(p[0], p[1]);
-            const double model = ModelCriterion(*m, params, p[0], p[1]);
+            const double model = prodtest::ModelCriterion(*m, params, p[0], p[1]);
             disagreement = std::max(disagreement, std::fabs(model - mine) / std::fabs(mine));
         }
     }

@@ -9,9 +9,38 @@
 #include <limits>
 #include <vector>
 
+#include "ErrorModel.h"
 #include "ModelTestSupport.h"
+#include "clsModelBase.h"
 
 namespace prodtest {
+
+// A fit the program reports as a success must lie within this many
+// log-likelihood units of the criterion's own minimum. For the variance
+// criteria (least squares, weighted, log) the profile log-likelihood is
+// -n/2·ln(criterion), so this is a relative excess of 4E-3/n (2E-5 at 199
+// periods); for the gamma fit it is the negative log-likelihood itself. A
+// difference of 2E-3 is 1/960 of the 1.92 that bounds a 95 % profile
+// interval: the parameters it allows lie within about 0.07 standard errors
+// of the minimum.
+constexpr double kLikelihoodTol = 2e-3;
+
+// A trajectory that magnifies a change by more than this turns a change in
+// the last digit of a Single into more than the biomass: only there may a
+// production fit be refused.
+constexpr double kMostResolvedGrowth = 16777216.0;  // 2^24
+
+// Names of the ModelTypes 1..6 and the error models 1..4, for test names
+// and printed lines.
+inline const char* ModelName(int32_t model) {
+    static const char* const names[] = {"NoRecruitment", "RecruitIndex", "ConstRecruit",
+                                        "Fox",           "Schaefer",     "PellaTomlinson"};
+    return names[model - 1];
+}
+inline const char* ErrorName(int32_t fitOp) {
+    static const char* const names[] = {"LeastSquares", "Log", "Gamma", "Weighted"};
+    return names[fitOp - 1];
+}
 
 // The criterion of each error model for the expected-catch bases X, with q
 // profiled out: 1 and 4 the weighted residual variance about the line
@@ -37,6 +66,41 @@ inline double Criterion(int32_t fitOp, const std::vector<double>& Y, const std::
             return s / sw;
         }
     }
+}
+
+// The criterion of fitOp for a series' fitted catches and the expected-catch
+// bases X, with q profiled out (the weighted fit weighs each period by
+// 1/var); infinite where the stock crashed.
+inline double SeriesCriterion(int32_t fitOp, const series::Series& x,
+                              const std::vector<double>& X) {
+    for (double v : X)
+        if (!(v > 0.0)) return std::numeric_limits<double>::infinity();
+    if (fitOp == emGamma) return modeltest::GammaProfileNegLLNewton(x.Y, X);
+    std::vector<double> w(X.size(), 1.0);
+    if (fitOp == emWeightedLeastSquares)
+        for (size_t t = 0; t < w.size(); ++t) w[t] = 1.0 / x.var[t];
+    return Criterion(fitOp, x.Y, X, w);
+}
+
+// The production models step their biomass in double: below the biomass at
+// MSY a step multiplies an error by up to 1 + r·(1 - 2B/K), so over 199
+// periods of the fast stock a rounding of 1E-16 grows to about 1E-9 at
+// most. Stepped in Single, the same growth left the criterion wrong by up
+// to 1E-4 and more, which is what this catches.
+constexpr double kProductionAgreementTol = 1e-8;
+
+// A model's own criterion at (p1, p2), or at p1 alone.
+inline double ModelCriterion(clsModelBase& m, int params, double p1, double p2) {
+    mivo::Array1<double> x(params);
+    x(1) = p1;
+    if (params == 2) x(2) = p2;
+    return m.MinFunc(x, params);
+}
+
+// Distance of a criterion value above the minimum in log-likelihood units.
+inline double LikelihoodExcess(int32_t fitOp, int n, double value, double minimum) {
+    if (fitOp == emGamma) return value - minimum;
+    return n / 2.0 * std::log(value / minimum);
 }
 
 // The q that goes with the criterion: the weighted slope through the origin,

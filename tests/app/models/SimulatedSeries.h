@@ -131,6 +131,21 @@ inline double Production(const Stock& s, double B) {
     }
 }
 
+// dP/dB, which carries a change of the biomass from one period to the next:
+// r·(ln(K/B) - 1), r·(1 - 2B/K) or r·(1 - (Z + 1)·(B/K)^Z).
+inline double ProductionSlope(const Stock& s, double B) {
+    switch (s.form) {
+        case 4:
+            return s.r * (std::log(s.K / B) - 1.0);
+        case 5:
+            return s.r * (1.0 - 2.0 * B / s.K);
+        case 6:
+            return s.r * (1.0 - (s.Z + 1.0) * std::pow(B / s.K, s.Z));
+        default:
+            return 0.0;
+    }
+}
+
 // B(t+1) = B(t) + P(B(t - lag)) - C(t) from B(1) = initDep·K, and
 // X(t) = E(t)·(B(t) + B(t+1))/2. A biomass below 0 ends the trajectory.
 struct Path {
@@ -270,6 +285,20 @@ inline Series ProductionSeries(const prodtest::Stock& s, Effort e, int n, uint32
     x.E = EffortSeries(e, n, lo, hi);
     x.C = modeltest::AsStored(prodtest::TrueCatches(s, x.E));
     AddNoise(x, seed, cv);
+    return x;
+}
+
+// The same stock as a series of catches and an abundance index: the index
+// Y/E carries the noise, the effort column is 1 in every period, and the
+// variance is the index's.
+inline Series AsIndex(const Series& withEffort, double cv) {
+    Series x = withEffort;
+    for (size_t t = 0; t < x.E.size(); ++t) {
+        const double catchRate = withEffort.C[t] / withEffort.E[t];
+        x.Y[t] = static_cast<float>(withEffort.Y[t] / withEffort.E[t]);
+        x.var[t] = static_cast<float>(cv * cv * catchRate * catchRate);
+        x.E[t] = 1.0;
+    }
     return x;
 }
 
