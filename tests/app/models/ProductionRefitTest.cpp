@@ -132,7 +132,7 @@ class ProductionRefit : public mivo::test::LoggedTest {
     ~ProductionRefit() override { gNumBootStraps = saved_; }
 
     // Fits the case's series under the log model into m and bootstraps it;
-    // the fit's estimates, and the replicates in shared.
+    // returns the fit's estimates (m keeps the replicates).
     clsProduction::EstimateSet Bootstrap(const RefitCase& c, clsMIVOData& d,
                                          RecordingProduction& m) {
         series::FillProductionData(d, c.x);
@@ -184,7 +184,7 @@ TEST_F(ProductionRefit, EachRefitReachesTheMinimumOfItsOwnPseudoData) {
     const prodtest::Stock schaefer{mtSchaefer};
     const RefitCase cases[] = {
         {"albacore", schaefer, AlbacoreSeries(), 1000, {}, 0},
-        {"albacore, lowest at r = 0",
+        {"albacore, lowest at r -> 0",
          schaefer,
          AlbacoreSeries(),
          0,
