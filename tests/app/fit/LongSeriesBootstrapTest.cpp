@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -179,14 +178,7 @@ constexpr int kProfileSeeds = 6;
 // ln σ²(K, r) of the log model, the stock stepped here in double; infinite
 // where it crashes.
 double LogCriterionAt(const series::Series& x, double K, double r) {
-    prodtest::Stock s = series::FastStock(mtSchaefer);
-    s.K = K;
-    s.r = r;
-    const prodtest::Path p = prodtest::Simulate(s, x.C, x.E);
-    if (p.crashed) return std::numeric_limits<double>::infinity();
-    for (double v : p.X)
-        if (!(v > 0.0)) return std::numeric_limits<double>::infinity();
-    return std::log(modeltest::LogCriterion(x.Y, p.X));
+    return std::log(prodtest::LogCriterionAt(series::FastStock(mtSchaefer), x, x.Y, K, r));
 }
 
 // The deviance n·ln(σ²(K)/σ²min) of the profile over r, 0 at the fit.

@@ -1,7 +1,8 @@
 #pragma once
 // The criteria of the surplus-production fits computed without the model's
-// code, and minimisers over K and r that share no code with the model (the
-// dynamics and the data sets are in SimulatedSeries.h).
+// code, minimisers over K and r that share no code with the model, and the
+// published albacore series (the dynamics and the simulated data sets are
+// in SimulatedSeries.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,16 @@ inline const char* ErrorName(int32_t fitOp) {
     static const char* const names[] = {"LeastSquares", "Log", "Gamma", "Weighted"};
     return names[fitOp - 1];
 }
+
+// South Atlantic albacore 1967-1989 (examples/albacore.txt): catches in
+// thousand tonnes and the longline CPUE, which the program enters as an
+// abundance index (effort 1, the index as the fitted catch in weight).
+inline const std::vector<double> kAlbacoreCatch = {15.9, 25.7, 28.5, 23.7, 25.0, 33.3, 28.2, 19.7,
+                                                   17.5, 19.3, 21.6, 23.1, 22.5, 22.5, 23.6, 29.1,
+                                                   14.4, 13.2, 28.4, 34.6, 37.5, 25.9, 25.3};
+inline const std::vector<double> kAlbacoreCPUE = {
+    61.89, 78.98, 55.59, 44.61, 56.89, 38.27, 33.84, 36.13, 41.95, 36.63, 36.33, 38.82,
+    34.32, 37.64, 34.01, 32.16, 26.88, 36.61, 30.07, 30.75, 23.36, 22.36, 21.91};
 
 // The criterion of each error model for the expected-catch bases X, with q
 // profiled out: 1 and 4 the weighted residual variance about the line
@@ -101,6 +112,21 @@ inline double ModelCriterion(clsModelBase& m, int params, double p1, double p2) 
 inline double LikelihoodExcess(int32_t fitOp, int n, double value, double minimum) {
     if (fitOp == emGamma) return value - minimum;
     return n / 2.0 * std::log(value / minimum);
+}
+
+// The log model's criterion of the catches Y for K and r, the stock of
+// the given form driven by the series' catches and effort; infinite where
+// it crashes.
+inline double LogCriterionAt(const Stock& form, const series::Series& x,
+                             const std::vector<double>& Y, double K, double r) {
+    Stock s = form;
+    s.K = K;
+    s.r = r;
+    const Path path = Simulate(s, x.C, x.E);
+    if (path.crashed) return std::numeric_limits<double>::infinity();
+    for (double v : path.X)
+        if (!(v > 0.0)) return std::numeric_limits<double>::infinity();
+    return modeltest::LogCriterion(Y, path.X);
 }
 
 // The q that goes with the criterion: the weighted slope through the origin,

@@ -13,18 +13,13 @@
 
 namespace {
 
-const std::vector<double> kCatch = {15.9, 25.7, 28.5, 23.7, 25.0, 33.3, 28.2, 19.7,
-                                    17.5, 19.3, 21.6, 23.1, 22.5, 22.5, 23.6, 29.1,
-                                    14.4, 13.2, 28.4, 34.6, 37.5, 25.9, 25.3};
-const std::vector<double> kCPUE = {61.89, 78.98, 55.59, 44.61, 56.89, 38.27, 33.84, 36.13,
-                                   41.95, 36.63, 36.33, 38.82, 34.32, 37.64, 34.01, 32.16,
-                                   26.88, 36.61, 30.07, 30.75, 23.36, 22.36, 21.91};
-
 class PublishedSeriesTest : public ::testing::TestWithParam<std::tuple<int32_t, int32_t>> {
   protected:
     std::unique_ptr<clsProduction> Fitted(int32_t form, int32_t fitOp) {
-        const std::vector<double> effort(kCatch.size(), 1.0), var(kCatch.size(), 1.0);
-        prodtest::FillWeightData(data_, kCatch, kCPUE, effort, &var);
+        const std::vector<double> effort(prodtest::kAlbacoreCatch.size(), 1.0),
+            var(prodtest::kAlbacoreCatch.size(), 1.0);
+        prodtest::FillWeightData(data_, prodtest::kAlbacoreCatch, prodtest::kAlbacoreCPUE, effort,
+                                 &var);
         auto m = modeltest::BoundModel<clsProduction>(data_, fitOp, 0.0f, form);
         if (form == mtPellaTomlinson) m->Z(2.0f);
         EXPECT_TRUE(m->CalcInitEstimates());
@@ -67,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(AlbacoreSeries, PublishedSeriesTest,
 TEST(PublishedSeries, SchaeferLogFitAgreesWithThePublishedObservationErrorEstimates) {
     mivo::ScriptedServices services;
     clsMIVOData d;
-    const std::vector<double> effort(kCatch.size(), 1.0);
-    prodtest::FillWeightData(d, kCatch, kCPUE, effort);
+    const std::vector<double> effort(prodtest::kAlbacoreCatch.size(), 1.0);
+    prodtest::FillWeightData(d, prodtest::kAlbacoreCatch, prodtest::kAlbacoreCPUE, effort);
     auto m = modeltest::BoundModel<clsProduction>(d, emLogTransform, 0.0f, mtSchaefer);
     ASSERT_TRUE(m->CalcInitEstimates());
     ASSERT_TRUE(m->CalcFinalEstimates());
