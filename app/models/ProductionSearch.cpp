@@ -49,6 +49,8 @@ constexpr mivo::minimum::LineSearch kAcrossEdge{0.3, 1e-2, 60, kPenaltyInfeasibl
 // kFarStep up to kAlongSpan, where the stock is barely touched and the
 // profile flattens; its lowest points refined by a line search in ln K.
 constexpr double kAlongStep = 0.25;
+constexpr double kEdgeStep = 0.05;
+constexpr double kMostEdgeNodes = 40.0;
 constexpr double kNearSpan = 4.6;  // ln 100
 constexpr double kFarStep = 0.6;
 constexpr double kLeastKShare = 0.01;
@@ -93,12 +95,15 @@ constexpr int32_t kHopRounds = 10;
 // kSingleExcess log-likelihood units of the minimum found in double. That
 // is a tenth of a standard error's worth of likelihood at most.
 constexpr int32_t kSingleNeighboursK = 2, kSingleNeighboursR = 16;
-// Where none of those comes that close: the Singles of K up to this many
-// roundings either way along the valley, each with the three Singles of r
-// nearest the floor, whose slope is measured kSlopeStep of ln K away with
-// the lowest over ln r found to about a thousandth of a Single's rounding.
-constexpr int32_t kValleyNeighbours = 512;
-constexpr double kSlopeStep = 1e-6;
+// Where none of those comes that close: of the Singles of K up to this many
+// roundings either way along the valley (5E-4 of K: the criterion rises
+// along the floor by far less than kSingleExcess so near), the
+// kValleyCandidates where the floor passes closest to a Single of r. The
+// floor is measured kFloorStep of ln K either way, its lowest over ln r
+// found to about a thousandth of a Single's rounding.
+constexpr int32_t kValleyNeighbours = 8192;
+constexpr size_t kValleyCandidates = 64;
+constexpr double kFloorStep = 2e-4;
 constexpr mivo::minimum::LineSearch kFloorInDouble{1e-9, 1e-13, 80, kPenaltyInfeasible};
 constexpr double kSingleExcess = 1e-3;
 // A variance criterion within this share of the catches' mean square (the
@@ -456,7 +461,16 @@ void ProductionSearch::SearchAlongK() {
     std::vector<Node> nodes;
     double edge = 0.0;
     const double aLo = a0, aHi = a0 + kAlongSpan;
-    for (double a = aLo; a <= aHi; a += a < aLo + kNearSpan ? kAlongStep : kFarStep) {
+    // Where an edge exists, from the smallest K that survives at the
+    // largest r to the smallest that survives at the least, a valley that
+    // hugs the edge may be narrow along K too: the steps there are finest.
+    const std::optional<double> noEdge = SmallestK(most * kLeastR);
+    const double aEdgeEnd = noEdge ? std::min(std::log(*noEdge), aHi) : aLo + kNearSpan;
+    const double edgeStep = std::max(kEdgeStep, (aEdgeEnd - aLo) / kMostEdgeNodes);
+    auto stepAt = [&](double a) {
+        return a < aEdgeEnd ? edgeStep : a < aLo + kNearSpan ? kAlongStep : kFarStep;
+    };
+    for (double a = aLo; a <= aHi; a += stepAt(a)) {
         const Point p = LowestOverR(std::exp(a), edge);
         nodes.push_back({a, p});
         Met(p);
@@ -841,27 +855,51 @@ std::optional<ProductionSearch::Point> ProductionSearch::SettleOnSingles(double 
     if (close(lowest.value)) return lowest;
     if (m_.Fixed1_ || m_.Fixed2_) return std::nullopt;
     // Narrower still, the floor passes between the Singles near the pair:
-    // along the valley, the Single K up to kValleyNeighbours roundings either way,
-    // each with the Singles of r nearest the floor there. The floor's slope
-    // is measured in double a millionth of ln K away.
+    // along the valley, of the Singles of K up to kValleyNeighbours roundings
+    // either way, those where the floor passes closest to a Single of r,
+    // each with that Single and its neighbours. The floor is measured in
+    // double at kFloorStep of ln K either way, and followed between as a
+    // parabola in the logarithms.
     using mivo::minimum::LineMinimum;
     const double lnK = std::log(K), lnR = std::log(r);
-    const double a1 = lnK + kSlopeStep;
-    auto atB = [&](double b) { return m_.Criterion(std::exp(a1), std::exp(b)); };
-    const double b1 = LineMinimum(atB, lnR, atB(lnR), kFloorInDouble).x;
-    const double slope = (b1 - lnR) / kSlopeStep;
-    for (int32_t i = -kValleyNeighbours; i <= kValleyNeighbours; ++i) {
-        const float Ki = stepped(K0, i);
-        if (!(Ki > 0.0f)) continue;
-        const float rPredicted =
-            mivo::CheckedSingle(std::exp(lnR + slope * (std::log(static_cast<double>(Ki)) - lnK)));
-        for (int32_t j = -1; j <= 1; ++j) {
-            const float rj = stepped(rPredicted, j);
-            if (!(rj > 0.0f)) continue;
-            const double v = m_.Criterion(Ki, rj);
-            if (v < lowest.value) lowest = {Ki, rj, v};
+    auto floorAt = [&](double a) {
+        auto atB = [&](double b) { return m_.Criterion(std::exp(a), std::exp(b)); };
+        const double b0 = lnR + kValleySlope * (lnK - a);
+        return LineMinimum(atB, b0, atB(b0), kFloorInDouble).x;
+    };
+    const double bUp = floorAt(lnK + kFloorStep), bDown = floorAt(lnK - kFloorStep);
+    const double slope = (bUp - bDown) / (2.0 * kFloorStep);
+    const double bend = (bUp - 2.0 * lnR + bDown) / (kFloorStep * kFloorStep);
+    struct Candidate {
+        float K, r;
+        double miss;  // how far the floor passes from r, in roundings of r
+    };
+    std::vector<Candidate> candidates;
+    for (const bool up : {true, false}) {
+        float Ki = K0;
+        for (int32_t i = 0; i < kValleyNeighbours; ++i) {
+            Ki = std::nextafter(Ki, up ? std::numeric_limits<float>::max() : 0.0f);
+            if (!(Ki > 0.0f) || !std::isfinite(Ki)) break;
+            const double x = std::log(static_cast<double>(Ki)) - lnK;
+            const double rFloor = std::exp(lnR + slope * x + bend * x * x / 2.0);
+            const float rj = static_cast<float>(rFloor);
+            const double roundings =
+                std::fabs(rFloor - rj) /
+                (static_cast<double>(std::nextafter(rj, std::numeric_limits<float>::max())) - rj);
+            candidates.push_back({Ki, rj, roundings});
         }
     }
+    const size_t keep = std::min(candidates.size(), kValleyCandidates);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
+                      candidates.end(),
+                      [](const Candidate& x, const Candidate& y) { return x.miss < y.miss; });
+    for (size_t c = 0; c < keep; ++c)
+        for (int32_t j = -1; j <= 1; ++j) {
+            const float rj = stepped(candidates[c].r, j);
+            if (!(rj > 0.0f)) continue;
+            const double v = m_.Criterion(candidates[c].K, rj);
+            if (v < lowest.value) lowest = {candidates[c].K, rj, v};
+        }
     if (!close(lowest.value)) return std::nullopt;
     return lowest;
 }
