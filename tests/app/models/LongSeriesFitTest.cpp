@@ -28,6 +28,7 @@
 #include "ErrorModel.h"
 #include "FitPreparation.h"
 #include "ModelCatalogue.h"
+#include "ProductionProfile.h"
 #include "ProductionTestSupport.h"
 #include "SimulatedSeries.h"
 #include "clsConstRecruit.h"
@@ -227,6 +228,18 @@ class LongSeriesFit : public mivo::test::LoggedTest, public ::testing::WithParam
         for (const auto& p : GridStarts(gridOp, lo1, hi1, lo2, hi2)) {
             const prodtest::LocalMinimum l =
                 from(c.fitOp, c.fitOp == emGamma ? from(gridOp, p).p : p);
+            if (l.value < m.lowest.value) m.lowest = l;
+        }
+        // The brute-force profile over K, which resolves a valley that hugs
+        // the crash edge however narrow: the grid and the simplexes above
+        // may straddle it.
+        if (production) {
+            const int32_t fitOp = c.fitOp;
+            const prodtest::ProfileMinimiser profile(
+                stock_, x_.C, x_.E, {[this, fitOp](const std::vector<double>& X) {
+                    return prodtest::SeriesCriterion(fitOp, x_, X);
+                }});
+            const prodtest::LocalMinimum l = profile.Lowest(0).lowest;
             if (l.value < m.lowest.value) m.lowest = l;
         }
         return m;
