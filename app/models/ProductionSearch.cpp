@@ -41,24 +41,29 @@ constexpr double kEdgePrecision = 1e-13;
 constexpr double kEdgeBracket = 1.01;
 constexpr int32_t kEdgeSteps = 200;
 constexpr double kNearestEdge = 1e-12;
-constexpr double kAcrossFirstStep = 0.4, kAcrossGrowth = 1.3, kAcrossScanStep = 3.0;
+constexpr double kAcrossFirstStep = 0.6, kAcrossGrowth = 1.5, kAcrossScanStep = 4.0;
 constexpr size_t kAcrossRefined = 2;
 constexpr mivo::minimum::LineSearch kAcrossEdge{0.3, 1e-2, 60, kPenaltyInfeasible};
+constexpr mivo::minimum::LineSearch kAcrossWarm{0.1, 1e-2, 60, kPenaltyInfeasible};
 // The profile's K: from the smallest that survives the catches at the
 // largest r, steps of kAlongStep in ln K over kNearSpan, then steps of
 // kFarStep up to kAlongSpan, where the stock is barely touched and the
 // profile flattens; its lowest points refined by a line search in ln K.
 constexpr double kAlongStep = 0.25;
-constexpr double kEdgeStep = 0.05;
-constexpr double kMostEdgeNodes = 40.0;
+constexpr double kEdgeStep = 0.08;
+constexpr double kLongSeries = 100.0;
+constexpr double kMostEdgeNodes = 30.0;
 constexpr double kNearSpan = 4.6;  // ln 100
 constexpr double kFarStep = 0.6;
 constexpr double kLeastKShare = 0.01;
 constexpr int32_t kKDoublings = 99;
-constexpr double kAlongSpan = 9.2;  // ln 10^4
+constexpr double kAlongSpan = 6.9;  // ln 10^3
 constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-4, 60, kPenaltyInfeasible};
 // The profile's local minima refined: the lowest few.
 constexpr size_t kRefinedMinima = 2;
+// The second is refined where it lies within this many log-likelihood units
+// of the first refined: closer, refinement may still put it lower.
+constexpr double kSecondMinimumMargin = 2.0;
 
 // The walk along the valley after the starts: on long series the minimum
 // lies next to the edge where the stock crashes, in a valley a few parts in
@@ -396,7 +401,7 @@ std::optional<double> ProductionSearch::SmallestK(double r) {
     return hi;
 }
 
-ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGuess) {
+ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGuess, double warmR) {
     const double most = MostR();
     Point lowest{K, most, kPenaltyOutOfRange};
     if (!(K <= kMaxStock) || !Survives(K, most)) return lowest;
@@ -414,6 +419,14 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     };
     const double uLo = std::log(edge > 0.0 ? base * kNearestEdge : base);
     const double uHi = std::log(most - edge);
+    // Clear of any edge, where the last K was too, the stock is lightly
+    // fished and the criterion over r one smooth valley: a line search from
+    // the last K's best r.
+    if (edge == 0.0 && warmR > 0.0 && warmR < most) {
+        const double u0 = std::log(warmR);
+        mivo::minimum::LineMinimum(at, u0, at(u0), kAcrossWarm);
+        return lowest;
+    }
     // The scan: close together in u where r is of the order of the edge,
     // where a valley clear of the edge is narrow in u, then wider apart down
     // to the edge.
@@ -457,6 +470,7 @@ void ProductionSearch::SearchAlongK() {
     struct Node {
         double a;
         Point p;
+        double edge;
     };
     std::vector<Node> nodes;
     double edge = 0.0;
@@ -466,13 +480,21 @@ void ProductionSearch::SearchAlongK() {
     // hugs the edge may be narrow along K too: the steps there are finest.
     const std::optional<double> noEdge = SmallestK(most * kLeastR);
     const double aEdgeEnd = noEdge ? std::min(std::log(*noEdge), aHi) : aLo + kNearSpan;
-    const double edgeStep = std::max(kEdgeStep, (aEdgeEnd - aLo) / kMostEdgeNodes);
+    // Such valleys narrow as the series lengthens, the path magnifying a
+    // change over more periods below the biomass at MSY: a short series is
+    // profiled at coarser steps.
+    const double periods = std::max<double>(static_cast<double>(m_.ToggledPeriods().size()), 1.0);
+    const double edgeStep =
+        std::max({kEdgeStep, std::min(kEdgeStep * kLongSeries / periods, kAlongStep),
+                  (aEdgeEnd - aLo) / kMostEdgeNodes});
     auto stepAt = [&](double a) {
         return a < aEdgeEnd ? edgeStep : a < aLo + kNearSpan ? kAlongStep : kFarStep;
     };
+    double warmR = 0.0;
     for (double a = aLo; a <= aHi; a += stepAt(a)) {
-        const Point p = LowestOverR(std::exp(a), edge);
-        nodes.push_back({a, p});
+        const Point p = LowestOverR(std::exp(a), edge, warmR);
+        warmR = edge == 0.0 && p.value < kPenaltyInfeasible ? p.r : 0.0;
+        nodes.push_back({a, p, edge});
         Met(p);
     }
     // The profile's local minima, lowest first.
@@ -489,8 +511,13 @@ void ProductionSearch::SearchAlongK() {
     if (minima.size() > kRefinedMinima) minima.resize(kRefinedMinima);
     std::optional<Point> lowest;
     for (const size_t i : minima) {
+        // A second minimum far above the first stays above it.
+        if (lowest &&
+            m_.Errors().LikelihoodExcess(nodes[i].p.value, lowest->value,
+                                         static_cast<int32_t>(periods)) > kSecondMinimumMargin)
+            continue;
         Point refined = nodes[i].p;
-        double e = 0.0;
+        double e = nodes[i].edge;
         // Within the span: a profile still falling at its end is a stock
         // that runs away, for the runaway check to judge where the criterion
         // is still more than rounding.
@@ -528,13 +555,10 @@ void ProductionSearch::WalkValleyFloor() {
     if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
     // A coarse scan far either way for a lower valley in the oscillating
     // range, which the profile leaves alone, from whose lowest point the
-    // simplex runs to rest again: where the best r lies in the upper half
-    // of the profile's range, such a valley may lie beside it.
-    if (bestEst_.r > MostR() / 2.0) {
-        if (const std::optional<Point> far = FollowValley(bestEst_.K, bestEst_.r, best_, true))
-            CarryOnFrom(far->K, far->r);
-        if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
-    }
+    // simplex runs to rest again.
+    if (const std::optional<Point> far = FollowValley(bestEst_.K, bestEst_.r, best_, true))
+        CarryOnFrom(far->K, far->r);
+    if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
     // Where the floor beside the point lies lower (a valley narrower than
     // the simplex), the walk along it.
     const std::optional<Point> v = FollowValley(bestEst_.K, bestEst_.r, best_);
