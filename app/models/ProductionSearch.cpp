@@ -59,6 +59,8 @@ constexpr double kLeastKShare = 0.01;
 constexpr int32_t kKDoublings = 99;
 constexpr double kAlongSpan = 6.9;  // ln 10^3
 constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-4, 60, kPenaltyInfeasible};
+// Along K where the stock has no growth, for a refit.
+constexpr mivo::minimum::LineSearch kAlongNoGrowth{0.1, 1e-4, 60, kPenaltyInfeasible};
 // The profile's local minima refined: the lowest few.
 constexpr size_t kRefinedMinima = 2;
 // The second is refined where it lies within this many log-likelihood units
@@ -687,7 +689,44 @@ std::optional<ProductionSearch::Point> ProductionSearch::RefitOnwards(const Simp
         if (!v) m_.Criterion(p[0], p[1]);
         if (const std::optional<Point> h = HopBetweenValleys(base, at, gBSConvergeOn)) v = h;
     }
+    // A refit's simplex settles in the valley nearest the fit; its data may
+    // lie lowest where the stock has no growth at all, on the edge r -> 0
+    // that no simplex in ln r reaches, which the fit's profile walks down to.
+    const Point at = v ? *v : Point{p[0], p[1], value};
+    if (const std::optional<Point> g = WithoutGrowth(at)) v = g;
     return v;
+}
+
+std::optional<ProductionSearch::Point> ProductionSearch::WithoutGrowth(const Point& at) {
+    // Where it finds nothing lower, the gamma shape search goes on from
+    // where it was.
+    const double shape = m_.Gam().Shape(), rate = m_.Gam().Rate();
+    struct PairKept {
+        clsProduction& m;
+        double shape, rate;
+        bool keep = true;
+        ~PairKept() {
+            if (keep) m.Gam().SetPair(shape, rate);
+        }
+    } kept{m_, shape, rate};
+    const double r = MostR() * kLeastR * kNearestEdge;
+    const std::optional<double> least = SmallestK(r);
+    if (!least) return std::nullopt;
+    Point lowest = at;
+    auto alongK = [&](double a) {
+        const double K = std::exp(a);
+        if (!(K <= kMaxStock)) return kPenaltyOutOfRange;
+        const double v = CriterionAnywhere(K, r);
+        if (v < lowest.value) lowest = {K, r, v};
+        return v;
+    };
+    const double a0 = std::log(std::max(at.K, *least));
+    mivo::minimum::LineMinimum(alongK, a0, alongK(a0), kAlongNoGrowth);
+    if (!(lowest.value < at.value - kValleyFall * std::fabs(at.value))) return std::nullopt;
+    // The criterion's pair and trajectory are the point's.
+    kept.keep = false;
+    CriterionAnywhere(lowest.K, lowest.r);
+    return lowest;
 }
 
 // --- the tools ---

@@ -90,8 +90,9 @@ class ProductionSearch {
     // where no K within reach survives.
     std::optional<double> SmallestK(double r);
     // The lowest point over r at K (its criterion kPenaltyOutOfRange where
-    // no r survives). edgeGuess carries the last edge along K.
-    Point LowestOverR(double K, double& edgeGuess);
+    // no r survives). edgeGuess carries the last edge along K, warmR (where
+    // above 0) the last K's best r where it had no edge.
+    Point LowestOverR(double K, double& edgeGuess, double warmR = 0.0);
 
     // From a point at rest: the valley's floor walked (see FollowValley in
     // the source), or with scan a coarse scan far either way.
@@ -100,6 +101,10 @@ class ProductionSearch {
     // criterion from the point at, at rest.
     std::optional<Point> HopBetweenValleys(const SimplexStart& base, const Point& at,
                                            int32_t convergeOn);
+    // The lowest point along K where the stock has no growth (r -> 0), where
+    // lower than at; its criterion's q, gamma pair and trajectory are left
+    // the point's.
+    std::optional<Point> WithoutGrowth(const Point& at);
     // Whether the stock crashes at K and an r a little below r.
     bool NextToCrashEdge(double K, double r);
     // Whether the unfished equilibrium K is unstable under r.
