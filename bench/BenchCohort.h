@@ -47,7 +47,10 @@ inline void FillCohortData(clsMIVOData& d, int n = kPeriods) {
 }
 
 // A Schaefer stock with K = 10000, r = 0.3, q = 0.0005 fished with an effort
-// that rises and falls. Each catch is the one the effort takes at the mean
+// that rises and falls, at most 0.2 a period (below r: heavier effort holds
+// the stock so far below the biomass at MSY, for so long, that its path
+// magnifies a change beyond what a fit resolves, and the fit is refused).
+// Each catch is the one the effort takes at the mean
 // of the start and end biomass,
 //   B(t+1) = B(t) + r·B(t)·(1 - B(t)/K) - C(t),  C(t) = q·E(t)·(B(t) + B(t+1))/2,
 // so C(t) = q·E·(B + P/2)/(1 + q·E/2); the fitted catches carry 5% lognormal
@@ -60,7 +63,7 @@ inline void FillSchaeferData(clsMIVOData& d, int n = kPeriods) {
     StartBenchData(d, {Tot_Catch_wt, Catch_Wt, Effort_}, n);
     double B = K;
     for (int32_t t = 1; t <= n; ++t) {
-        const double E = 400.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));
+        const double E = 250.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));
         const double P = r * B * (1.0 - B / K);
         const double C = q * E * (B + P / 2.0) / (1.0 + q * E / 2.0);
         B = B + P - C;
