@@ -236,6 +236,10 @@ TEST_P(ProductionSweep, EachFitIsAtTheLowestMinimumOrRefusedWhereThatIsUnresolva
 
         if (!fit.shown) {
             EXPECT_FALSE(resolvable) << "refused a fit whose lowest minimum is resolvable";
+            // And it says so: not that the stock runs away, nor that the
+            // search ran out of steps.
+            EXPECT_NE(fit.says.find("does not determine the fitted stock"), std::string::npos)
+                << fit.says;
             continue;
         }
         if (resolvable) {

@@ -199,11 +199,27 @@ TEST_F(ProductionTest, LagTwoTakesTheProductionOfTheBiomassTwoPeriodsBack) {
     EXPECT_EQ(m->Nt(3), 549.6875f);
 }
 
-TEST_F(ProductionTest, PerturbationGrowthIsHowMuchThePathMagnifiesAChangeOfItsStart) {
-    // The largest relative change of a biomass per relative change of B(1),
-    // here by finite differences on the path stepped independently: fished
-    // below the biomass at MSY a change grows, above it it dies away, and a
-    // stock whose r puts its equilibrium beyond stability swings it.
+// The path of stock s under the catches C, with the biomass of period at
+// (0-based) multiplied by factor as it is reached.
+std::vector<double> PathWithChange(const Stock& s, const std::vector<double>& C, size_t at,
+                                   double factor) {
+    std::vector<double> B{s.initDep * s.K * (at == 0 ? factor : 1.0)};
+    for (size_t t = 0; t < C.size(); ++t) {
+        const long l = static_cast<long>(t) - s.lag;
+        const double Bl = l >= 1 ? B[static_cast<size_t>(l)] : B[0];
+        B.push_back((B[t] + prodtest::Production(s, Bl) - C[t]) * (t + 1 == at ? factor : 1.0));
+    }
+    return B;
+}
+
+TEST_F(ProductionTest, PerturbationGrowthIsHowMuchThePathMagnifiesAChangeMadeInAnyPeriod) {
+    // The largest relative change of a later biomass per relative change of
+    // an earlier one, here by finite differences on the path stepped
+    // independently, a change made in each period in turn: fished below the
+    // biomass at MSY a change grows, above it it dies away, and a stock
+    // whose r puts its equilibrium beyond stability swings it. The early
+    // years near K damp a change of B(1) that a change made later carries on
+    // undamped ("fished down late").
     struct Case {
         const char* name;
         Stock stock;
@@ -212,6 +228,7 @@ TEST_F(ProductionTest, PerturbationGrowthIsHowMuchThePathMagnifiesAChangeOfItsSt
     };
     const Case cases[] = {
         {"Schaefer fished down", {5, 1000.0, 0.5, 0.001}, 400.0, 100.0, 40},
+        {"Schaefer fished down late", {5, 1000.0, 0.5, 0.001}, 0.0, 470.0, 80},
         {"Fox fished down", {4, 1000.0, 0.3, 0.001}, 400.0, 400.0, 40},
         {"Pella-Tomlinson z 2 fished down", {6, 1000.0, 0.5, 0.001, 2.0, 0.5}, 450.0, 450.0, 40},
         {"Schaefer lag 2 from half of K", {5, 1000.0, 0.3, 0.001, 1.0, 0.5, 2}, 250.0, 200.0, 40},
@@ -235,15 +252,22 @@ TEST_F(ProductionTest, PerturbationGrowthIsHowMuchThePathMagnifiesAChangeOfItsSt
 
         // Central differences: a step of 1E-8 either way.
         constexpr double h = 1e-8;
-        Stock up = c.stock, down = c.stock;
-        up.initDep *= 1.0 + h;
-        down.initDep *= 1.0 - h;
-        const prodtest::Path a = Simulate(c.stock, C, E), b = Simulate(up, C, E),
-                             d = Simulate(down, C, E);
-        ASSERT_FALSE(a.crashed || b.crashed || d.crashed);
-        double growth = 1.0;
-        for (size_t t = 1; t < a.B.size(); ++t)
-            growth = std::max(growth, std::fabs(b.B[t] - d.B[t]) / (2.0 * h * a.B[t]));
+        const std::vector<double> B = PathWithChange(c.stock, C, 0, 1.0);
+        double growth = 1.0, ofTheFirst = 1.0;
+        for (size_t at = 0; at + 1 < B.size(); ++at) {
+            const std::vector<double> up = PathWithChange(c.stock, C, at, 1.0 + h),
+                                      down = PathWithChange(c.stock, C, at, 1.0 - h);
+            for (size_t t = at + 1; t < B.size(); ++t) {
+                ASSERT_GT(B[t], 0.0);
+                const double g = std::fabs(up[t] - down[t]) / (2.0 * h * B[t]);
+                growth = std::max(growth, g);
+                if (at == 0) ofTheFirst = std::max(ofTheFirst, g);
+            }
+        }
+        EXPECT_NEAR(m->PerturbationGrowth(), growth, 1e-4 * growth);
+        if (std::string(c.name) == "Schaefer fished down late") {
+            EXPECT_GT(growth, 100.0 * ofTheFirst) << "a late change grows far more";
+        }
     }
 }
 
