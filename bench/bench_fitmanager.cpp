@@ -71,13 +71,14 @@ void BM_BootstrapCommandToReport(benchmark::State& state) {
 BENCHMARK(BM_BootstrapCommandToReport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What a user waits from Conf. Ints to the levels dialog: the bootstrap run
-// with the default number of replicates on a 199-period Schaefer fit, by
-// the wall clock (its refits run on worker threads).
+// with the default number of replicates on the long 199-period Schaefer
+// series of the bootstrap benchmarks, by the wall clock (its refits run on
+// worker threads).
 void BM_ConfIntsToLevelsDialog(benchmark::State& state) {
     mivo::ScriptedServices services;
     clsMIVOData d;
     clsMethManager m;
-    FillSchaeferData(d, kPeriods);
+    FillLongSchaeferData(d, kPeriods);
     mivo::InputParams inputs;
     inputs.errorModel = static_cast<int32_t>(state.range(0));
     if (!FitByRoad(services, d, m, mtSchaefer, inputs)) {
