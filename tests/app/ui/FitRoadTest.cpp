@@ -1438,6 +1438,42 @@ TEST_F(BadDataRoad, TheBootstrapsProgressMovesWhileEveryRefitFails) {
     EXPECT_EQ(values.back(), 200) << "full when the run gives up";
 }
 
+// Every refusal names its cause: a total catch too large for any stock the
+// fit considers, and a starting value outside the range the search allows,
+// with the parameter. Before, each said "Minimisation Failed." alone.
+TEST_F(BadDataRoad, ARefusalNamesTheCatchOrTheParameterThatCausedIt) {
+    frmMIVO3& w = OpenAlbacoreAs("huge", [](clsMIVOData& d) { d.DB(Tot_Catch_wt, k1975, 1e30f); });
+    for (int32_t em : {emLeastSquares, emLogTransform, emGamma})
+        EXPECT_EQ(FitUnder(w, mtSchaefer, em),
+                  std::vector<std::string>{
+                      "A catch is too large to compute with.\r\rPeriod 9 (1975) has a Tot. Catch "
+                      "Wt of 1E+30, and the fit considers no stock larger than 1E+20, so no stock "
+                      "it can describe takes this catch. Check the value and fit again."});
+
+    OpenAlbacoreAs("starts");
+    Drive({PickSchaefer(),
+           [](QWidget* d) {
+               auto* p = qobject_cast<frmInputParams*>(d);
+               ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+               p->Option(emLogTransform)->click();
+               p->findChild<QCheckBox*>(QStringLiteral("chkSetMan"))->setChecked(true);
+               Click(p, "cmdOK");
+           },
+           [](QWidget* d) {
+               auto* s = qobject_cast<frmStartVals*>(d);
+               ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+               s->txtParam(1)->setText("1e25");
+               Click(s, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "Minimisation Failed.\r\nThe search could not start: K started at 1E+25, outside "
+              "the range the model allows (0 to 1E+20). Enter a starting value inside it, or "
+              "check the data for a value far out of line with the others.");
+}
+
 // A fit that describes the catches worse than their mean says so below its
 // R squared (the fits that describe them better say nothing: ExpectReportOf
 // checks). Here the catch
