@@ -2,7 +2,8 @@
 // the albacore series by the new-fit road (the model made, prepared, fitted
 // and its results shown), and the bootstrap command on a Schaefer log fit
 // over 199 periods, 1000 replicates and the parameter report with its
-// intervals, timed from the command to the report.
+// intervals, timed from the command to the report; and the wait from
+// Conf. Ints to the levels dialog under the log and gamma models.
 #include <benchmark/benchmark.h>
 
 #include "BenchFitRoad.h"
@@ -68,6 +69,35 @@ void BM_BootstrapCommandToReport(benchmark::State& state) {
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BootstrapCommandToReport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a user waits from Conf. Ints to the levels dialog: the bootstrap run
+// with the default number of replicates on the long 199-period Schaefer
+// series of the bootstrap benchmarks, by the wall clock (its refits run on
+// worker threads).
+void BM_ConfIntsToLevelsDialog(benchmark::State& state) {
+    mivo::ScriptedServices services;
+    clsMIVOData d;
+    clsMethManager m;
+    FillLongSchaeferData(d, kPeriods);
+    mivo::InputParams inputs;
+    inputs.errorModel = static_cast<int32_t>(state.range(0));
+    if (!FitByRoad(services, d, m, mtSchaefer, inputs)) {
+        state.SkipWithError("fit failed");
+        return;
+    }
+    for (auto _ : state) {
+        m.GenerateBootStraps();
+        if (!m.IsBSDone()) state.SkipWithError("bootstrap incomplete");
+    }
+    state.counters["replicates"] = gNumBootStraps;
+}
+BENCHMARK(BM_ConfIntsToLevelsDialog)
+    ->ArgName("FitOp")
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

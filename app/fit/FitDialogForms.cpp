@@ -170,11 +170,19 @@ std::optional<FieldRefusal> InputParamsForm::Accept() {
 
 StartValsForm::StartValsForm(const mivo::StartValsRequest& r)
     : names_{r.param1Name.value_or("Parameter 1"), r.param2Name.value_or("Parameter 2")},
-      texts_{mivo::NumText(r.param1), mivo::NumText(r.param2)},
+      shown_{mivo::ShownNumber(r.param1), mivo::ShownNumber(r.param2)},
+      texts_{shown_[0].Text(), shown_[1].Text()},
       fixed_{r.fixed1, r.fixed2} {}
 
+std::optional<double> StartValsForm::Value(int32_t box) const {
+    const auto i = static_cast<size_t>(box - 1);
+    const std::optional<double> v = shown_[i].Read(texts_[i]);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
 std::optional<FieldRefusal> StartValsForm::Check(int32_t box) const {
-    const std::optional<double> v = DoubleValue(texts_[static_cast<size_t>(box - 1)]);
+    const std::optional<double> v = Value(box);
     if (!v || *v < 0.0) return FieldRefusal{box, ResText(kStartValueText)};
     return std::nullopt;
 }
@@ -185,7 +193,7 @@ std::optional<FieldRefusal> StartValsForm::Accept() {
     // The minimiser needs one parameter to move.
     if (fixed_[0] && fixed_[1])
         return FieldRefusal{1, "At least one parameter must be left free to estimate."};
-    answer_ = {fixed_[0], fixed_[1], *DoubleValue(texts_[0]), *DoubleValue(texts_[1])};
+    answer_ = {fixed_[0], fixed_[1], *Value(1), *Value(2)};
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Convert.h"
 #include "FitSeams.h"
 
 // A refused value: the box to return to and the message to show.
@@ -85,7 +86,11 @@ class StartValsForm {
     const mivo::StartValsAnswer& Answer() const { return answer_; }
 
   private:
-    std::array<std::string, 2> names_, texts_;
+    std::optional<double> Value(int32_t box) const;
+
+    std::array<std::string, 2> names_;
+    std::array<mivo::ShownNumber, 2> shown_;
+    std::array<std::string, 2> texts_;
     std::array<bool, 2> fixed_{};
     mivo::StartValsAnswer answer_;
 };

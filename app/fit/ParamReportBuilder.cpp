@@ -4,6 +4,7 @@
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
 #include "NumberFormat.h"
+#include "RSquaredText.h"
 #include "clsMethManager.h"
 #include "modMIVOGlobals.h"
 
@@ -63,7 +64,8 @@ mivo::ParamReport BuildParamReport(const ParamReportValues& v) {
     mivo::ParamReport r;
     r.methName = ModelName(*type);
     r.fitOpName = errors.Name();
-    r.rSqr = FormatNumber(v.rSqr, "##0.000");
+    r.rSqr = v.rSqrDefined ? FormatNumber(v.rSqr, "##0.000") : kRSquaredUndefined;
+    r.rSqrNote = RSquaredNote(v.rSqr, v.rSqrDefined);
 
     for (InputParam p : type->inputs)
         r.inputRows.push_back({InputLabel(p), General(InputValue(v, p))});
@@ -87,6 +89,7 @@ ParamReportValues ReportValuesOf(const clsMethManager& m) {
     v.modelType = m.CurrMethType();
     v.errorModel = m.ErrorModel();
     v.rSqr = m.RSqr();
+    v.rSqrDefined = m.RSqrDefined();
     v.naturalMortality = m.NaturalMortality();
     v.initialProportion = m.InitialProportion();
     v.lag = m.LAG();

@@ -7,6 +7,7 @@
 #include "Convert.h"
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
+#include "RSquaredText.h"
 #include "SystemServices.h"
 #include "modMIVOGlobals.h"
 
@@ -46,7 +47,8 @@ std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s) {
     line("");
     value(gModelText, ModelName(*type));
     value(gFitText, errors.Name());
-    value(gRSqrText, mivo::SingleText(s.rSqr));
+    value(gRSqrText, s.rSqrDefined ? mivo::SingleText(s.rSqr) : kRSquaredUndefined);
+    if (const std::string note = RSquaredNote(s.rSqr, s.rSqrDefined); !note.empty()) line(note);
     line("");
     line("");
 

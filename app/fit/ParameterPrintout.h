@@ -25,6 +25,7 @@ struct PrintoutSource {
     int32_t modelType = 0;   // a ModelType of the model catalogue
     int32_t errorModel = 0;  // an ErrorModelType (FitOp)
     float rSqr = 0.0f;
+    bool rSqrDefined = true;  // False where the catches the fit compares are all the same
     float initDep = 0.0f, mort = 0.0f, z = 0.0f;
     int16_t lag = 0;
     mivo::Array1<double> finalEsts;  // from index 1

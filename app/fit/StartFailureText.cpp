@@ -163,10 +163,6 @@ std::string StartFailureText(int32_t excuse, int32_t why, const StartInputs& in)
 }
 
 std::string TryAnotherReason(int32_t why, const StartInputs& in) {
-    // No error model helps where nothing was caught.
-    if (why == sfNoCatch)
-        return "No model or error model can estimate a stock from a series in which nothing was "
-               "caught: enter the catches first.";
     // A lower mortality helps only where the stock is lost between periods.
     const bool mortalityHelps = Uses(in.modelType, InputParam::Mort) && in.mortality > 0.0f &&
                                 (why == sfNone || why == sfStockNeverSurvives);

@@ -79,6 +79,9 @@ class clsMethManager {
     // The estimates copied from the model after a fit; those the model type
     // does not set keep their earlier values.
     float RSqr() const { return rSqr_; }
+    // False where the catches the fit compares are all the same: R squared,
+    // a share of their variance, is then undefined.
+    bool RSqrDefined() const { return rSqrDefined_; }
     float N1() const { return Est(Estimate::N1); }
     float Q() const { return Est(Estimate::Q); }
     float Lambda() const { return Est(Estimate::Lambda); }
@@ -249,6 +252,7 @@ class clsMethManager {
     float lag_ = 0.0f;
     float z_ = 0.0f;
     float rSqr_ = 0.0f;
+    bool rSqrDefined_ = true;
     std::array<float, kEstimateCount> estimates_{};  // by Estimate
     bool displayParameters_ = false;
     bool displayFitManager_ = false;

@@ -165,6 +165,7 @@ void clsMethManager::PrintParameters() {
         s.modelType = m.WhichMeth();
         s.errorModel = m.FitOp();
         s.rSqr = m.RSqr();
+        s.rSqrDefined = RSqrDefined();
         s.initDep = m.InitDep();
         s.mort = m.Mort();
         s.lag = m.LAG();

@@ -280,16 +280,24 @@ bool clsMethManager::AskInputParams() {
 bool clsMethManager::GetStartingEstimates() {
     const bool found = model_->CalcInitEstimates();
     if (!found && !model_->SetStartingEsts()) {
+        // One box: what failed and why, then what follows, the end of the
+        // fit or the starting-value box.
         const StartInputs inputs{currMethType_, naturalMortality_, initialProportion_};
         const int32_t why = model_->StartFailure();
-        Tell(StartFailureText(model_->Excuse(), why, inputs), mivo::vbExclamation);
-        if (::ErrorModel::ForFitOp(model_->FitOp()).FitsByRegression(currMethType_)) {
-            Tell(WithReason(ResText(kTryAnotherText), TryAnotherReason(why, inputs)),
+        const std::string failure = StartFailureText(model_->Excuse(), why, inputs);
+        // Where nothing was caught, no model and no starting value can
+        // help: the reason says what to do.
+        const bool byRegression =
+            ::ErrorModel::ForFitOp(model_->FitOp()).FitsByRegression(currMethType_);
+        if (byRegression || why == sfNoCatch) {
+            Tell(why == sfNoCatch ? failure
+                                  : failure + "\r\r" + ResText(kTryAnotherText) + " " +
+                                        TryAnotherReason(why, inputs),
                  mivo::vbExclamation);
             methDefined_ = false;
             return false;
         }
-        Tell(ResText(kEnterStartsText), mivo::vbExclamation);
+        Tell(failure + "\r\r" + ResText(kEnterStartsText) + ".", mivo::vbExclamation);
         model_->SetStartingEsts(true);
     }
     if (model_->SetStartingEsts() && !model_->InputStartingEsts()) {
@@ -378,6 +386,7 @@ void clsMethManager::CopyResultsFromMethod() {
     plotEvaluations_ = model_->PlotEvaluations();
     lag_ = model_->LAG();
     rSqr_ = model_->RSqr();
+    rSqrDefined_ = CatchesVary(*model_, Data());
 
     // The estimates the model type does not set keep their values.
     const mivo::Array1<double> e = model_->FinalEsts();

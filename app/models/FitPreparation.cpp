@@ -3,7 +3,9 @@
 #include "Convert.h"
 #include "IMethod.h"
 #include "clsMIVOData.h"
+#include "clsModelBase.h"
 #include "modDataStatics.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 void BindModel(IMethod& m, clsMIVOData& d, std::optional<int32_t> whichMeth) {
@@ -23,26 +25,99 @@ void PrepareFit(IMethod& m, const FitOptions& o) {
     m.CalcDiscCatches();
 }
 
-std::string CatchesRefused(IMethod& m, const clsMIVOData& d, int32_t fitOp) {
-    const ErrorModel errors = ErrorModel::ForFitOp(fitOp);
-    if (!errors.Log() && !errors.Gamma()) return {};
-    const std::string column = mivo::Trim(gColLongNames(m.UsingNos() ? Catch_Nums : Catch_Wt));
+namespace {
+
+// The periods whose catches the criterion compares with the model's.
+template <typename F>
+void ForFittedPeriods(const clsMIVOData& d, F&& f) {
+    for (int32_t t = 1; t <= d.NAPoints(); ++t)
+        if (d.Included(t) && d.ToggledIn(t)) f(t);
+}
+
+std::string CatchColumn(IMethod& m) {
+    return mivo::Trim(gColLongNames(m.UsingNos() ? Catch_Nums : Catch_Wt));
+}
+
+// Every compared period with the same catch and the same effort: "" when
+// they differ, else the message.
+std::string NothingToFit(IMethod& m, const clsMIVOData& d) {
+    std::optional<float> catch1, effort1;
+    bool same = true;
+    int32_t n = 0;
+    ForFittedPeriods(d, [&](int32_t t) {
+        const float c = m.CatchVector(static_cast<int16_t>(t)), e = d.Effort(t);
+        if (n++ == 0) {
+            catch1 = c;
+            effort1 = e;
+        } else if (c != *catch1 || e != *effort1) {
+            same = false;
+        }
+    });
+    if (n == 0 || !same) return {};
+    return WithReason(
+        "There is nothing to fit in these data.",
+        "Every period in the fit has a " + CatchColumn(m) + " of " + mivo::SingleText(*catch1) +
+            " and an " + mivo::Trim(gColLongNames(Effort_)) + " of " + mivo::SingleText(*effort1) +
+            ": with no change in the catches or the effort, every stock that can take the "
+            "catches describes them equally well, so no estimate can be told from another. "
+            "Check the " +
+            CatchColumn(m) + " and " + mivo::Trim(gColLongNames(Effort_)) + " columns.");
+}
+
+// A total catch larger than any stock the fit may consider: no stock the
+// model can describe takes it. "" when there is none. (A fitted catch that
+// large can still be fitted: q scales it.)
+std::string CatchTooLarge(IMethod& m, const clsMIVOData& d) {
+    const int32_t column = m.UsingNos() ? Tot_Catch_Nums : Tot_Catch_wt;
     for (int32_t t = 1; t <= d.NAPoints(); ++t) {
-        if (!d.Included(t)) continue;
-        const float c = m.CatchVector(static_cast<int16_t>(t));
-        const bool refused = errors.Log() ? !(c > 0.0f) : c < 0.0f;
-        if (!refused) continue;
-        const std::string period = "period " + d.PeriodLabel(t);
-        if (errors.Log())
-            return "The log error model cannot fit these catches: " + period + " has a " + column +
-                   " of " + mivo::SingleText(c) +
-                   ", and a catch of zero or below has no logarithm. Choose another error model "
-                   "(least squares or gamma) for this fit, or leave the period out of it by "
-                   "clearing its effort.";
-        return "The gamma error model cannot fit these catches: " + period + " has a " + column +
-               " of " + mivo::SingleText(c) +
-               ", and the gamma distribution has no catches below zero. Choose least squares "
-               "for this fit, or leave the period out of it by clearing its effort.";
+        const float c = d.DB(column, t);
+        if (!(c > clsModelBase::kMaxStock)) continue;
+        return WithReason(
+            "A catch is too large to compute with.",
+            "Period " + d.PeriodLabel(t) + " has a " + mivo::Trim(gColLongNames(column)) + " of " +
+                mivo::SingleText(c) + ", and the fit considers no stock larger than " +
+                mivo::SingleText(static_cast<float>(clsModelBase::kMaxStock)) +
+                ", so no stock it can describe takes this catch. Check the value and fit again.");
     }
     return {};
+}
+
+}  // namespace
+
+std::string CatchesRefused(IMethod& m, const clsMIVOData& d, int32_t fitOp) {
+    if (std::string nothing = NothingToFit(m, d); !nothing.empty()) return nothing;
+    const ErrorModel errors = ErrorModel::ForFitOp(fitOp);
+    // A fit by regression alone searches no stock, and is left as it was.
+    if (!errors.FitsByRegression(m.WhichMeth()))
+        if (std::string tooLarge = CatchTooLarge(m, d); !tooLarge.empty()) return tooLarge;
+    if (!errors.Log() && !errors.Gamma()) return {};
+    std::optional<int32_t> first;
+    ForFittedPeriods(d, [&](int32_t t) {
+        if (!first && !(m.CatchVector(static_cast<int16_t>(t)) > 0.0f)) first = t;
+    });
+    if (!first) return {};
+    const float c = m.CatchVector(static_cast<int16_t>(*first));
+    const std::string why = errors.Log() ? "a catch of zero or below has no logarithm"
+                                         : "the gamma distribution gives no probability to a "
+                                           "catch of zero or below";
+    // Least squares is the one error model that takes such a catch.
+    return WithReason(std::string("The ") + (errors.Log() ? "log" : "gamma") +
+                          " error model cannot fit these catches.",
+                      "Period " + d.PeriodLabel(*first) + " has a " + CatchColumn(m) + " of " +
+                          mivo::SingleText(c) + ", and " + why +
+                          ". Choose least squares for this fit, or toggle the period out of "
+                          "it (its box in the grid).");
+}
+
+bool CatchesVary(IMethod& m, const clsMIVOData& d) {
+    std::optional<float> first;
+    bool vary = false;
+    ForFittedPeriods(d, [&](int32_t t) {
+        const float c = m.CatchVector(static_cast<int16_t>(t));
+        if (!first)
+            first = c;
+        else if (c != *first)
+            vary = true;
+    });
+    return vary;
 }

@@ -31,12 +31,18 @@ void BindModel(IMethod& m, clsMIVOData& d, std::optional<int32_t> whichMeth);
 // computes the discounted catches the starting estimates begin from.
 void PrepareFit(IMethod& m, const FitOptions& o);
 
-// Why the error model fitOp cannot fit the catches the model fits, known
-// before any minimisation; "" when it can. A catch of zero or below has no
-// logarithm, so the log error model cannot take one, and the gamma error
-// model gives no probability to a catch below zero. Only periods with
-// effort count: the fitted values and residuals cover those whether toggled
-// in or out, and a period without effort is left out of the fit. Names the
-// first such period, its catch and what to do. Reads the column references
-// BindModel set.
+// Why the data cannot be fitted under the error model fitOp, known before
+// any minimisation, as one message (headline, then the reason and what to
+// do); "" when they can. Only the periods the criterion compares count:
+// those with effort that are toggled in. Every such period with the same
+// catch and the same effort leaves nothing to fit. A total catch above the
+// largest stock a fit considers (in any period: the stock takes them all)
+// cannot be taken by any stock the model describes. A catch of zero or below
+// has no logarithm, and no gamma density, so the log and gamma error models
+// cannot take one; the message names the first such period, its catch and
+// what to do. Reads the column references BindModel set.
 std::string CatchesRefused(IMethod& m, const clsMIVOData& d, int32_t fitOp);
+
+// Whether the catches the criterion compares differ: where they are all the
+// same, R squared (a share of their variance) is undefined.
+bool CatchesVary(IMethod& m, const clsMIVOData& d);

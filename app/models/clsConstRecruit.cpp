@@ -167,8 +167,7 @@ bool clsConstRecruit::RegressionEstimates() {
 }
 
 bool clsConstRecruit::InputStartingEsts() {
-    // Every answer that is not a number, Cancel included, is reported.
-    if (!InputStartingStock(kKPromptText, InitEsts.K, true, [&](double K) { WorkEsts.K = K; }))
+    if (!InputStartingStock(kKPromptText, InitEsts.K, [&](double K) { WorkEsts.K = K; }))
         return false;
     InitEsts = WorkEsts;
     return true;

@@ -609,6 +609,29 @@ constexpr double kRestartSpread = 0.1;
 clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, int32_t convergeOn,
                                                      int32_t oneRunIts) {
     const bool oneRun = oneRunIts > 0;
+    // Why a simplex could not start: the parameter whose start lies outside
+    // its range (by its name where the catalogue has it, else by its place
+    // in the minimiser's order), with both; "" when every start lies inside.
+    auto startOutOfRange = [this](const SimplexStart& s) -> std::string {
+        static const char* const kPlace[] = {"the first parameter", "the second parameter"};
+        const ModelTypeRow* row = TypeRow();
+        for (int32_t k = 0; k < s.n && k < 2; ++k) {
+            for (double v : {s.lo[k], s.hi[k]}) {
+                if (v >= s.rangeLo[k] && v <= s.rangeHi[k]) continue;
+                const auto i = static_cast<size_t>(k);
+                const std::string name = row && i < row->runawayScaled.size()
+                                             ? std::string(row->runawayScaled[i])
+                                             : std::string(kPlace[i]);
+                return "The search could not start: " + name + " started at " +
+                       mivo::ShownNumber(v).Text() + ", outside the range the model allows (" +
+                       mivo::ShownNumber(s.rangeLo[k]).Text() + " to " +
+                       mivo::ShownNumber(s.rangeHi[k]).Text() +
+                       "). Enter a starting value inside it, or check the data for a value far "
+                       "out of line with the others.";
+            }
+        }
+        return {};
+    };
     RestPoint rest;
     rest.value = modNelMeadMaths::NoValue;
     SimplexStart run = start;
@@ -636,7 +659,8 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
         if (!converged && !nm->StepLimitReached()) {
             rest.atRest = false;
             // Which tests it had met before the fault says nothing of it.
-            rest.report = objectiveFault_ ? AsSentence(FailureCause(*objectiveFault_)) : "";
+            rest.report =
+                objectiveFault_ ? AsSentence(FailureCause(*objectiveFault_)) : startOutOfRange(run);
             // Where it had got to, for the runaway check of the callers.
             if (nm->BestSoFarValue() < rest.value) {
                 rest.value = nm->BestSoFarValue();

@@ -439,12 +439,15 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     std::optional<float> OneStockTrialPenalty(float stock, bool rejectBelowMinPop,
                                               const std::function<void(double)>& setStock);
     // The input box of a single stock parameter: asks (prompt text id,
-    // default shown) until a numeric answer whose trajectory survives, then
-    // True with that value in the working estimates. A non-numeric answer
-    // gives "Invalid Value Entered!" (an empty one only with warnOnEmpty)
-    // and False; a crashing one the underflow message and the box again.
-    bool InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
+    // the start shown at a Single's digits) until a numeric answer whose
+    // trajectory survives, then True with that value in the working
+    // estimates. A non-numeric answer gives "Invalid Value Entered!" and
+    // False; an empty one (Cancel) False alone; a crashing one the underflow
+    // message and the box again.
+    bool InputStartingStock(int32_t promptText, double start,
                             const std::function<void(double)>& setStock);
+    // Whether included period t has a residual under the fit's error model.
+    bool HasResidual(int32_t t) const;
 
     // A failure of the minimiser, the solver or the incomplete gamma shows
     // its box once per fit or bootstrap run, however often it recurs there.

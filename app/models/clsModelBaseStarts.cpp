@@ -124,19 +124,21 @@ std::optional<float> clsModelBase::OneStockTrialPenalty(
     return std::nullopt;
 }
 
-bool clsModelBase::InputStartingStock(int32_t promptText, double shown, bool warnOnEmpty,
+bool clsModelBase::InputStartingStock(int32_t promptText, double start,
                                       const std::function<void(double)>& setStock) {
+    const mivo::ShownNumber shown(start);
     for (;;) {
         const std::optional<std::string> answer = mivo::Services::InputBox().Ask(
-            ResText(promptText), ResText(kStartTitleText), mivo::NumText(shown));
+            ResText(promptText), ResText(kStartTitleText), shown.Text());
         const std::string text = answer.value_or("");
-        std::optional<double> value = mivo::ParseNumber(text);
+        std::optional<double> value = shown.Read(text);
         // A stock beyond the Single range cannot start a trajectory: it is
         // refused like any other bad entry.
         if (value && std::fabs(*value) > std::numeric_limits<float>::max()) value.reset();
         if (!value) {
-            // An empty answer is also the Cancel button.
-            if (!text.empty() || warnOnEmpty)
+            // An empty answer is also the Cancel button, which ends the fit
+            // without a word.
+            if (!text.empty())
                 mivo::Services::MessageBox().Show(ResText(kInvalidValueText), mivo::vbExclamation,
                                                   mivo::kProgramTitle, "", 0);
             return false;

@@ -273,9 +273,12 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
                              : kind == BootKind::Log        ? "_CalcLnBootStraps"
                                                             : "_CalcGammaBootStraps";
     try {
+        // The bar runs to whichever end comes first, all the replicates made
+        // or every attempt the run may make spent, in steps of one refit
+        // tried: it moves, and its clock runs, while refits fail.
         std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
         progress->Value(0);
-        progress->Max(mivo::CInt(NumBootStraps_));
+        progress->Max(mivo::CInt(kAttemptsPerReplicate * NumBootStraps_));
         progress->Caption(ResText(kCalcBootstrapsText));
         if (kind == BootKind::LeastSquares && BootstrapRegressors() > 0) {
             FillRegressionColumns();
@@ -328,7 +331,7 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
             }
             if (progress->CancelPressed())
                 mivo::Raise(ERR_USER_CANCELLED, Title(proc), "User Cancelled.");
-            progress->Value(mivo::CInt(b));
+            progress->Value(mivo::CInt(std::max(kAttemptsPerReplicate * b, attempts)));
         }
         progress.reset();
         AfterBootstrapReplicates(failures);
@@ -572,6 +575,23 @@ void clsModelBase::CalcGammaCatchMatrix() {
         std::vector<uint8_t> toggled(static_cast<size_t>(n) + 1, 0);
         for (int16_t t = 1; t <= n; ++t) toggled[static_cast<size_t>(t)] = d.ToggledIn(t);
 
+        // The root of GammaCatchFunc in [lo, hi]. A walk that found no sign
+        // change leaves none: said in the user's terms, with the period
+        // whose catch distribution it was.
+        auto quantile = [&](clsSolver& solver, float lo, float hi) {
+            try {
+                return solver.root(*this, lo, hi);
+            } catch (...) {
+                if (mivo::CurrentError().Number() != mivo::rt::InvalidUseOfNull) throw;
+                mivo::Raise(ERR_BAD_DATA, Title(proc),
+                            "no pseudo catch could be drawn for period " +
+                                d.PeriodLabel(Gam().Row) +
+                                ": the gamma distribution fitted to its catch gives none at the "
+                                "probability of another period's residual, which happens where "
+                                "the fit lies far from a catch, so the fit cannot be "
+                                "bootstrapped under the gamma error model");
+            }
+        };
         std::unique_ptr<mivo::IProgress> progress = mivo::Services::NewProgress();
         progress->Caption(ResText(kGammaMatrixText));
         progress->Value(0);
@@ -592,7 +612,7 @@ void clsModelBase::CalcGammaCatchMatrix() {
                                             mivo::CheckedDiv(Per().XVec(Gam().Row), Gam().Rate()));
                     solver.BracketRoot(*this, start, kBracketStep, UnknownDirection);
                     const float lo = solver.LowerBound(), hi = solver.UpperBound();
-                    Gam().CatchMatrix(Gam().Col, Gam().Row) = solver.root(*this, lo, hi);
+                    Gam().CatchMatrix(Gam().Col, Gam().Row) = quantile(solver, lo, hi);
                 }
             }
             if (progress->CancelPressed())

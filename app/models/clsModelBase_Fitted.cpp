@@ -118,6 +118,15 @@ void clsModelBase::LogFittedValues(double q, mivo::Array1<std::optional<double>>
     const double lnq = mivo::CheckedLog(q);
     for (int32_t t = 1; t <= na; ++t) {
         if (!d.Included(t)) continue;
+        if (!HasResidual(t)) {
+            Per().FittedVec(t) = mivo::CheckedSingle(lnq + LnExpectedCatchBase(t));
+            Per().ResidVec(t) = 0.0f;
+            if (labels) {
+                Reg().Y(t) = std::nullopt;
+                (*labels)(t) = d.MinTimeP() + t - 1;
+            }
+            continue;
+        }
         const double lnC = mivo::CheckedLog(Per().CatchVector(t));
         Per().FittedVec(t) = mivo::CheckedSingle(lnq + LnExpectedCatchBase(t));
         Per().ResidVec(t) = mivo::CheckedSingle(lnC - Per().FittedVec(t));
@@ -126,6 +135,13 @@ void clsModelBase::LogFittedValues(double q, mivo::Array1<std::optional<double>>
             (*labels)(t) = d.MinTimeP() + t - 1;
         }
     }
+}
+
+bool clsModelBase::HasResidual(int32_t t) const {
+    // A catch of 0 or below has no logarithm; only a period toggled out of
+    // the fit can hold one under the log model, and it is left out of the
+    // residuals.
+    return !errorModel_.Log() || objDataSet->ToggledIn(t) || Per().CatchVector(t) > 0.0f;
 }
 
 void clsModelBase::GammaResiduals(bool midStockForToggledOut,

@@ -98,7 +98,7 @@ bool clsModelBase::BuildModelGraphs() {
         int16_t m = 0;
         for (int32_t t = 1; t <= n; ++t) {
             series1(t) = series2(t) = invalid;
-            if (!d.Included(t)) continue;
+            if (!d.Included(t) || !HasResidual(t)) continue;
             const double r = GraphResidual(static_cast<int16_t>(t));
             if (d.ToggledIn(t)) {
                 series1(t) = r;

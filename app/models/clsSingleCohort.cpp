@@ -165,8 +165,7 @@ void clsSingleCohort::FillRegressionColumns() {
 
 bool clsSingleCohort::InputStartingEsts() {
     try {
-        if (!InputStartingStock(kN1PromptText, InitEsts.N1, false,
-                                [&](double N1) { WorkEsts.N1 = N1; }))
+        if (!InputStartingStock(kN1PromptText, InitEsts.N1, [&](double N1) { WorkEsts.N1 = N1; }))
             return false;
         InitEsts = WorkEsts;
         return true;

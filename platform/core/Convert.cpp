@@ -195,6 +195,17 @@ std::string SingleText(float x) {
     return s;
 }
 
+ShownNumber::ShownNumber(double value)
+    : value_(value),
+      text_(std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()
+                ? SingleText(static_cast<float>(value))
+                : NumText(value)) {}
+
+std::optional<double> ShownNumber::Read(const std::string& typed) const {
+    if (typed == text_) return value_;
+    return ParseNumber(typed);
+}
+
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && s[b] == ' ') ++b;

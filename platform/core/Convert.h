@@ -47,6 +47,21 @@ inline constexpr int kSingleDigits = 7;
 // kSingleDigits significant digits, shortest form, exponent as "E+07"/"E-05".
 std::string SingleText(float x);
 
+// A computed value put in a box for the user to accept or change: shown at
+// a Single's digits, and read back exact while its text is left as shown,
+// so that accepting it changes nothing.
+class ShownNumber {
+  public:
+    explicit ShownNumber(double value);
+    const std::string& Text() const { return text_; }
+    // The exact value for the shown text, else the typed number.
+    std::optional<double> Read(const std::string& typed) const;
+
+  private:
+    double value_;
+    std::string text_;
+};
+
 // Text helpers used widely.
 std::string Trim(std::string_view s);
 std::string RTrim(std::string_view s);

@@ -85,6 +85,7 @@ struct ReportRow {
 };
 struct ParamReport {
     std::string methName, fitOpName, rSqr;
+    std::string rSqrNote;  // below R squared; empty for none
     std::vector<ReportRow> inputRows, modelRows, ciRows;
     bool showCIs = false;
     std::string ciRange;

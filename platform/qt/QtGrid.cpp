@@ -689,14 +689,20 @@ void QtGrid::Mouse(QEvent::Type type, QMouseEvent* e, QPoint gridPos, int32_t ro
     const int16_t shift = ShiftMask(e->modifiers());
     const auto x = static_cast<float>(PixelsToTwips(gridPos.x()));
     const auto y = static_cast<float>(PixelsToTwips(gridPos.y()));
-    const bool scrollingCell =
-        row >= fixedRows_ && col >= fixedCols_ && row < Rows() && col < Cols();
+    const bool scrollingRow = row >= fixedRows_ && row < Rows() && Cols() > fixedCols_;
+    const bool scrollingCell = scrollingRow && col >= fixedCols_ && col < Cols();
+    // A row's label (a fixed cell beside it) stands for the whole row.
+    const bool rowLabel = scrollingRow && col >= 0 && col < fixedCols_;
     switch (type) {
         case QEvent::MouseButtonPress:
-            if (e->button() == Qt::LeftButton && scrollingCell) {
-                if (!(shift & 1)) SetCurrent(row, col);
+            if (e->button() == Qt::LeftButton && (scrollingCell || rowLabel)) {
+                draggingRows_ = rowLabel;
+                if (!(shift & 1))
+                    SetCurrent(row, rowLabel ? fixedCols_ : col);
+                else if (rowLabel)
+                    SetCurrent(row_, fixedCols_);
                 rowSel_ = row;
-                colSel_ = col;
+                colSel_ = rowLabel ? Cols() - 1 : col;
                 ShowSelection();
                 dragging_ = true;
             }
@@ -706,7 +712,11 @@ void QtGrid::Mouse(QEvent::Type type, QMouseEvent* e, QPoint gridPos, int32_t ro
             setFocus(Qt::MouseFocusReason);
             break;
         case QEvent::MouseMove:
-            if (dragging_ && scrollingCell && (row != rowSel_ || col != colSel_)) {
+            if (dragging_ && draggingRows_ && scrollingRow && row != rowSel_) {
+                rowSel_ = row;
+                ShowSelection();
+            } else if (dragging_ && !draggingRows_ && scrollingCell &&
+                       (row != rowSel_ || col != colSel_)) {
                 rowSel_ = row;
                 colSel_ = col;
                 ShowSelection();

@@ -218,6 +218,7 @@ class QtGrid : public QTableWidget {
     int16_t fillStyle_ = FillSingle;
     bool redraw_ = true;
     bool dragging_ = false;
+    bool draggingRows_ = false;  // the drag began on a row's label
     int defaultRowPx_ = 0;
     int defaultColPx_ = 0;
     std::vector<int> rowPx_, colPx_;

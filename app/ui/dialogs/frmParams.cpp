@@ -51,6 +51,11 @@ frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
     help->setObjectName(QStringLiteral("cmdHelp"));
     help->setAutoDefault(false);
     head->addWidget(help, 0, 2);
+    rSqrNote_ = new QLabel(this);
+    rSqrNote_->setObjectName(QStringLiteral("lblR2Note"));
+    rSqrNote_->setWordWrap(true);
+    rSqrNote_->hide();
+    head->addWidget(rSqrNote_, 3, 0, 1, 3);
     connect(help, &QPushButton::clicked, this,
             [] { mivo::Services::Help().ShowHelp(gHelpFile, kHelpContext); });
     layout->addLayout(head);
@@ -138,6 +143,8 @@ void frmParams::Reset(const mivo::ParamReport& r) {
     methName_->setText(Q(r.methName));
     fitOpName_->setText(Q(r.fitOpName));
     rSqr_->setText(Q(r.rSqr));
+    rSqrNote_->setText(Q(r.rSqrNote));
+    rSqrNote_->setVisible(!r.rSqrNote.empty());
     Fill(sections_[0], r.inputRows);
     Fill(sections_[1], r.modelRows);
     ciRange_->setText(Q(r.ciRange));
@@ -155,6 +162,10 @@ QString frmParams::ValueOf(int section, const QString& name) const {
 
 QString frmParams::RSquaredText() const {
     return rSqr_->text();
+}
+
+QString frmParams::RSquaredNote() const {
+    return rSqrNote_->isHidden() ? QString() : rSqrNote_->text();
 }
 
 void frmParams::keyPressEvent(QKeyEvent* e) {

@@ -25,6 +25,8 @@ class frmParams : public QWidget {
     // rows are section 1); empty when no visible row has that name.
     QString ValueOf(int section, const QString& name) const;
     QString RSquaredText() const;
+    // The remark below R squared; empty when none is shown.
+    QString RSquaredNote() const;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -40,6 +42,7 @@ class frmParams : public QWidget {
     QLabel* methName_ = nullptr;
     QLabel* fitOpName_ = nullptr;
     QLabel* rSqr_ = nullptr;
+    QLabel* rSqrNote_ = nullptr;
     QLabel* ciRange_ = nullptr;
     QLabel* ciNote_ = nullptr;
     Section sections_[3];

@@ -138,6 +138,7 @@ PastePlan PlanPaste(std::string_view text) {
         plan.single = true;
         plan.value = std::string(text.substr(0, text.find_first_of("\r\n")));
         plan.refused = !Acceptable(plan.value, plan);
+        plan.stop = {0, 0, plan.value};
         return plan;
     }
     int32_t dRow = 0, dCol = 0;
@@ -148,6 +149,7 @@ PastePlan PlanPaste(std::string_view text) {
         std::string v(text.substr(i, stop - i));
         if (!Acceptable(v, plan)) {
             plan.refused = true;
+            plan.stop = {dRow, dCol, std::move(v)};
             return plan;
         }
         plan.cells.push_back({dRow, dCol, std::move(v)});

@@ -61,5 +61,7 @@ struct PastePlan {
     bool refused = false;
     // That value, when it was a number too large for a cell.
     std::string tooLarge;
+    // Where the paste stopped and the value it met there, when refused.
+    PasteCell stop;
 };
 PastePlan PlanPaste(std::string_view text);

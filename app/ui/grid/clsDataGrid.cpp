@@ -9,6 +9,7 @@
 #include "NumberFormatForm.h"
 #include "SystemServices.h"
 #include "UserBoxes.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -148,10 +149,14 @@ void clsDataGrid::GridMouseDown(int16_t button) {
     }
     IGridControl& grid = owner.FlexGrid();
     const int32_t row = grid.Row(), col = grid.Col();
+    const int32_t rowSel = grid.RowSel(), colSel = grid.ColSel();
     if (!owner.txtBox().Visible()) return;
     if (Commit()) {
+        // The press's cell and selection (a whole row, from its label) stand.
         grid.Row(row);
         grid.Col(col);
+        grid.RowSel(rowSel);
+        grid.ColSel(colSel);
     } else {
         keepOpen_ = true;
         refusedPress_ = true;
@@ -222,6 +227,30 @@ void clsDataGrid::CopyOrCut(bool cut) {
     }
 }
 
+std::string clsDataGrid::CellName(int32_t row, int32_t col) const {
+    IGridControl& grid = Owner().FlexGrid();
+    const std::string heading =
+        grid.FixedRows() > 0 ? mivo::Trim(grid.TextMatrix(grid.FixedRows() - 1, col)) : "";
+    const std::string label = grid.FixedCols() > 0 ? mivo::Trim(grid.TextMatrix(row, 0)) : "";
+    if (heading.empty() || label.empty())
+        return "row " + std::to_string(row) + ", column " + std::to_string(col);
+    return heading + " of " + label;
+}
+
+std::string clsDataGrid::PasteStopReason(int32_t filled, const std::string& first,
+                                         const std::string& last, const std::string& stopCell,
+                                         const std::string& value) const {
+    std::string text;
+    if (filled == 0)
+        text = "Nothing was pasted";
+    else if (filled == 1)
+        text = "1 cell was pasted (" + first + ")";
+    else
+        text = std::to_string(filled) + " cells were pasted, from " + first + " to " + last;
+    const std::string met = value.empty() ? "an empty value" : "\"" + mivo::Trim(value) + "\"";
+    return text + "; the paste stopped at " + stopCell + ", where it met " + met + ".";
+}
+
 void clsDataGrid::PasteClick() {
     IDataGrid& owner = Owner();
     IEditBox& box = owner.txtBox();
@@ -233,26 +262,40 @@ void clsDataGrid::PasteClick() {
     }
     if (!grid.HasFocus()) return;
     const PastePlan plan = PlanPaste(text);
+    int32_t filled = 0;
+    std::string first, last;
+    auto store = [&](int32_t r, int32_t c, const std::string& value) {
+        Store(r, c, value);
+        if (filled++ == 0) first = CellName(r, c);
+        last = CellName(r, c);
+    };
+    const int32_t row = grid.Row(), col = grid.Col();
     if (plan.single && !plan.refused) {
         const Block b = Selection(true);
         for (int32_t r = b.top; r <= b.bottom; ++r)
             for (int32_t c = b.left; c <= b.right; ++c) Store(r, c, plan.value);
     } else if (!plan.single) {
-        const int32_t row = grid.Row(), col = grid.Col();
         if (grid.IsCell(row, col) && !grid.IsFixedCell(row, col)) {
             // Cells past the grid's edge have nothing behind them: nothing is stored.
             for (const PasteCell& cell : plan.cells) {
                 const int32_t r = row + cell.dRow, c = col + cell.dCol;
-                if (grid.IsCell(r, c)) Store(r, c, cell.value);
+                if (grid.IsCell(r, c)) store(r, c, cell.value);
             }
         }
     }
-    if (plan.refused)
-        mivo::Services::MessageBox().Show(
-            plan.tooLarge.empty()
-                ? ResText(kNonNumericPaste)
-                : "Cannot paste " + plan.tooLarge + ": it is too large a number for a cell.",
-            mivo::vbExclamation, kTitle, {}, 0);
+    if (!plan.refused) return;
+    // The cells before the bad value keep what was pasted into them; the
+    // second line says which they are and where the paste stopped.
+    const int32_t r = row + plan.stop.dRow, c = col + plan.stop.dCol;
+    const std::string stopCell =
+        grid.IsCell(r, c) ? CellName(r, c) : std::string("a cell past the grid's edge");
+    const std::string headline =
+        plan.tooLarge.empty()
+            ? ResText(kNonNumericPaste)
+            : "Cannot paste " + plan.tooLarge + ": it is too large a number for a cell.";
+    mivo::Services::MessageBox().Show(
+        WithReason(headline, PasteStopReason(filled, first, last, stopCell, plan.stop.value)),
+        mivo::vbExclamation, kTitle, {}, 0);
 }
 
 // ---- number formats and fonts ----------------------------------------------------

@@ -71,6 +71,12 @@ class clsDataGrid {
     std::string TakeBlock(bool cut);
     // Offers a value to a cell and shows it as stored.
     void Store(int32_t row, int32_t col, std::string value);
+    // A cell as a message names it: its column's heading and its row's label.
+    std::string CellName(int32_t row, int32_t col) const;
+    // What a refused paste did: the cells it filled (count, first and last
+    // cell) and the cell and value it stopped at.
+    std::string PasteStopReason(int32_t filled, const std::string& first, const std::string& last,
+                                const std::string& stopCell, const std::string& value) const;
 
     IDataGrid* owner_ = nullptr;
     int16_t oldRow_ = 0;

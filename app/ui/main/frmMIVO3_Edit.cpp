@@ -15,6 +15,7 @@
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "frmMIVO3.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -29,6 +30,13 @@ constexpr int32_t kInsertPeriods = 1944;
 constexpr int32_t kPicked = 1884, kUnpicked = 1885;
 constexpr int32_t kDeletingCaption = 55, kDeletingLabel = 54;
 constexpr int32_t kInsertingCaption = 57, kInsertingLabel = 56;
+
+// "Period 5 (1971) will be deleted." or the first and last of several.
+std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
+    if (count == 1) return "Period " + d.PeriodLabel(first) + " will be deleted.";
+    return "The " + std::to_string(count) + " periods from " + d.PeriodLabel(first) + " to " +
+           d.PeriodLabel(first + count - 1) + " will be deleted.";
+}
 
 int16_t Ask(int32_t id, int32_t style) {
     return mivo::Services::MessageBox().Show(ResText(id), style, kTitle, {}, 0);
@@ -122,8 +130,13 @@ void frmMIVO3::InsertDeleteRows(bool fDelete) {
     g.Col(FixedCols());
     g.RowSel(top + count - 1);
     g.ColSel(g.Cols() - 1);
-    if (Ask(fDelete ? kDeletePeriods : kInsertPeriods, mivo::vbYesNoCancel + mivo::vbQuestion) !=
-        mivo::vbYes)
+    // The delete question names what it will delete: the selection is the
+    // only sign of it, and a click can leave it elsewhere than meant.
+    const std::string question =
+        fDelete ? WithReason(ResText(kDeletePeriods), PeriodsToDeleteText(d, plan.start, count))
+                : ResText(kInsertPeriods);
+    if (mivo::Services::MessageBox().Show(question, mivo::vbYesNoCancel + mivo::vbQuestion, kTitle,
+                                          {}, 0) != mivo::vbYes)
         return;
     ApplyRowShift(d, plan);
     SetUpDataGrid();

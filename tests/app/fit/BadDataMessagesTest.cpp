@@ -90,16 +90,14 @@ class BadDataMessagesTest : public mivo::test::LoggedTest {
 };
 
 // A series of identical catches and efforts, but for one period fished
-// ten million times harder: the gamma fit of Pella-Tomlinson takes it, and
-// every refit meets an error, which the criterion's handler used to show
-// once per evaluation. The run ends with one message. The lowest point of
-// Schaefer's and Fox's gamma criterion lies at r near 4 to 5, where the
-// stock's path is chaotic: the fit itself is refused, with one box (Fox's
-// used to show a point 41 units higher, at r 0.54). The same series without that period (every
-// catch 20, every effort 0.5) refits without an error now that the trajectory is stepped in double:
-// at most one message there too.
+// ten million times harder: the gamma fit of Fox takes it, and every refit
+// meets an error, which the criterion's handler used to show once per
+// evaluation. The run ends with one message. Schaefer's gamma fit of it
+// lies at r near 5, where the stock's path is chaotic: the fit itself is
+// refused, with one box. The same series without that period (every catch
+// 20, every effort 0.5) has nothing to fit: refused with one box.
 TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
-    enum class Ends { FitRefused, RefitsFail, RefitsSucceed };
+    enum class Ends { FitRefused, RefitsFail, NothingToFit };
     struct Case {
         const char* name;
         int32_t type;
@@ -107,11 +105,10 @@ TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
         Ends ends;
     };
     const Case cases[] = {
-        {"one period fished hard", mtPellaTomlinson, 5e6f, Ends::RefitsFail},
-        {"one period fished hard", mtFox, 5e6f, Ends::FitRefused},
+        {"one period fished hard", mtFox, 5e6f, Ends::RefitsFail},
         {"one period fished hard", mtSchaefer, 5e6f, Ends::FitRefused},
-        {"all equal", mtFox, 0.5f, Ends::RefitsSucceed},
-        {"all equal", mtSchaefer, 0.5f, Ends::RefitsSucceed},
+        {"all equal", mtFox, 0.5f, Ends::NothingToFit},
+        {"all equal", mtSchaefer, 0.5f, Ends::NothingToFit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type));
@@ -120,17 +117,23 @@ TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
         Series(
             23, [](int32_t) { return 20.0f; }, [hard](int32_t t) { return t == 12 ? hard : 0.5f; });
         Fit(c.type, emGamma);
-        if (c.ends == Ends::FitRefused) {
+        if (c.ends != Ends::RefitsFail) {
             EXPECT_FALSE(meth_->MethDefined());
             ASSERT_EQ(services_.messages.size(), 1u) << Texts();
-            EXPECT_EQ(services_.messages[0].text.rfind("Minimisation Failed.", 0), 0u) << Texts();
-            EXPECT_NE(services_.messages[0].text.find("does not determine"), std::string::npos)
+            const bool refused = c.ends == Ends::FitRefused;
+            EXPECT_EQ(
+                services_.messages[0].text.rfind(
+                    refused ? "Minimisation Failed." : "There is nothing to fit in these data.", 0),
+                0u)
                 << Texts();
+            if (refused)
+                EXPECT_NE(services_.messages[0].text.find("does not determine"), std::string::npos)
+                    << Texts();
             continue;
         }
         ASSERT_TRUE(meth_->MethDefined()) << Texts();
         ASSERT_TRUE(services_.messages.empty()) << Texts();
-        const bool fails = c.ends == Ends::RefitsFail;
+        const bool fails = true;
         gNumBootStraps = 1000;
         for (int32_t threads : {1, 4}) {
             SCOPED_TRACE(threads);
@@ -151,10 +154,10 @@ TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
     clsModelBase::WorkerThreads(0);
 }
 
-// A catch of zero or below has no logarithm: the log fit of every
-// production form is refused before any minimisation with one box that
-// names the period, the catch and what to do; so is a gamma fit of a
-// negative catch. A zero catch under gamma is no refusal.
+// A catch of zero or below has no logarithm, and no gamma density: the log
+// and gamma fits of every production form are refused before any
+// minimisation with one box that names the period, the catch and what to
+// do. Least squares takes such a catch.
 TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNamingIt) {
     struct Case {
         int32_t type, errorModel;
@@ -162,13 +165,14 @@ TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNa
         const char* says;  // "" where the fit is not refused
     };
     const char* const log =
-        "The log error model cannot fit these catches: period 6 (1972) has a Catch Wt of {c}, "
-        "and a catch of zero or below has no logarithm. Choose another error model (least "
-        "squares or gamma) for this fit, or leave the period out of it by clearing its effort.";
+        "The log error model cannot fit these catches.\r\rPeriod 6 (1972) has a Catch Wt of {c}, "
+        "and a catch of zero or below has no logarithm. Choose least squares for this fit, or "
+        "toggle the period out of it (its box in the grid).";
     const char* const gamma =
-        "The gamma error model cannot fit these catches: period 6 (1972) has a Catch Wt of {c}, "
-        "and the gamma distribution has no catches below zero. Choose least squares for this "
-        "fit, or leave the period out of it by clearing its effort.";
+        "The gamma error model cannot fit these catches.\r\rPeriod 6 (1972) has a Catch Wt of "
+        "{c}, and the gamma distribution gives no probability to a catch of zero or below. "
+        "Choose least squares for this fit, or toggle the period out of it (its box in the "
+        "grid).";
     const Case cases[] = {
         {mtSchaefer, emLogTransform, 0.0f, log},
         {mtSchaefer, emLogTransform, -3.0f, log},
@@ -177,8 +181,11 @@ TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNa
         {mtPellaTomlinson, emLogTransform, 0.0f, log},
         {mtPellaTomlinson, emLogTransform, -3.0f, log},
         {mtSchaefer, emGamma, -3.0f, gamma},
-        {mtSchaefer, emGamma, 0.0f, ""},
+        {mtSchaefer, emGamma, 0.0f, gamma},
+        {mtFox, emGamma, 0.0f, gamma},
+        {mtPellaTomlinson, emGamma, 0.0f, gamma},
         {mtSchaefer, emLeastSquares, -3.0f, ""},
+        {mtSchaefer, emLeastSquares, 0.0f, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.errorModel) + " " +
@@ -199,37 +206,65 @@ TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNa
     }
 }
 
-// Fits that fail on bad data: at most one box each, which never says that
-// the minimisation succeeded, and says what went wrong after its headline.
+// Fits that fail on bad data: one box each, which never says that the
+// minimisation succeeded and names the cause in the user's terms after its
+// headline; a fit that goes ahead shows no box.
 TEST_F(BadDataMessagesTest, AFailedFitSaysWhatWentWrongOnceAndNeverThatItSucceeded) {
     struct Case {
+        const char* what;
         int32_t type, errorModel;
-        float c;
-        bool numbers;
+        std::function<void()> data;
     };
-    const Case cases[] = {
-        {mtSchaefer, emLeastSquares, 1e30f, false}, {mtSchaefer, emGamma, 1e30f, false},
-        {mtFox, emLeastSquares, 1e30f, false},      {mtSchaefer, emLeastSquares, 0.0f, false},
-        {mtSchaefer, emLeastSquares, -3.0f, false}, {mtSchaefer, emGamma, 0.0f, false},
-        {mtRecruitIndex, emGamma, 1e30f, true},
+    auto oneCatch = [this](float c, bool numbers = false) {
+        return [=, this] { AlbacoreLike(6, c, numbers); };
     };
+    // The catch of period 6 in one column alone: the total or the fitted.
+    auto oneColumn = [this](int32_t column, float c, bool numbers) {
+        return [=, this] {
+            AlbacoreLike(6, 22.0f, numbers);
+            data_->DB(column, 6, c);
+        };
+    };
+    auto allCatches = [this](float c, bool numbers = false) {
+        return [=, this] {
+            Series(
+                23, [=](int32_t) { return c; },
+                [](int32_t t) { return 0.3f + 0.02f * static_cast<float>(t); }, numbers);
+        };
+    };
+    std::vector<Case> cases;
+    for (int32_t type : {mtFox, mtSchaefer, mtPellaTomlinson, mtRecruitIndex, mtNoRecruitment,
+                         mtConstantRecruitment}) {
+        const bool numbers = type <= mtConstantRecruitment;
+        for (int32_t em : {emLeastSquares, emLogTransform, emGamma}) {
+            cases.push_back({"one catch of 1e30", type, em, oneCatch(1e30f, numbers)});
+            cases.push_back({"every catch 0", type, em, allCatches(0.0f, numbers)});
+            cases.push_back({"every catch 1e-30", type, em, allCatches(1e-30f, numbers)});
+            cases.push_back({"one total catch of 1e30", type, em,
+                             oneColumn(numbers ? Tot_Catch_Nums : Tot_Catch_wt, 1e30f, numbers)});
+            cases.push_back({"one fitted catch of 1e30", type, em,
+                             oneColumn(numbers ? Catch_Nums : Catch_Wt, 1e30f, numbers)});
+            cases.push_back({"one catch of -3", type, em, oneCatch(-3.0f, numbers)});
+        }
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.errorModel) + " " +
-                     std::to_string(c.c));
+        SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(c.type) + ", error model " +
+                     std::to_string(c.errorModel));
         Fresh();
-        AlbacoreLike(6, c.c, c.numbers);
+        c.data();
         Fit(c.type, c.errorModel);
-        ASSERT_LE(services_.messages.size(), 1u) << Texts();
-        if (services_.messages.empty()) {
-            EXPECT_TRUE(meth_->MethDefined());
+        if (meth_->MethDefined()) {
+            EXPECT_TRUE(services_.messages.empty()) << Texts();
             continue;
         }
-        EXPECT_FALSE(meth_->MethDefined());
+        ASSERT_EQ(services_.messages.size(), 1u) << Texts();
         const std::string& text = services_.messages[0].text;
         EXPECT_EQ(text.find("succeeded"), std::string::npos) << text;
+        EXPECT_EQ(text.rfind("Unexpected Error.", 0), std::string::npos) << text;
         // A headline alone says nothing of what went wrong.
-        for (const char* bare : {"Unexpected Error.", "Minimisation Failed.", "Overflow"})
-            EXPECT_NE(text, bare);
+        const size_t reason = text.find('\r');
+        EXPECT_NE(reason, std::string::npos) << text;
+        EXPECT_GT(text.size(), reason + 2) << text;
         EXPECT_EQ(text.find("Invalid procedure call"), std::string::npos) << text;
     }
 }

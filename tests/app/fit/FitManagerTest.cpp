@@ -284,15 +284,18 @@ TEST_F(FitManagerTest, FailedStartingEstimatesFollowTheExcuseRule) {
     struct Case {
         int32_t type, errorModel;
         bool manual;
-        const char* told;  // the message after the excuse; nullptr: none at all
+        // What the one box says after the excuse and its reason ("": nothing,
+        // the reason says what to do); nullptr: no box at all.
+        const char* told;
     };
     const std::vector<Case> cases = {
         {mtRecruitIndex, emLeastSquares, false, "Please try another model."},
-        {mtRecruitIndex, emLogTransform, false, "Please enter starting estimates manually"},
-        {mtRecruitIndex, emGamma, false, "Please enter starting estimates manually"},
+        {mtRecruitIndex, emLogTransform, false, "Please enter starting estimates manually."},
+        {mtRecruitIndex, emGamma, false, "Please enter starting estimates manually."},
         {mtRecruitIndex, emLeastSquares, true, nullptr},
-        {mtSchaefer, emLeastSquares, false, "Please enter starting estimates manually"},
-        {mtFox, emWeightedLeastSquares, false, "Please enter starting estimates manually"},
+        // Nothing caught: no starting value would help.
+        {mtSchaefer, emLeastSquares, false, ""},
+        {mtFox, emWeightedLeastSquares, false, ""},
         // (A log fit of these catches is refused before its starting estimates.)
         {mtPellaTomlinson, emLeastSquares, true, nullptr},
     };
@@ -331,13 +334,16 @@ TEST_F(FitManagerTest, FailedStartingEstimatesFollowTheExcuseRule) {
             EXPECT_EQ(s.startValsRequests.size(), 1u);
             continue;
         }
-        ASSERT_EQ(s.messages.size(), 2u);
-        // The fixed texts first; the reasons follow them.
-        EXPECT_EQ(s.messages[0].text.rfind(gFitOutcomes(ecNoStartingEstimates) + "\r\r", 0), 0u)
-            << s.messages[0].text;
-        EXPECT_EQ(s.messages[1].text.rfind(c.told, 0), 0u) << s.messages[1].text;
-        EXPECT_EQ(s.messages[1].style, 48);
-        const bool asked = std::string(c.told) != "Please try another model.";
+        // One box: the fixed text first, the reason after it, then what follows.
+        ASSERT_EQ(s.messages.size(), 1u);
+        const std::string& text = s.messages[0].text;
+        EXPECT_EQ(text.rfind(gFitOutcomes(ecNoStartingEstimates) + "\r\r", 0), 0u) << text;
+        if (*c.told)
+            EXPECT_NE(text.find(std::string("\r\r") + c.told), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("Please"), std::string::npos) << text;
+        EXPECT_EQ(s.messages[0].style, 48);
+        const bool asked = std::string(c.told).rfind("Please enter", 0) == 0;
         EXPECT_EQ(s.startValsRequests.size(), asked ? 1u : 0u);
     }
 }
@@ -474,13 +480,16 @@ TEST_F(FitManagerTest, AnUnderflowingDepletionStartSaysWhyAndWhatToChange) {
     s.inputParamsAnswers.push_back(p);
     m.FitNewModel(false);
     EXPECT_FALSE(m.MethDefined());
-    ASSERT_EQ(s.messages.size(), 2u);
+    // One box: the outcome, why, then what to fit instead.
+    ASSERT_EQ(s.messages.size(), 1u);
     const std::string& why = s.messages[0].text;
-    EXPECT_EQ(why.rfind(gFitOutcomes(ecPopUnderflow), 0), 0u) << why;
-    EXPECT_NE(why.find("natural mortality of 2 per period"), std::string::npos) << why;
-    const std::string& next = s.messages[1].text;
-    EXPECT_EQ(next.rfind("Please try another model.", 0), 0u) << next;
-    EXPECT_NE(next.find("lower natural mortality"), std::string::npos) << next;
+    EXPECT_EQ(why.rfind(gFitOutcomes(ecPopUnderflow) + "\r\r", 0), 0u) << why;
+    const size_t reason = why.find("natural mortality of 2 per period");
+    const size_t next = why.find("\r\rPlease try another model. ");
+    EXPECT_NE(reason, std::string::npos) << why;
+    EXPECT_NE(next, std::string::npos) << why;
+    EXPECT_LT(reason, next) << why;
+    EXPECT_NE(why.find("lower natural mortality", next), std::string::npos) << why;
 }
 
 namespace {
@@ -540,9 +549,7 @@ TEST(StartFailures, SayWhatInTheDataOrTheInputsToChange) {
          "Every catch in the Tot. Catch Nums column is 0", nullptr},
         {"nothing caught under least squares", mtConstantRecruitment, emLeastSquares, 0.2f, 1.0f,
          WithTotal(cohort, 0.0f), ecNoStartingEstimates,
-         "Every catch in the Tot. Catch Nums column is 0",
-         "No model or error model can estimate a stock from a series in which nothing was "
-         "caught"},
+         "Every catch in the Tot. Catch Nums column is 0", nullptr},
         {"a mortality no stock outlives", mtNoRecruitment, emLogTransform, 20.0f, 1.0f, cohort,
          ecNoStartingEstimates,
          "The stock runs out before the last catch is taken, even when the starting stock is "
@@ -610,15 +617,22 @@ TEST(StartFailures, SayWhatInTheDataOrTheInputsToChange) {
         m.FitNewModel(false);
 
         EXPECT_FALSE(m.MethDefined());
-        ASSERT_GE(s.messages.size(), 2u);
+        // One box, whose end says what follows: another model, the
+        // starting values (which the script cancels, quietly), or, where
+        // nothing was caught, nothing.
+        ASSERT_EQ(s.messages.size(), 1u);
+        const std::string& text = s.messages[0].text;
         const std::string told = gFitOutcomes(c.excuse) + "\r\r" + c.reason;
-        EXPECT_EQ(s.messages[0].text.rfind(told, 0), 0u) << s.messages[0].text;
+        EXPECT_EQ(text.rfind(told, 0), 0u) << text;
         EXPECT_EQ(s.messages[0].title, mivo::kProgramTitle);
-        const std::string& next = s.messages[1].text;
+        const bool nothingCaught = std::string(c.reason).rfind("Every catch", 0) == 0;
+        const bool asksForStarts = text.ends_with("\r\rPlease enter starting estimates manually.");
         if (c.instead)
-            EXPECT_EQ(next.rfind(std::string("Please try another model.\r\r") + c.instead, 0), 0u)
-                << next;
+            EXPECT_NE(text.find(std::string("\r\rPlease try another model. ") + c.instead),
+                      std::string::npos)
+                << text;
         else
-            EXPECT_EQ(next, "Please enter starting estimates manually");
+            EXPECT_EQ(text.find("Please try another model."), std::string::npos) << text;
+        EXPECT_EQ(asksForStarts, !c.instead && !nothingCaught) << text;
     }
 }

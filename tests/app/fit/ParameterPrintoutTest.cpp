@@ -101,26 +101,30 @@ TEST(ParameterPrintout, NoRecruitmentWithoutBootstrapsEndsAfterTheModelLines) {
         throw std::logic_error("no intervals without bootstraps");
     };
 
-    EXPECT_EQ(BuildParameterPrintout(s), Lines({
-                                             {"/data/lobster.mv3", true},
-                                             {"", true},  // no description
-                                             {"", false},
-                                             {"", false},
-                                             {"Model\tNO RECRUITMENT        ", false},
-                                             {"Fit\tLSQ Fit   ", false},
-                                             {"R Sqr\t-0.1", false},
-                                             {"", false},
-                                             {"", false},
-                                             {"Input Parameters", true},
-                                             {"Init. Proportion\t0.75", false},
-                                             {"Nat. Mortality\t0.2", false},
-                                             {"", false},
-                                             {"Model Parameters", true},
-                                             {"N1\t125000.25", false},
-                                             {"q\t0.0025", false},
-                                             {"Final Population\t4321.5", false},
-                                             {"", false},
-                                         }));
+    EXPECT_EQ(
+        BuildParameterPrintout(s),
+        Lines({
+            {"/data/lobster.mv3", true},
+            {"", true},  // no description
+            {"", false},
+            {"", false},
+            {"Model\tNO RECRUITMENT        ", false},
+            {"Fit\tLSQ Fit   ", false},
+            {"R Sqr\t-0.1", false},
+            {"R squared is below 0: the model describes the catches worse than their mean does.",
+             false},
+            {"", false},
+            {"", false},
+            {"Input Parameters", true},
+            {"Init. Proportion\t0.75", false},
+            {"Nat. Mortality\t0.2", false},
+            {"", false},
+            {"Model Parameters", true},
+            {"N1\t125000.25", false},
+            {"q\t0.0025", false},
+            {"Final Population\t4321.5", false},
+            {"", false},
+        }));
 }
 
 TEST(ParameterPrintout, ALimitOnARejectedRefitIsPrintedAsNotDeterminedWithTheCount) {

@@ -558,7 +558,7 @@ TEST_F(BootStrapTest, ProgressWindowsShowEachLoop) {
     EXPECT_TRUE(has("Caption Computing Gamma Catch Matrix..."));
     EXPECT_TRUE(has("Max 20"));
     EXPECT_TRUE(has("Caption Calculating Bootstraps..."));
-    EXPECT_TRUE(has("Max 4"));
+    EXPECT_TRUE(has("Max 40"));  // the refits a run of 4 may try
     EXPECT_TRUE(has("Caption Sorting Bootstraps..."));
     EXPECT_TRUE(has("Max 2"));
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("New")), 3);

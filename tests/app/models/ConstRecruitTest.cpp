@@ -318,7 +318,8 @@ TEST_F(ConstRecruitTest, StartingValueBox) {
     auto m = Bound(2, 0.0f);
     ASSERT_TRUE(m->CalcInitEstimates());
     const auto start = m->InitEstimates();
-    const std::string shownDefault = mivo::NumText(start.K);
+    // Shown at the digits a Single keeps.
+    const std::string shownDefault = mivo::SingleText(static_cast<float>(start.K));
 
     // 500 crashes (900 is caught with M = 0), so the box comes back; 2500 is taken.
     services_.inputAnswers = {std::string("500"), std::string("2500")};
@@ -335,16 +336,20 @@ TEST_F(ConstRecruitTest, StartingValueBox) {
               "This value has caused a population underflow, please try again");
     EXPECT_EQ(services_.messages[0].style, 48);
 
-    // Cancel, an empty answer and a non-number all say so and change nothing.
-    for (const std::optional<std::string>& answer :
-         {std::optional<std::string>(), std::optional<std::string>(""),
-          std::optional<std::string>("abc")}) {
+    // Cancel and an empty answer end quietly, a non-number says so; none
+    // changes anything.
+    const struct {
+        std::optional<std::string> answer;
+        bool told;
+    } answers[] = {{std::nullopt, false}, {"", false}, {"abc", true}};
+    for (const auto& a : answers) {
         const auto before = m->InitEstimates();
         services_.messages.clear();
-        services_.inputAnswers = {answer};
+        services_.inputAnswers = {a.answer};
         EXPECT_FALSE(m->InputStartingEsts());
         EXPECT_EQ(m->InitEstimates(), before);
-        ASSERT_EQ(services_.messages.size(), 1u);
+        ASSERT_EQ(services_.messages.size(), a.told ? 1u : 0u);
+        if (!a.told) continue;
         EXPECT_EQ(services_.messages[0].text, "Invalid Value Entered!");
         EXPECT_EQ(services_.messages[0].title, "MIVO 3.0");
     }

@@ -266,7 +266,7 @@ TEST_F(SingleCohortTest, StartingValueBoxAcceptsOnlyASurvivingStock) {
     auto m = BoundModel(data_, 2, 0.0f);
     ASSERT_TRUE(m->CalcInitEstimates());
     const double start = m->InitEstimates().N1;
-    const std::string shownDefault = mivo::NumText(start);
+    const std::string shownDefault = mivo::SingleText(static_cast<float>(start));
 
     // 500 crashes (900 is caught), so the box comes back; 2500 is taken.
     services_.inputAnswers = {std::string("500"), std::string("2500")};

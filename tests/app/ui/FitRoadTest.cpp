@@ -48,6 +48,7 @@
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
 #include "clsModelBase.h"
+#include "clsProduction.h"
 #include "frmAbout.h"
 #include "frmContourRange.h"
 #include "frmInputParams.h"
@@ -148,6 +149,7 @@ class FitRoad : public MainWindowTest {
                       FormatNumber(r.value, ""))
                 << r.name;
         EXPECT_EQ(report->RSquaredText().toStdString(), FormatNumber(m.RSqr(), "##0.000"));
+        EXPECT_TRUE(report->RSquaredNote().isEmpty()) << "no remark on a fit better than the mean";
         EXPECT_GT(m.K(), 100.0f);
         EXPECT_EQ(w.StatusPanel(), "Ready...");
     }
@@ -637,8 +639,8 @@ namespace {
 
 // Starting estimates that give up say why after their fixed text: here an
 // initial proportion of 0 typed in the input parameters leaves the biomass
-// nothing to take the first catch from. The fit then asks for starting
-// values; Cancel ends it.
+// nothing to take the first catch from. The same box asks for starting
+// values; Cancel ends the fit without a word.
 TEST_F(FitRoad, StartingEstimatesThatGiveUpSayWhatToChange) {
     frmMIVO3& w = OpenAlbacore();
     bool askedForStarts = false;
@@ -656,13 +658,15 @@ TEST_F(FitRoad, StartingEstimatesThatGiveUpSayWhatToChange) {
     w.Action("mnuNewModel")->trigger();
     EXPECT_TRUE(askedForStarts);
     EXPECT_FALSE(w.objMeth().MethDefined());
-    ASSERT_EQ(services.messages.size(), 2u) << services.messages.back().text;
+    // One box before the starting values, none after their Cancel. Before,
+    // the reason and "Please enter starting estimates manually" came in two.
+    ASSERT_EQ(services.messages.size(), 1u) << services.messages.back().text;
     EXPECT_EQ(services.messages[0].text,
               "Unable to get starting estimates\r\rWith an initial proportion of 0 the biomass "
               "starts at nothing, so the first catch can never be taken, whatever the carrying "
               "capacity K. Enter an initial proportion above 0 (the share of the unexploited "
-              "stock present at the start of the data) and fit again.");
-    EXPECT_EQ(services.messages[1].text, "Please enter starting estimates manually");
+              "stock present at the start of the data) and fit again.\r\rPlease enter starting "
+              "estimates manually.");
     for (const auto& m : services.messages) EXPECT_EQ(m.title, mivo::kProgramTitle);
     EXPECT_EQ(w.StatusPanel(), "Ready...");
     EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
@@ -1120,9 +1124,10 @@ Step InputParamsUnder(int32_t errorModel) {
 }
 
 // Bad data from the menus: a set whose every catch and effort are equal
-// fits Fox under gamma exactly, and Generate Conf. Ints then ends with one
-// box (every refit fails); a log fit of a series with a zero catch is
-// refused with one box that names the period and the catch.
+// but for one period fits Fox under gamma exactly, and Generate Conf. Ints
+// then ends with one box that says why no pseudo catches could be drawn; a
+// log fit of a series with a zero catch is refused with one box that names
+// the period and the catch.
 TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     frmMIVO3& w = Window();
     mivo::ServiceTable t = mivo::Services::Current();
@@ -1157,7 +1162,13 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     w.Action("mnuGenerateConfInts")->trigger();
     EXPECT_FALSE(w.objMeth().IsBSDone());
     ASSERT_EQ(services.messages.size(), 1u) << (Shown().empty() ? "" : Shown().back());
-    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped", 0), 0u) << Shown()[0];
+    // It says why. Before, "The bootstrap was stopped by an error." alone.
+    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped by an error: no pseudo catch could be "
+                               "drawn for period 1 (1967): the gamma distribution fitted to its "
+                               "catch gives none",
+                               0),
+              0u)
+        << Shown()[0];
     EXPECT_EQ(w.StatusPanel(), "Ready...");
 
     // Schaefer's gamma fit of the same set lies at r near 5, where the
@@ -1181,10 +1192,9 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
     EXPECT_FALSE(w.objMeth().MethDefined());
     ASSERT_EQ(services.messages.size(), 1u) << (Shown().empty() ? "" : Shown().back());
     EXPECT_EQ(Shown()[0],
-              "The log error model cannot fit these catches: period 3 (1992) has a Catch Wt of 0, "
-              "and a catch of zero or below has no logarithm. Choose another error model (least "
-              "squares or gamma) for this fit, or leave the period out of it by clearing its "
-              "effort.");
+              "The log error model cannot fit these catches.Period 3 (1992) has a Catch Wt of 0, "
+              "and a catch of zero or below has no logarithm. Choose least squares for this fit, "
+              "or toggle the period out of it (its box in the grid).");
     EXPECT_TRUE(w.Action("mnuNewModel")->isEnabled());
 }
 
@@ -1224,6 +1234,308 @@ TEST_F(FitRoad, TheIntervalsOfACatchAndIndexSetHoldTheFit) {
         EXPECT_GT(at, 0.25) << r.name << " interval " << *lo << " - " << *hi << ", fit " << r.fit;
         EXPECT_LT(at, 0.75) << r.name << " interval " << *lo << " - " << *hi << ", fit " << r.fit;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The albacore series as a catch-and-index set from 1967 (the index kept as
+// the catch of one unit of effort), changed by `change`, opened in the
+// window.
+class BadDataRoad : public FitRoad {
+  protected:
+    // numbers: the catches in numbers, for the depletion models.
+    frmMIVO3& OpenAlbacoreAs(const std::string& name,
+                             const std::function<void(clsMIVOData&)>& change = {},
+                             bool numbers = false) {
+        const int32_t total = numbers ? Tot_Catch_Nums : Tot_Catch_wt;
+        const int32_t fitted = numbers ? Catch_Nums : Catch_Wt;
+        const auto rows = TextFileRows(fs::path(MIVO_EXAMPLES_DIR) / "albacore.txt");
+        const auto n = static_cast<int32_t>(rows.size());
+        const fs::path file = tmp / (name + ".mv3");
+        WriteDataSet(file, name, [&](clsMIVOData& d) {
+            d.MinTimeP(1967);
+            d.MaxTimeP(1967 + n - 1);
+            d.TimeInts(n);
+            if (numbers) d.EraseColumn(Catch_Wt);
+            d.AddColumn(total);
+            d.AddColumn(fitted);
+            for (int32_t t = 1; t <= n; ++t) {
+                const auto& r = rows[static_cast<size_t>(t - 1)];
+                d.DB(total, t, static_cast<float>(r[1]));
+                d.DB(fitted, t, static_cast<float>(r[2]));
+                d.DB(Effort_, t, 1.0f);
+                d.Included(t, true);
+                d.ToggledIn(t, true);
+            }
+            if (change) change(d);
+            d.DoColumnConversions();
+        });
+        frmMIVO3& w = Window();
+        if (!previous_) {
+            mivo::ServiceTable t = mivo::Services::Current();
+            fit_.AddTo(t);
+            previous_ = mivo::Services::Install(t);
+        }
+        // The set before, fitted or not, is dropped unsaved.
+        if (w.FileOpen()) services.messageAnswers.push_back(mivo::vbNo);
+        Open(file);
+        EXPECT_TRUE(w.FileOpen());
+        services.messages.clear();
+        return w;
+    }
+
+    // Fit > New Fit of the model under the error model; the boxes it showed.
+    std::vector<std::string> FitUnder(frmMIVO3& w, int32_t type, int32_t errorModel) {
+        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+        const size_t before = services.messages.size();
+        Drive({PickModel(type), InputParamsUnder(errorModel)});
+        w.Action("mnuNewModel")->trigger();
+        std::vector<std::string> shown;
+        for (size_t i = before; i < services.messages.size(); ++i)
+            if (services.messages[i].text != "Clear Current Fit")  // the question before
+                shown.push_back(services.messages[i].text);
+        return shown;
+    }
+};
+
+constexpr int32_t k1975 = 9;  // the period of 1975 in the albacore series
+
+// A catch of 0 has no gamma density, as a negative one has none: the gamma
+// fit is refused with one box naming the period, its year and its catch,
+// as the log fit is, and both advise only what works. Before, the gamma fit
+// went ahead and ended at a chaotic stock (r near 3) whose expected catch
+// of 1975 was near 0.
+TEST_F(BadDataRoad, AZeroCatchIsRefusedOnceUnderLogAndGammaNamingItsPeriod) {
+    const struct {
+        int32_t errorModel;
+        const char* text;
+    } cases[] = {
+        {emGamma,
+         "The gamma error model cannot fit these catches.\r\rPeriod 9 (1975) has a Catch Wt of "
+         "0, and the gamma distribution gives no probability to a catch of zero or below. Choose "
+         "least squares for this fit, or toggle the period out of it (its box in the grid)."},
+        {emLogTransform,
+         "The log error model cannot fit these catches.\r\rPeriod 9 (1975) has a Catch Wt of 0, "
+         "and a catch of zero or below has no logarithm. Choose least squares for this fit, or "
+         "toggle the period out of it (its box in the grid)."},
+    };
+    frmMIVO3& w = OpenAlbacoreAs("zero", [](clsMIVOData& d) { d.DB(Catch_Wt, k1975, 0.0f); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.errorModel);
+        for (int32_t type : {mtFox, mtSchaefer}) {
+            EXPECT_EQ(FitUnder(w, type, c.errorModel), std::vector<std::string>{c.text});
+            EXPECT_FALSE(w.objMeth().MethDefined());
+        }
+    }
+    // Least squares, which the boxes advise, fits it.
+    EXPECT_TRUE(FitUnder(w, mtSchaefer, emLeastSquares).empty());
+    EXPECT_TRUE(w.objMeth().MethDefined());
+}
+
+// A period toggled out of the fit is not compared with the model, so its
+// catch cannot refuse the fit: with 1975 toggled out, its catch of 0 fits
+// under log and gamma exactly as its real catch does. Before, the log fit
+// was refused and told the user to leave out the period already left out.
+TEST_F(BadDataRoad, APeriodToggledOutDoesNotRefuseTheFitForItsCatch) {
+    for (int32_t em : {emLogTransform, emGamma}) {
+        SCOPED_TRACE(em);
+        std::vector<std::array<float, 3>> estimates;
+        for (const float c1975 : {41.95f, 0.0f}) {
+            frmMIVO3& w = OpenAlbacoreAs("toggled",
+                                         [c1975](clsMIVOData& d) { d.DB(Catch_Wt, k1975, c1975); });
+            w.chkTogg(k1975)->click();
+            ASSERT_FALSE(w.objData().ToggledIn(k1975));
+            const std::vector<std::string> shown = FitUnder(w, mtSchaefer, em);
+            const clsMethManager& m = w.objMeth();
+            ASSERT_TRUE(m.MethDefined()) << (shown.empty() ? "" : shown.back());
+            EXPECT_TRUE(shown.empty()) << shown.front();
+            estimates.push_back({m.K(), m.R(), m.Q()});
+            // Its graphs are drawn; the period has no log residual to plot.
+            EXPECT_NE(fit_.ParamsWindow(), nullptr);
+        }
+        EXPECT_EQ(estimates[0], estimates[1]);
+    }
+}
+
+// Data with nothing to fit (every catch and every effort the same) are
+// refused with one box under every production model and error model.
+// Before, each "fitted" a two-period cycle at r near 2, with R² of 0, 0.894
+// or 1 for the same exact fit.
+TEST_F(BadDataRoad, DataWithNothingToFitAreRefusedWithOneBox) {
+    frmMIVO3& w = OpenAlbacoreAs("flat", [](clsMIVOData& d) {
+        for (int32_t t = 1; t <= d.TimeInts(); ++t) {
+            d.DB(Tot_Catch_wt, t, 20.0f);
+            d.DB(Catch_Wt, t, 20.0f);
+            d.DB(Effort_, t, 0.5f);
+        }
+    });
+    const std::string told =
+        "There is nothing to fit in these data.\r\rEvery period in the fit has a Catch Wt of 20 "
+        "and an Effort of 0.5: with no change in the catches or the effort, every stock that can "
+        "take the catches describes them equally well, so no estimate can be told from another. "
+        "Check the Catch Wt and Effort columns.";
+    for (int32_t type : {mtFox, mtSchaefer, mtPellaTomlinson})
+        for (int32_t em : {emLeastSquares, emLogTransform, emGamma}) {
+            SCOPED_TRACE(std::to_string(type) + " " + std::to_string(em));
+            EXPECT_EQ(FitUnder(w, type, em), std::vector<std::string>{told});
+            EXPECT_FALSE(w.objMeth().MethDefined());
+        }
+}
+
+// Equal catches under an effort that changes once still fit, but R squared,
+// a share of the catches' variance, is undefined: the report says so in
+// words. Before, it showed a number (0.000 here).
+TEST_F(BadDataRoad, RSquaredOfCatchesThatDoNotVaryIsShownAsUndefined) {
+    frmMIVO3& w = OpenAlbacoreAs("equal", [](clsMIVOData& d) {
+        for (int32_t t = 1; t <= d.TimeInts(); ++t) {
+            d.DB(Tot_Catch_wt, t, 20.0f);
+            d.DB(Catch_Wt, t, 20.0f);
+            d.DB(Effort_, t, t == 12 ? 5e6f : 0.5f);
+        }
+    });
+    const std::vector<std::string> shown = FitUnder(w, mtFox, emGamma);
+    ASSERT_TRUE(w.objMeth().MethDefined()) << (shown.empty() ? "" : shown.back());
+    frmParams* report = fit_.ParamsWindow();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->RSquaredText().toStdString(), "undefined");
+    EXPECT_EQ(report->RSquaredNote().toStdString(),
+              "R squared is undefined: every catch in the fit is the same, so there is no "
+              "variation in the catches for the model to explain.");
+}
+
+// Generate Conf. Ints where every refit fails (here the minimiser may take
+// only 2 steps): the progress window moves with the refits tried, so its
+// bar and clock run until the one message. Before, its value stayed at 0
+// (which also restarted the clock) all the while.
+TEST_F(BadDataRoad, TheBootstrapsProgressMovesWhileEveryRefitFails) {
+    frmMIVO3& w = OpenAlbacoreAs("albacore");
+    FitUnder(w, mtSchaefer, emLogTransform);
+    ASSERT_TRUE(w.objMeth().MethDefined());
+    const MinimiserSettings saved = gSettings;
+    gNumBootStraps = 20;
+    gMaxIts = 2;
+    services.progressLog.clear();
+    w.Action("mnuGenerateConfInts")->trigger();
+    gSettings = saved;
+    EXPECT_FALSE(w.objMeth().IsBSDone());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped after 200 refits", 0), 0u) << Shown()[0];
+    // The values of the window captioned for the refits, from its "New".
+    const auto& log = services.progressLog;
+    const auto caption = std::find(log.begin(), log.end(), "Caption Calculating Bootstraps...");
+    ASSERT_NE(caption, log.end());
+    auto it = caption;
+    while (it != log.begin() && *it != "New") --it;
+    std::vector<int> values;
+    for (++it; it != log.end() && *it != "New"; ++it)
+        if (it->rfind("Value ", 0) == 0) values.push_back(std::stoi(it->substr(6)));
+    ASSERT_GT(values.size(), 2u);
+    EXPECT_EQ(values.front(), 0);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(std::count(values.begin(), values.end(), 0), 1) << "one start of the clock";
+    EXPECT_EQ(values.back(), 200) << "full when the run gives up";
+}
+
+// Every refusal names its cause: a total catch too large for any stock the
+// fit considers, and a starting value outside the range the search allows,
+// with the parameter. Before, each said "Minimisation Failed." alone.
+TEST_F(BadDataRoad, ARefusalNamesTheCatchOrTheParameterThatCausedIt) {
+    frmMIVO3& w = OpenAlbacoreAs("huge", [](clsMIVOData& d) { d.DB(Tot_Catch_wt, k1975, 1e30f); });
+    for (int32_t em : {emLeastSquares, emLogTransform, emGamma})
+        EXPECT_EQ(FitUnder(w, mtSchaefer, em),
+                  std::vector<std::string>{
+                      "A catch is too large to compute with.\r\rPeriod 9 (1975) has a Tot. Catch "
+                      "Wt of 1E+30, and the fit considers no stock larger than 1E+20, so no stock "
+                      "it can describe takes this catch. Check the value and fit again."});
+
+    OpenAlbacoreAs("starts");
+    Drive({PickSchaefer(),
+           [](QWidget* d) {
+               auto* p = qobject_cast<frmInputParams*>(d);
+               ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+               p->Option(emLogTransform)->click();
+               p->findChild<QCheckBox*>(QStringLiteral("chkSetMan"))->setChecked(true);
+               Click(p, "cmdOK");
+           },
+           [](QWidget* d) {
+               auto* s = qobject_cast<frmStartVals*>(d);
+               ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+               s->txtParam(1)->setText("1e25");
+               Click(s, "cmdOK");
+           }});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "Minimisation Failed.\r\nThe search could not start: K started at 1E+25, outside "
+              "the range the model allows (0 to 1E+20). Enter a starting value inside it, or "
+              "check the data for a value far out of line with the others.");
+}
+
+// A fit that describes the catches worse than their mean says so below its
+// R squared (the fits that describe them better say nothing: ExpectReportOf
+// checks). Here the catch
+// rates rise while the catches should deplete the stock, which the constant-
+// recruitment model cannot follow (R² near -2). Before, such an R² stood in
+// the report as an ordinary result.
+TEST_F(BadDataRoad, AFitWorseThanTheMeanSaysSoInItsReport) {
+    frmMIVO3& w = OpenAlbacoreAs(
+        "rising",
+        [](clsMIVOData& d) {
+            for (int32_t t = 1; t <= d.TimeInts(); ++t)
+                d.DB(Catch_Nums, t, 10.0f + 3.0f * static_cast<float>(t));
+        },
+        true);
+    const std::vector<std::string> shown = FitUnder(w, mtConstantRecruitment, emLeastSquares);
+    const clsMethManager& m = w.objMeth();
+    ASSERT_TRUE(m.MethDefined()) << (shown.empty() ? "" : shown.back());
+    frmParams* report = fit_.ParamsWindow();
+    ASSERT_NE(report, nullptr);
+    ASSERT_LT(m.RSqr(), 0.0f);
+    EXPECT_EQ(report->RSquaredText().toStdString(), FormatNumber(m.RSqr(), "##0.000"));
+    EXPECT_EQ(report->RSquaredNote().toStdString(),
+              "R squared is below 0: the model describes the catches worse than their mean "
+              "does.");
+}
+
+// The starting values are shown at the digits the data set keeps, and OK
+// on what is shown starts the fit from the exact values computed: the
+// estimates are those of a start typed with every digit. Before, K showed
+// with a Double's digits (25328.994140625).
+TEST_F(BadDataRoad, StartingValuesShowASinglesDigitsAndKeepTheExactStart) {
+    frmMIVO3& w = OpenAlbacoreAs("starts");
+    std::vector<std::array<float, 3>> estimates;
+    for (const bool typeEveryDigit : {false, true}) {
+        SCOPED_TRACE(typeEveryDigit);
+        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+        double computedK = 0.0, computedR = 0.0;
+        std::string shownK, shownR;
+        Drive({PickSchaefer(), InputParams("chkSetMan"), [&](QWidget* d) {
+                   auto* s = qobject_cast<frmStartVals*>(d);
+                   ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+                   const auto* model = dynamic_cast<const clsProduction*>(w.objMeth().Model());
+                   ASSERT_NE(model, nullptr);
+                   computedK = model->InitEstimates().K;
+                   computedR = model->InitEstimates().r;
+                   shownK = s->txtParam(1)->text().toStdString();
+                   shownR = s->txtParam(2)->text().toStdString();
+                   if (typeEveryDigit) {
+                       s->txtParam(1)->setText(QString::fromStdString(mivo::NumText(computedK)));
+                       s->txtParam(2)->setText(QString::fromStdString(mivo::NumText(computedR)));
+                   }
+                   Click(s, "cmdOK");
+               }});
+        w.Action("mnuNewModel")->trigger();
+        const clsMethManager& m = w.objMeth();
+        ASSERT_TRUE(m.MethDefined()) << (Shown().empty() ? "" : Shown().back());
+        EXPECT_EQ(shownK, mivo::SingleText(static_cast<float>(computedK)));
+        EXPECT_EQ(shownR, mivo::SingleText(static_cast<float>(computedR)));
+        EXPECT_NE(std::stod(shownK), computedK) << "the case shows digits that are dropped";
+        estimates.push_back({m.K(), m.R(), m.Q()});
+    }
+    EXPECT_EQ(estimates[0], estimates[1]);
 }
 
 }  // namespace

@@ -385,34 +385,59 @@ TEST_F(GridEditor, PasteABlockFromTheCurrentCellAndStopAtTheEdge) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// The message's second line names the cells the paste filled and the one
+// it stopped at, by their headings and labels.
 TEST_F(GridEditor, PasteStopsAtABadCellAndKeepsWhatWasPasted) {
-    services.clipboard = "1\tx\r\n3\t4\r\n";
-    ed.PasteClick();
-    EXPECT_EQ(o.calls, (std::vector<std::string>{"Edit 2,1=1"}));
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, "Cannot paste non numeric data");
-    EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
-}
-
-// ---- formats ---------------------------------------------------------------------
-
-TEST_F(GridEditor, PastingANumberTooLargeForACellSaysSo) {
+    o.grid.text[{0, 2}] = "Catch";
+    o.grid.text[{0, 3}] = "Effort";
+    o.grid.text[{1, 0}] = "1990";
+    o.grid.text[{2, 0}] = "1991";
+    const char* const nonNumeric = "Cannot paste non numeric data";
     const struct {
-        const char *clipboard, *value;
-        size_t stored;  // cells stored before the paste stopped
-    } cases[] = {{"1e300\r\n", "1e300", 0}, {"1\t-1e400\r\n", "-1e400", 1}};
+        const char* clipboard;
+        std::vector<std::string> stored;
+        const char* headline;
+        const char* reason;
+    } cases[] = {
+        {"1\tx\r\n3\t4\r\n",
+         {"Edit 2,1=1"},
+         nonNumeric,
+         "1 cell was pasted (Catch of 1990); the paste stopped at Effort of 1990, where it met "
+         "\"x\"."},
+        // A number too large for a cell stops it too, saying so.
+        {"1e300\r\n",
+         {},
+         "Cannot paste 1e300: it is too large a number for a cell.",
+         "Nothing was pasted; the paste stopped at Catch of 1990, where it met \"1e300\"."},
+        {"1\t-1e400\r\n",
+         {"Edit 2,1=1"},
+         "Cannot paste -1e400: it is too large a number for a cell.",
+         "1 cell was pasted (Catch of 1990); the paste stopped at Effort of 1990, where it met "
+         "\"-1e400\"."},
+        {"1\t2\r\n3\t\r\n",
+         {"Edit 2,1=1", "Edit 3,1=2", "Edit 2,2=3"},
+         nonNumeric,
+         "3 cells were pasted, from Catch of 1990 to Catch of 1991; the paste stopped at Effort "
+         "of 1991, where it met an empty value."},
+        {"abc\r\n",
+         {},
+         nonNumeric,
+         "Nothing was pasted; the paste stopped at Catch of 1990, where it met \"abc\"."},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard);
         services.messages.clear();
         o.calls.clear();
         services.clipboard = c.clipboard;
         ed.PasteClick();
-        EXPECT_EQ(o.calls.size(), c.stored);
+        EXPECT_EQ(o.calls, c.stored);
         ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text, std::string("Cannot paste ") + c.value +
-                                                 ": it is too large a number for a cell.");
+        EXPECT_EQ(services.messages[0].text, std::string(c.headline) + "\r\r" + c.reason);
+        EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
     }
 }
+
+// ---- formats ---------------------------------------------------------------------
 
 TEST_F(GridEditor, NumberFormatAppliesToWholeColumns) {
     o.data[{3, 2}] = 1234.5f;

@@ -181,7 +181,7 @@ TEST(Messages, EachFixedTextIsFollowedByItsReason) {
          "regression of the catch rates on the catches taken, give a population below zero: "
          "with a natural mortality of 2 per period the model loses more of the stock between "
          "periods than the catch rates show. Natural mortality is a rate per period of the data "
-         "(per day when the periods are days).\nPlease try another model.\r\rThis model fits "
+         "(per day when the periods are days).\r\rPlease try another model. This model fits "
          "least squares by that regression alone. Fit again (Fit, New Fit) with a lower natural "
          "mortality, or with the Log Transform or Gamma error model, whose minimisation can "
          "start from values you enter."},
@@ -190,8 +190,8 @@ TEST(Messages, EachFixedTextIsFollowedByItsReason) {
          "Unable to get starting estimates\r\rThe Recruit. Index column gives no recruitment: "
          "its values are 0 (or add up to 0 or less), so there are no recruits for the model to "
          "scale its recruitment (Lambda) by. Enter the recruitment index of each period, or fit "
-         "the NO RECRUITMENT model, which needs none.\nPlease enter starting estimates "
-         "manually"},
+         "the NO RECRUITMENT model, which needs none.\r\rPlease enter starting estimates "
+         "manually."},
         {"a save that finds the disk full",
          [] {
              SaveFailureReport report;

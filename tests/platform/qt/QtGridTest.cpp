@@ -372,13 +372,32 @@ TEST_F(GridTest, RightPressesAndFixedCellsDoNotMoveTheCurrentCell) {
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, CellCentre(6, 4));
     QHeaderView* headings = grid->horizontalHeader();
     QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QHeaderView* labels = grid->verticalHeader();
-    QTest::mouseClick(labels->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Col(), 2);
-    ASSERT_EQ(down.count(), 3);
+    ASSERT_EQ(down.count(), 2);
     EXPECT_EQ(down.at(0).at(0).toInt(), 2);
     EXPECT_EQ(down.at(1).at(0).toInt(), 1);
+}
+
+// A row's label stands for the row, as in any grid: a click selects the
+// whole row from its first scrolling cell, shift and a drag extend it by
+// rows.
+TEST_F(GridTest, AClickOnARowsLabelSelectsTheRow) {
+    grid->Row(2);
+    grid->Col(2);
+    QHeaderView* labels = grid->verticalHeader();
+    auto labelOf = [&](int row) {
+        return QPoint(5, labels->sectionViewportPosition(row) + labels->sectionSize(row) / 2);
+    };
+    QTest::mouseClick(labels->viewport(), Qt::LeftButton, Qt::NoModifier, labelOf(4));
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->Col(), grid->FixedCols());
+    EXPECT_EQ(grid->RowSel(), 4);
+    EXPECT_EQ(grid->ColSel(), grid->Cols() - 1);
+    QTest::mouseClick(labels->viewport(), Qt::LeftButton, Qt::ShiftModifier, labelOf(6));
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->RowSel(), 6);
+    EXPECT_EQ(grid->ColSel(), grid->Cols() - 1);
 }
 
 TEST_F(GridTest, DraggingExtendsTheSelection) {

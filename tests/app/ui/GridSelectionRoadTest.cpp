@@ -1,0 +1,123 @@
+// The data grid's selection and paste in the real main window, in edit
+// mode: a click on a period's label selects that period, and Delete Row(s)
+// asks about, and deletes, the periods it names; a paste stopped by a bad
+// value says which cells it filled.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include "Convert.h"
+#include "QtGrid.h"
+#include "UiTestSupport.h"
+#include "clsMIVOData.h"
+#include "frmMIVO3.h"
+#include "modDataStatics.h"
+
+namespace {
+
+using uitest::MainWindowTest;
+namespace fs = std::filesystem;
+
+class GridSelectionRoad : public MainWindowTest {
+  protected:
+    // The five-period set (1990 to 1994, effort 10·t, catch 1000 + t) open
+    // in edit mode.
+    frmMIVO3& OpenInEditMode() {
+        frmMIVO3& w = Window();
+        QApplication::setActiveWindow(&w);
+        const fs::path file = tmp / "five.mv3";
+        WriteDataSet(file, "five periods");
+        Open(file);
+        EXPECT_TRUE(w.FileOpen());
+        w.Action("mnuEditMode")->trigger();
+        EXPECT_TRUE(w.EditMode());
+        return w;
+    }
+    void Trigger(frmMIVO3& w, const char* name) {
+        w.mnuEdit_Click();
+        w.Action(name)->trigger();
+    }
+    // A press of the mouse on the label of grid row `row` (with shift held
+    // to extend the selection).
+    static void ClickLabel(mivo::QtGrid& g, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QHeaderView* pane = g.verticalHeader();
+        const int y = pane->sectionViewportPosition(row) + pane->sectionSize(row) / 2;
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, mods, QPoint(4, y));
+    }
+    static std::vector<float> Catches(const clsMIVOData& d) {
+        std::vector<float> c;
+        for (int32_t t = 1; t <= d.TimeInts(); ++t) c.push_back(d.DB(Catch_Wt, t));
+        return c;
+    }
+};
+
+// Before, a label click selected nothing: the current cell stayed in
+// period 1, and Yes deleted period 1 instead of the period clicked.
+TEST_F(GridSelectionRoad, AClickOnAPeriodsLabelSelectsItAndDeleteNamesAndDeletesIt) {
+    const struct {
+        int first, last;  // grid rows of the labels clicked (the second with shift)
+        const char* named;
+        std::vector<float> left;
+    } cases[] = {
+        {4, 4, "Period 4 (1993) will be deleted.", {1001, 1002, 1003, 1005}},
+        {2, 4, "The 3 periods from 2 (1991) to 4 (1993) will be deleted.", {1001, 1005}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        frmMIVO3& w = OpenInEditMode();
+        mivo::QtGrid& g = w.grdData();
+        g.Row(1);
+        g.Col(2);
+        ClickLabel(g, c.first);
+        if (c.last != c.first) ClickLabel(g, c.last, Qt::ShiftModifier);
+        EXPECT_EQ(std::min(g.Row(), g.RowSel()), c.first);
+        EXPECT_EQ(std::max(g.Row(), g.RowSel()), c.last);
+        EXPECT_EQ(std::min(g.Col(), g.ColSel()), g.FixedCols()) << "the whole period";
+        EXPECT_EQ(std::max(g.Col(), g.ColSel()), g.Cols() - 1);
+
+        services.messages.clear();
+        services.messageAnswers.push_back(mivo::vbYes);
+        Trigger(w, "mnuDeleteRow");
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text,
+                  std::string("Are you sure you wish to delete the selected Time Periods?\r\r") +
+                      c.named);
+        EXPECT_EQ(Catches(w.objData()), c.left);
+        // Out of edit mode, and the changes dropped when the next case opens its set.
+        Trigger(w, "mnuEditMode");
+        EXPECT_FALSE(w.EditMode());
+        services.messageAnswers.push_back(mivo::vbNo);
+    }
+}
+
+// The cells before a bad value keep what was pasted; the message's second
+// line says which they are and where the paste stopped. Before, it said
+// only "Cannot paste non numeric data".
+TEST_F(GridSelectionRoad, APasteStoppedByABadValueSaysWhichCellsItFilled) {
+    frmMIVO3& w = OpenInEditMode();
+    mivo::QtGrid& g = w.grdData();
+    const int effort = g.FixedCols(), catchCol = g.FixedCols() + 1;
+    ASSERT_EQ(g.TextMatrix(0, effort), "Effort");
+    services.clipboard = "7\t70\r\n8\tx\r\n9\t90\r\n";
+    g.Row(2);
+    g.Col(effort);
+    g.SetFocus();
+    Trigger(w, "mnuPaste");
+    const clsMIVOData& d = w.objData();
+    EXPECT_EQ(d.DB(Effort_, 2), 7.0f);
+    EXPECT_EQ(d.DB(Catch_Wt, 2), 70.0f);
+    EXPECT_EQ(d.DB(Effort_, 3), 8.0f);
+    EXPECT_EQ(d.DB(Catch_Wt, 3), 1003.0f) << "the bad value stores nothing";
+    EXPECT_EQ(d.DB(Effort_, 4), 40.0f) << "nothing after it is pasted";
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string heading = mivo::Trim(g.TextMatrix(0, catchCol).toStdString());
+    EXPECT_EQ(services.messages[0].text,
+              "Cannot paste non numeric data\r\r3 cells were pasted, from Effort of 1991 to "
+              "Effort of 1992; the paste stopped at " +
+                  heading + " of 1992, where it met \"x\".");
+}
+
+}  // namespace
