@@ -264,6 +264,10 @@ void ProductionSearch::RunStarts() {
         if (i == 1) firstFrom = simplex;
         // Each start makes one run; only the lowest is carried on to rest.
         const RestPoint run = m_.MinimiseToRest(simplex, gConvergeOn, kStartIts);
+        // Starting values the user typed outside the range the search allows
+        // are refused as such: no other start stands in for them.
+        if (m_.SetStartingEsts_ && run.startOutOfRange)
+            m_.RaiseMinimisationFailed(run.report, proc_);
         if (!(run.atRest || run.stepLimit) || !m_.ValidEvalSeen_) {
             failText_ = run.report;
             Unsettled(run);

@@ -659,8 +659,9 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
         if (!converged && !nm->StepLimitReached()) {
             rest.atRest = false;
             // Which tests it had met before the fault says nothing of it.
-            rest.report =
-                objectiveFault_ ? AsSentence(FailureCause(*objectiveFault_)) : startOutOfRange(run);
+            const std::string outOfRange = objectiveFault_ ? std::string() : startOutOfRange(run);
+            rest.startOutOfRange = !outOfRange.empty();
+            rest.report = objectiveFault_ ? AsSentence(FailureCause(*objectiveFault_)) : outOfRange;
             // Where it had got to, for the runaway check of the callers.
             if (nm->BestSoFarValue() < rest.value) {
                 rest.value = nm->BestSoFarValue();

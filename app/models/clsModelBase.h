@@ -482,6 +482,8 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
         int32_t runs = 0;
         // A single run that stopped on the step limit.
         bool stepLimit = false;
+        // A run that could not start: a start outside its parameter's range.
+        bool startOutOfRange = false;
         // Why it is not at rest, for the failure message.
         std::string report;
     };

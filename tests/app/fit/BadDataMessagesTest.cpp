@@ -89,13 +89,15 @@ class BadDataMessagesTest : public mivo::test::LoggedTest {
     MinimiserSettings saved_;
 };
 
-// A series of identical catches and efforts, but for one period fished
-// ten million times harder: the gamma fit of Fox takes it, and every refit
+// A series of identical catches and efforts, but for one period fished a
+// thousand times harder: the gamma fit of Schaefer takes it, and every refit
 // meets an error, which the criterion's handler used to show once per
-// evaluation. The run ends with one message. Schaefer's gamma fit of it
-// lies at r near 5, where the stock's path is chaotic: the fit itself is
-// refused, with one box. The same series without that period (every catch
-// 20, every effort 0.5) has nothing to fit: refused with one box.
+// evaluation. The run ends with one message. Fished ten million times
+// harder, the lowest point of Schaefer's and Fox's gamma criterion lies at
+// r near 4 to 5, where the stock's path is chaotic: the fit itself is
+// refused, with one box (Fox's used to show a point 41 units higher, at r
+// 0.54, and its refits failed). The same series without that period (every
+// catch 20, every effort 0.5) has nothing to fit: refused with one box.
 TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
     enum class Ends { FitRefused, RefitsFail, NothingToFit };
     struct Case {
@@ -105,8 +107,9 @@ TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
         Ends ends;
     };
     const Case cases[] = {
-        {"one period fished hard", mtFox, 5e6f, Ends::RefitsFail},
-        {"one period fished hard", mtSchaefer, 5e6f, Ends::FitRefused},
+        {"one period fished hard", mtSchaefer, 500.0f, Ends::RefitsFail},
+        {"one period fished harder", mtFox, 5e6f, Ends::FitRefused},
+        {"one period fished harder", mtSchaefer, 5e6f, Ends::FitRefused},
         {"all equal", mtFox, 0.5f, Ends::NothingToFit},
         {"all equal", mtSchaefer, 0.5f, Ends::NothingToFit},
     };

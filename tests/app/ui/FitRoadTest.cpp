@@ -1124,8 +1124,10 @@ Step InputParamsUnder(int32_t errorModel) {
 }
 
 // Bad data from the menus: a set whose every catch and effort are equal
-// but for one period fits Fox under gamma exactly, and Generate Conf. Ints
-// then ends with one box that says why no pseudo catches could be drawn; a
+// but for one period fits Schaefer under gamma exactly, and Generate Conf.
+// Ints then ends with one box that says why no pseudo catches could be
+// drawn; Fox's lowest point for it lies where the stock's path is chaotic,
+// and its fit is refused with the reason; a
 // log fit of a series with a zero catch is refused with one box that names
 // the period and the catch.
 TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
@@ -1140,7 +1142,7 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
         d.TimeInts(23);
         d.AddColumn(Tot_Catch_wt);
         for (int32_t t = 1; t <= 23; ++t) {
-            d.DB(Effort_, t, t == 12 ? 5e6f : 0.5f);
+            d.DB(Effort_, t, t == 12 ? 500.0f : 0.5f);
             d.DB(Catch_Wt, t, 20.0f);
             d.DB(Tot_Catch_wt, t, 20.0f);
             d.Included(t, true);
@@ -1155,7 +1157,7 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
 
     Open(equal);
     ASSERT_TRUE(w.FileOpen());
-    Drive({PickModel(mtFox), InputParamsUnder(emGamma)});
+    Drive({PickSchaefer(), InputParamsUnder(emGamma)});
     w.Action("mnuNewModel")->trigger();
     ASSERT_TRUE(w.objMeth().MethDefined()) << (Shown().empty() ? "" : Shown().back());
     services.messages.clear();
@@ -1171,16 +1173,17 @@ TEST_F(FitRoad, BadDataGetsOneBoxPerCommand) {
         << Shown()[0];
     EXPECT_EQ(w.StatusPanel(), "Ready...");
 
-    // Schaefer's gamma fit of the same set lies at r near 5, where the
-    // stock's path is chaotic: refused, with its reason, in one box.
-    services.messageAnswers.push_back(mivo::vbYes);  // clear the Fox fit
+    // Fox's gamma criterion of the same set is lowest where the stock's path
+    // is chaotic: refused, with its reason, in one box.
+    services.messageAnswers.push_back(mivo::vbYes);  // clear the Schaefer fit
     services.messages.clear();
-    Drive({PickSchaefer(), InputParamsUnder(emGamma)});
+    Drive({PickModel(mtFox), InputParamsUnder(emGamma)});
     w.Action("mnuNewModel")->trigger();
     EXPECT_FALSE(w.objMeth().MethDefined());
     ASSERT_EQ(services.messages.size(), 2u) << (Shown().empty() ? "" : Shown().back());
     EXPECT_EQ(Shown()[1].rfind("Minimisation Failed.", 0), 0u) << Shown()[1];
-    EXPECT_NE(Shown()[1].find("does not determine K and r"), std::string::npos) << Shown()[1];
+    EXPECT_NE(Shown()[1].find("does not determine the fitted stock"), std::string::npos)
+        << Shown()[1];
     EXPECT_EQ(w.StatusPanel(), "Ready...");
 
     services.messageAnswers.push_back(mivo::vbNo);  // keep no changes to the first set
@@ -1392,7 +1395,7 @@ TEST_F(BadDataRoad, RSquaredOfCatchesThatDoNotVaryIsShownAsUndefined) {
         for (int32_t t = 1; t <= d.TimeInts(); ++t) {
             d.DB(Tot_Catch_wt, t, 20.0f);
             d.DB(Catch_Wt, t, 20.0f);
-            d.DB(Effort_, t, t == 12 ? 5e6f : 0.5f);
+            d.DB(Effort_, t, t == 12 ? 2.0f : 0.5f);
         }
     });
     const std::vector<std::string> shown = FitUnder(w, mtFox, emGamma);
