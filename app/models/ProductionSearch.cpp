@@ -58,7 +58,7 @@ constexpr double kFarStep = 0.6;
 constexpr double kLeastKShare = 0.01;
 constexpr int32_t kKDoublings = 99;
 constexpr double kAlongSpan = 6.9;  // ln 10^3
-constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-4, 60, kPenaltyInfeasible};
+constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-3, 60, kPenaltyInfeasible};
 // Along K where the stock has no growth, for a refit.
 constexpr mivo::minimum::LineSearch kAlongNoGrowth{0.1, 1e-4, 60, kPenaltyInfeasible};
 // The profile's local minima refined: the lowest few.
