@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "../models/SimulatedSeries.h"
@@ -1542,3 +1543,76 @@ TEST_F(BadDataRoad, StartingValuesShowASinglesDigitsAndKeepTheExactStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data set of a production series: total catches C drive the stock,
+// the fitted catches Y and the effort E as given, periods from 1900.
+void FillSeries(clsMIVOData& d, const std::vector<double>& C, const std::vector<double>& Y,
+                const std::vector<double>& E) {
+    const auto n = static_cast<int32_t>(C.size());
+    d.MinTimeP(1900);
+    d.MaxTimeP(1900 + n - 1);
+    d.TimeInts(n);
+    for (int32_t t = 1; t <= n; ++t) {
+        const auto i = static_cast<size_t>(t - 1);
+        d.DB(Tot_Catch_wt, t, static_cast<float>(C[i]));
+        d.DB(Catch_Wt, t, static_cast<float>(Y[i]));
+        d.DB(Effort_, t, static_cast<float>(E[i]));
+        d.Included(t, true);
+        d.ToggledIn(t, true);
+    }
+}
+
+}  // namespace
+
+// A long series whose criterion has valleys far apart along K: an index of
+// a stock (K 3477, r 0.437) under effort rising to 0.8 of r/q over 112
+// years. Schaefer's gamma fit through the menus shows the lowest point of
+// its criterion, which a brute-force profile over K finds at K 1909.1, r
+// 0.81627. Before, the fit showed a point of another valley, K 40 632, r
+// 0.0119, 0.058 log-likelihood units higher.
+TEST_F(BadDataRoad, ALongSeriesIsFittedInTheLowestValleyOfItsCriterion) {
+    const double K = 3476.5741173180177, r = 0.43738772876095028, cv = 0.18739493190660142;
+    const series::Series x = series::AsIndex(
+        series::ProductionSeries({mtSchaefer, K, r, 0.001, 1.0}, series::Effort::Rising, 112,
+                                 244539230u, cv, 0.1 * r / 0.001, 0.8 * r / 0.001),
+        cv);
+    frmMIVO3& w =
+        OpenAlbacoreAs("rising index", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    EXPECT_TRUE(FitUnder(w, mtSchaefer, emGamma).empty());
+    ASSERT_TRUE(w.objMeth().MethDefined());
+    EXPECT_NEAR(w.objMeth().K(), 1909.1, 1.0);
+    EXPECT_NEAR(w.objMeth().R(), 0.81627, 5e-4);
+}
+
+// A stock fished above r for much of 199 years (effort up to 0.32 a year
+// against r 0.3) lies lowest at its own K and r, where its path magnifies a
+// change of its biomass 3E10-fold: more than the digits a data set keeps
+// resolve. The fit is refused with that reason, in one box. Before, it
+// showed a valley at K 37 004, r 0.0496, whose residual variance is 200
+// times the lowest.
+TEST_F(BadDataRoad, ALowestValleyTheNumbersDoNotResolveIsRefusedNotReplaced) {
+    const double K = 10000.0, r = 0.3, q = 0.0005;
+    std::mt19937 engine(11);
+    std::normal_distribution<double> z(0.0, 1.0);
+    std::vector<double> C, Y, E;
+    double B = K;
+    for (int32_t t = 1; t <= 199; ++t) {
+        const double e = 400.0 * (1.0 + 0.6 * std::sin(0.05 * (t - 1)));
+        const double P = r * B * (1.0 - B / K);
+        const double c = q * e * (B + P / 2.0) / (1.0 + q * e / 2.0);
+        B = B + P - c;
+        C.push_back(c);
+        Y.push_back(c * std::exp(0.05 * z(engine) - 0.00125));
+        E.push_back(e);
+    }
+    frmMIVO3& w = OpenAlbacoreAs("fished above r", [&](clsMIVOData& d) { FillSeries(d, C, Y, E); });
+    const std::vector<std::string> shown = FitUnder(w, mtSchaefer, emLogTransform);
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0],
+              "Minimisation Failed.\r\nThe best fit found does not determine the fitted stock: "
+              "along its path, a change of the biomass as small as the last digit a data set "
+              "keeps grows to more than the biomass itself. No estimates are shown.");
+}
