@@ -154,6 +154,25 @@ class ProductionRefit : public mivo::test::LoggedTest {
     int32_t saved_ = 0;
 };
 
+// An index of a stock (K 3477, r 0.437) under effort rising to 0.8 of r/q
+// over 112 years, a series of the sweep of production fits: its criterion
+// is a long, nearly flat ridge from the oscillating range down to the edge
+// where the stock has no growth, and its refits scatter along all of it. A
+// refit does not repeat the fit's search along K: 4 of these 30 stop in a
+// valley of the ridge 0.1 to 0.7 units above the lowest of their own data.
+RefitCase RisingIndexSeries() {
+    const double K = 3476.5741173180177, r = 0.43738772876095028, cv = 0.18739493190660142;
+    const prodtest::Stock stock{mtSchaefer, K, r, 0.001, 1.0};
+    return {"index, effort rising for 112 years",
+            stock,
+            series::AsIndex(series::ProductionSeries(stock, series::Effort::Rising, 112, 244539230u,
+                                                     cv, 0.1 * r / 0.001, 0.8 * r / 0.001),
+                            cv),
+            30,
+            {},
+            4};
+}
+
 RefitCase FastSeries(int32_t form, series::Effort effort, uint32_t seed, int mostShort) {
     constexpr int n = 199;
     constexpr int32_t kReplicates = 30;
@@ -195,7 +214,8 @@ TEST_F(ProductionRefit, EachRefitReachesTheMinimumOfItsOwnPseudoData) {
         FastSeries(mtSchaefer, series::Effort::Falling, 200u, 0),
         FastSeries(mtSchaefer, series::Effort::Falling, 201u, 0),
         FastSeries(mtSchaefer, series::Effort::Falling, 202u, 0),
-        FastSeries(mtFox, series::Effort::RisingFalling, 0u, 5)};
+        FastSeries(mtFox, series::Effort::RisingFalling, 0u, 5),
+        RisingIndexSeries()};
     for (const RefitCase& c : cases) {
         SCOPED_TRACE(c.name);
         clsMIVOData d;
