@@ -522,6 +522,13 @@ void ProductionSearch::SearchAlongK() {
             m_.Errors().LikelihoodExcess(nodes[i].p.value, lowest->value,
                                          static_cast<int32_t>(periods)) > kSecondMinimumMargin)
             continue;
+        // Where the starts' point at rest lies beside this minimum, and no
+        // higher, the profile only finds the valley they are in.
+        if (haveBest_ && best_ <= nodes[i].p.value &&
+            std::fabs(std::log(bestEst_.K) - nodes[i].a) <= stepAt(nodes[i].a)) {
+            if (!lowest || best_ < lowest->value) lowest = Point{bestEst_.K, bestEst_.r, best_};
+            continue;
+        }
         Point refined = nodes[i].p;
         double e = nodes[i].edge;
         // Within the span: a profile still falling at its end is a stock
