@@ -476,42 +476,33 @@ double clsProduction::MinLSQFunction(double K, double r) {
         // rounding noise that the minimiser chases. The regression columns
         // keep X and Y of the periods toggled in; every element is written,
         // so they are only sized when the number of periods changed.
-        const int32_t na = objDataSet->NAPoints();
+        clsMIVOData& d = *objDataSet;
+        const int32_t na = d.NAPoints();
         for (auto* v : {&Reg().X1, &Reg().Y})
             if (v->LBound() != 1 || v->Count() != na) v->Resize(na, std::nullopt);
-        // Every vector read below holds periods 1..na: checked once here, so
-        // that the sums, the hot part of every least-squares trial, read them
-        // directly.
-        const mivo::Array1<std::optional<double>>& wt = Reg().Wt;
-        if (wt.LBound() != 1 || wt.UBound() < na || Per().XVec.LBound() != 1 ||
-            Per().XVec.UBound() < na || Per().CatchVector.LBound() != 1 ||
-            Per().CatchVector.UBound() < na)
-            mivo::RaiseSubscriptOutOfRange();
-        const std::optional<double>* w = wt.data();
-        const double* X = Per().XVec.data();
-        const float* Y = Per().CatchVector.data();
         std::optional<double>* regX = Reg().X1.data();
         std::optional<double>* regY = Reg().Y.data();
         double sw = 0.0, sxx = 0.0, sxy = 0.0;
-        for (int32_t i = 0; i < na; ++i) {
-            sw += w[i].value_or(0.0);
-            regX[i] = regY[i] = std::nullopt;
-        }
-        const std::vector<int16_t>& T = ToggledPeriods();
-        for (const int16_t t : T) {
+        for (int32_t t = 1; t <= na; ++t) {
             const auto i = static_cast<size_t>(t - 1);
-            const double wi = w[i].value_or(0.0), x = X[i], y = Y[i];
+            const double w = Reg().Wt(t).value_or(0.0);
+            sw += w;
+            if (!d.ToggledIn(t)) {
+                regX[i] = regY[i] = std::nullopt;
+                continue;
+            }
+            const double x = Per().XVec(t), y = Per().CatchVector(t);
             regX[i] = x;
             regY[i] = y;
-            sxx += wi * x * x;
-            sxy += wi * x * y;
+            sxx += w * x * x;
+            sxy += w * x * y;
         }
         const double q = mivo::CheckedDiv(sxy, sxx);
         double ssr = 0.0;
-        for (const int16_t t : T) {
-            const auto i = static_cast<size_t>(t - 1);
-            const double e = Y[i] - q * X[i];
-            ssr += w[i].value_or(0.0) * e * e;
+        for (int32_t t = 1; t <= na; ++t) {
+            if (!d.ToggledIn(t)) continue;
+            const double e = Per().CatchVector(t) - q * Per().XVec(t);
+            ssr += Reg().Wt(t).value_or(0.0) * e * e;
         }
         Q_ = q;
         const double v = mivo::CheckedDiv(mivo::Checked(ssr), sw);
