@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "Checked.h"
-#include "ErrorCriteria.h"
 #include "LineMinimum.h"
 #include "modMIVOGlobals.h"
 
@@ -31,11 +30,13 @@ constexpr double kRestSpread = 1.1;
 constexpr int32_t kStartIts = 60;
 
 // The profile along K. Its growth rates run from a millionth of the largest
-// up to it; the crash edge is found to about 1E-13 of itself by bisection in
-// ln r, and the valley beside it is searched in ln(r - edge) from 1E-12 of
-// the edge up: a scan of whole steps, then a line search from its lowest
-// point. Where the stock survives at the smallest r there is no edge, and
-// ln r itself is searched.
+// up to it; the crash edge is found to about 1E-13 of itself by regula falsi
+// on the stock's depth in ln r (from a bracket kEdgeBracket about the last
+// K's edge where that holds it), and the valley beside it is searched in
+// ln(r - edge) from 1E-12 of the edge up: a scan whose steps grow from
+// kAcrossFirstStep by kAcrossGrowth to kAcrossScanStep, then line searches
+// from its lowest kAcrossRefined minima. Where the stock survives at the
+// smallest r there is no edge, and ln r itself is searched.
 constexpr double kLeastR = 1e-6;
 constexpr double kEdgePrecision = 1e-13;
 constexpr double kEdgeBracket = 1.01;
@@ -820,9 +821,9 @@ std::optional<ProductionSearch::Point> ProductionSearch::FollowValley(double K, 
 }
 
 bool ProductionSearch::Oscillates(double r) const {
-    // The unfished stock at K changes a small departure d by 1 + P'(K).
-    const double slope = std::fabs(1.0 - r * (m_.WhichMeth_ == mtPellaTomlinson ? m_.Z_ : 1.0));
-    return slope > 1.0;
+    // The unfished stock at K changes a small departure d by 1 + P'(K) =
+    // 1 - r·z, beyond -1 above the profile's largest r.
+    return r > MostR();
 }
 
 std::optional<ProductionSearch::Point> ProductionSearch::HopBetweenValleys(const SimplexStart& base,
