@@ -30,22 +30,30 @@ constexpr double kRestSpread = 1.1;
 constexpr int32_t kStartIts = 60;
 
 // The profile along K. Its growth rates run from a millionth of the largest
-// up to it; the crash edge is found to about 1E-13 of itself by regula falsi
-// on the stock's depth in ln r (from a bracket kEdgeBracket about the last
-// K's edge where that holds it), and the valley beside it is searched in
-// ln(r - edge) from 1E-12 of the edge up: a scan whose steps grow from
+// up to it; the crash edge is found to about 1E-15 of itself (a few
+// roundings of a double) by regula falsi on the stock's depth in ln r (from
+// a bracket kEdgeBracket about the last K's edge where that holds it), and
+// the valley beside it is searched in ln(r - edge) from 1E-15 of the edge
+// up, where a path that only just survives may fit best: a scan whose steps
+// grow from
 // kAcrossFirstStep by kAcrossGrowth to kAcrossScanStep, then line searches
 // from its lowest kAcrossRefined minima. Where the stock survives at the
 // smallest r there is no edge, and ln r itself is searched.
 constexpr double kLeastR = 1e-6;
-constexpr double kEdgePrecision = 1e-13;
+constexpr double kEdgePrecision = 1e-15;
 constexpr double kEdgeBracket = 1.01;
 constexpr int32_t kEdgeSteps = 200;
-constexpr double kNearestEdge = 1e-12;
+constexpr double kNearestEdge = 1e-15;
+// Where a refit looks for a stock without growth: r this share of the
+// largest.
+constexpr double kNoGrowthShare = 1e-18;
 constexpr double kAcrossFirstStep = 0.6, kAcrossGrowth = 1.5, kAcrossScanStep = 4.0;
 constexpr size_t kAcrossRefined = 2;
 constexpr mivo::minimum::LineSearch kAcrossEdge{0.3, 1e-2, 60, kPenaltyInfeasible};
 constexpr mivo::minimum::LineSearch kAcrossWarm{0.1, 1e-2, 60, kPenaltyInfeasible};
+// With r held, K alone is searched, over the profile's span, to a
+// thousandth of ln(K - edge).
+constexpr mivo::minimum::LineSearch kAlongHeld{0.05, 1e-3, 60, kPenaltyInfeasible};
 // The profile's K: from the smallest that survives the catches at the
 // largest r, steps of kAlongStep in ln K over kNearSpan, then steps of
 // kFarStep up to kAlongSpan, where the stock is barely touched and the
@@ -77,6 +85,7 @@ constexpr double kSecondMinimumMargin = 2.0;
 // than kValleyFall of the criterion (as a restart's fall counts).
 constexpr double kValleySlope = 1.1;
 constexpr double kValleyFall = 1e-6;
+constexpr double kValleyFallUnits = 1e-4;
 // No r above this is tried along the valley: a walk across it from a K at
 // which no r survives would otherwise climb until the trajectory overflows.
 constexpr double kMostValleyR = 100.0;
@@ -133,6 +142,22 @@ const char* const kUnresolvedText =
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
 
+// The profiles are no steps of the minimiser's path: while one lives, the
+// model's evaluations are not drawn.
+class EvaluationsUnplotted {
+  public:
+    explicit EvaluationsUnplotted(clsProduction& m) : m_(m), was_(m.PlotEvaluations()) {
+        m_.PlotEvaluations(false);
+    }
+    ~EvaluationsUnplotted() { m_.PlotEvaluations(was_); }
+    EvaluationsUnplotted(const EvaluationsUnplotted&) = delete;
+    EvaluationsUnplotted& operator=(const EvaluationsUnplotted&) = delete;
+
+  private:
+    clsProduction& m_;
+    bool was_;
+};
+
 }  // namespace
 
 ProductionSearch::ProductionSearch(clsProduction& model, std::string proc)
@@ -143,7 +168,7 @@ ProductionSearch::ProductionSearch(clsProduction& model, std::string proc)
 
 void ProductionSearch::Fit() {
     RunStarts();
-    // A search with a parameter held fixed has no valley to follow.
+    // With a parameter held, the other is searched over its whole range.
     if (!m_.Fixed1_ && !m_.Fixed2_) {
         // A fault of the criterion somewhere along K (logged where it arose)
         // ends the profile alone: the phases after it go on from the starts'
@@ -152,11 +177,18 @@ void ProductionSearch::Fit() {
             SearchAlongK();
         } catch (...) {
         }
+    } else {
+        try {
+            SearchWithOneHeld();
+        } catch (...) {
+        }
     }
     // Where neither the starts nor the profile found a point that stays put
     // as the stock grows, the stock runs away: judged here, before the walks
     // below follow the criterion out to where it is only rounding.
-    if (haveBest_ && lowestUnsettled_ >= best_) RefuseRunaway(bestEst_.K, bestEst_.r, best_);
+    // A point met clearly lower, which the verdict weighs, comes first.
+    if (haveBest_ && lowestUnsettled_ >= best_ && !LowerMet())
+        RefuseRunaway(bestEst_.K, bestEst_.r, best_);
     if (!m_.Fixed1_ && !m_.Fixed2_) {
         WalkValleyFloor();
         SearchOscillations();
@@ -194,6 +226,12 @@ bool ProductionSearch::Keep(double K, double r, double v) {
 void ProductionSearch::Met(const Point& p) {
     if (p.value < kPenaltyInfeasible && (!lowestMet_ || p.value < lowestMet_->value))
         lowestMet_ = p;
+}
+
+bool ProductionSearch::LowerMet() const {
+    const auto n = static_cast<int32_t>(m_.ToggledPeriods().size());
+    return haveBest_ && lowestMet_ &&
+           m_.Errors().LikelihoodExcess(best_, lowestMet_->value, n) > kSingleExcess;
 }
 
 void ProductionSearch::Unsettled(const RestPoint& p) {
@@ -358,9 +396,15 @@ double ProductionSearch::CrashEdge(double K, double hi, double guess) {
         if (dLo.survives) return 0.0;
         lo = least;
     }
-    // Regula falsi on the depth, which passes through 0 at the edge, in
-    // ln r; the Illinois rule halves the depth of an end kept twice, and a
-    // step that would not land inside the bracket bisects.
+    return Edge(lo, dLo, hi, dHi, [&](double r) { return DepthAt(K, r); });
+}
+
+double ProductionSearch::Edge(double lo, clsProduction::Depth dLo, double hi,
+                              clsProduction::Depth dHi,
+                              const std::function<clsProduction::Depth(double)>& depthAt) {
+    // Regula falsi on the depth, which passes through 0 at the edge, in the
+    // logarithm; the Illinois rule halves the depth of an end kept twice,
+    // and a step that would not land inside the bracket bisects.
     int32_t keptSide = 0;
     double fLo = dLo.least.value_or(0.0), fHi = dHi.least.value_or(0.0);
     const bool graded = dLo.least && dHi.least;
@@ -372,7 +416,7 @@ double ProductionSearch::CrashEdge(double K, double hi, double guess) {
             if (t > lo && t < hi) mid = t;
         }
         if (mid <= lo || mid >= hi) break;
-        const clsProduction::Depth dm = DepthAt(K, mid);
+        const clsProduction::Depth dm = depthAt(mid);
         const double f = dm.least.value_or(0.0);
         if (dm.survives) {
             hi = mid;
@@ -408,9 +452,21 @@ std::optional<double> ProductionSearch::SmallestK(double r) {
     return hi;
 }
 
-ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGuess, double warmR) {
+ProductionSearch::Point ProductionSearch::AtEdge(double K, double& edgeGuess) {
+    const double most = MostR();
+    if (!(K <= kMaxStock) || !Survives(K, most)) return {K, most, kPenaltyOutOfRange};
+    const double edge = CrashEdge(K, most, edgeGuess);
+    edgeGuess = edge;
+    if (edge == 0.0) return {K, most, kPenaltyOutOfRange};
+    const double r = edge * (1.0 + kNearestEdge);
+    return {K, r, CriterionAnywhere(K, r)};
+}
+
+ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGuess, double warmR,
+                                                      Point* nearest) {
     const double most = MostR();
     Point lowest{K, most, kPenaltyOutOfRange};
+    if (nearest) *nearest = lowest;
     if (!(K <= kMaxStock) || !Survives(K, most)) return lowest;
     const double edge = CrashEdge(K, most, edgeGuess);
     edgeGuess = edge;
@@ -436,13 +492,54 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     }
     // The scan: close together in u where r is of the order of the edge,
     // where a valley clear of the edge is narrow in u, then wider apart down
-    // to the edge.
+    // to the edge, where it ends.
+    const double next = ScanDown(at, uHi, uLo, kAcrossFirstStep, uHi, edge > 0.0, kAcrossEdge);
+    if (nearest && edge > 0.0) *nearest = {K, rOf(uLo), next};
+    return lowest;
+}
+
+std::optional<ProductionSearch::Point> ProductionSearch::LowestOverK(double r) {
+    // The edge along K: bracketed by the smallest K that survives, found to
+    // within kLeastKShare, and the K that share below it.
+    const std::optional<double> least = SmallestK(r);
+    if (!least) return std::nullopt;
+    const double below = *least / (1.0 + kLeastKShare);
+    const clsProduction::Depth dBelow = DepthAt(below, r);
+    const double edge = dBelow.survives ? 0.0
+                                        : Edge(below, dBelow, *least, DepthAt(*least, r),
+                                               [&](double K) { return DepthAt(K, r); });
+    // K = edge + e^u beside an edge, else K = e^u from the least K tried.
+    const double base = edge > 0.0 ? edge : *least;
+    Point lowest{base, r, kPenaltyOutOfRange};
+    auto at = [&](double u) {
+        const double K = edge + std::exp(u);
+        if (!(K <= kMaxStock)) return kPenaltyOutOfRange;
+        const double v = CriterionAnywhere(K, r);
+        if (v < lowest.value) lowest = {K, r, v};
+        return v;
+    };
+    // Over the span the profile covers, as finely as its steps next to an
+    // edge where K is well clear of it, then wider apart down to the edge.
+    const double uHi = std::log(base * std::exp(kAlongSpan) - edge);
+    const double uLo = std::log(edge > 0.0 ? base * kNearestEdge : base);
+    ScanDown(at, uHi, uLo, kEdgeStep, std::log(base), edge > 0.0, kAlongHeld);
+    if (!(lowest.value < kPenaltyInfeasible)) return std::nullopt;
+    return lowest;
+}
+
+double ProductionSearch::ScanDown(const std::function<double(double)>& f, double uHi, double uLo,
+                                  double firstStep, double growBelow, bool endAtLo,
+                                  const mivo::minimum::LineSearch& refine) {
     std::vector<std::pair<double, double>> scan;
-    double step = kAcrossFirstStep;
-    for (double u = uHi; u >= uLo;
-         u -= step, step = std::min(step * kAcrossGrowth, kAcrossScanStep))
-        scan.push_back({u, at(u)});
-    // From the lowest two of its local minima.
+    double step = firstStep;
+    for (double u = uHi; u >= uLo;) {
+        scan.push_back({u, f(u)});
+        u -= step;
+        if (u < growBelow) step = std::min(step * kAcrossGrowth, kAcrossScanStep);
+    }
+    if (endAtLo && (scan.empty() || scan.back().first > uLo)) scan.push_back({uLo, f(uLo)});
+    const double atLo = scan.empty() ? kPenaltyOutOfRange : scan.back().second;
+    // From the lowest kAcrossRefined of its local minima.
     std::vector<size_t> minima;
     for (size_t i = 0; i < scan.size(); ++i) {
         const double v = scan[i].second;
@@ -454,18 +551,12 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     std::sort(minima.begin(), minima.end(),
               [&](size_t x, size_t y) { return scan[x].second < scan[y].second; });
     for (size_t k = 0; k < minima.size() && k < kAcrossRefined; ++k)
-        mivo::minimum::LineMinimum(at, scan[minima[k]].first, scan[minima[k]].second, kAcrossEdge);
-    return lowest;
+        mivo::minimum::LineMinimum(f, scan[minima[k]].first, scan[minima[k]].second, refine);
+    return atLo;
 }
 
 void ProductionSearch::SearchAlongK() {
-    // The profile is no step of the minimiser's path: it is not drawn.
-    struct Unplotted {
-        clsProduction& m;
-        bool was;
-        ~Unplotted() { m.PlotEvaluations_ = was; }
-    } unplotted{m_, m_.PlotEvaluations_};
-    m_.PlotEvaluations_ = false;
+    const EvaluationsUnplotted unplotted(m_);
     const double most = MostR();
     // The smallest K that survives at the largest r: no smaller K survives
     // at any r the profile tries.
@@ -478,6 +569,7 @@ void ProductionSearch::SearchAlongK() {
         double a;
         Point p;
         double edge;
+        Point nearest;  // next to the edge
     };
     std::vector<Node> nodes;
     double edge = 0.0;
@@ -499,9 +591,10 @@ void ProductionSearch::SearchAlongK() {
     };
     double warmR = 0.0;
     for (double a = aLo; a <= aHi; a += stepAt(a)) {
-        const Point p = LowestOverR(std::exp(a), edge, warmR);
+        Point nearest{};
+        const Point p = LowestOverR(std::exp(a), edge, warmR, &nearest);
         warmR = edge == 0.0 && p.value < kPenaltyInfeasible ? p.r : 0.0;
-        nodes.push_back({a, p, edge});
+        nodes.push_back({a, p, edge, nearest});
         Met(p);
     }
     // The profile's local minima, lowest first.
@@ -545,6 +638,36 @@ void ProductionSearch::SearchAlongK() {
         Met(refined);
         if (!lowest || refined.value < lowest->value) lowest = refined;
     }
+    // Along the edge itself. Where the path only just survives, it may fit
+    // the catches far better than any stock clear of the edge, over a span
+    // of K narrower than the profile's steps: the criterion next to the edge
+    // falls smoothly towards that span from either side, though the lowest
+    // over r at the nodes does not show it. From the lowest node next to the
+    // edge, a line search along K follows the edge to its lowest point.
+    size_t atEdge = nodes.size();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].nearest.value < kPenaltyInfeasible &&
+            (atEdge == nodes.size() || nodes[i].nearest.value < nodes[atEdge].nearest.value))
+            atEdge = i;
+    if (atEdge < nodes.size()) {
+        Point edgeLowest = nodes[atEdge].nearest;
+        double e = nodes[atEdge].edge;
+        auto alongEdge = [&](double a) {
+            if (a < aLo || a > aHi) return kPenaltyOutOfRange;
+            const Point p = AtEdge(std::exp(a), e);
+            if (p.value < edgeLowest.value) edgeLowest = p;
+            return p.value;
+        };
+        mivo::minimum::LineMinimum(alongEdge, nodes[atEdge].a, edgeLowest.value, kAlongProfile);
+        Met(edgeLowest);
+        // The valley beside the edge there, whose floor may lie a little
+        // clear of it.
+        e = 0.0;
+        Point there = LowestOverR(edgeLowest.K, e);
+        if (edgeLowest.value < there.value) there = edgeLowest;
+        Met(there);
+        if (!lowest || there.value < lowest->value) lowest = there;
+    }
     if (!lowest) return;
     // Lower than the starts found: the simplex carries it on to rest, and
     // the profile's point itself stands where the simplex goes no lower.
@@ -553,10 +676,41 @@ void ProductionSearch::SearchAlongK() {
     // Lowest at the span's far end, the profile still falls as the stock
     // grows: judged there, where the criterion is still more than rounding.
     if (std::log(lowest->K) > nodes.back().a - kAlongStep) RefuseRunaway(lowest->K, lowest->r, v);
+    Adopt(*lowest, v);
+}
+
+void ProductionSearch::SearchWithOneHeld() {
+    if (m_.Fixed1_ == m_.Fixed2_) return;
+    const EvaluationsUnplotted unplotted(m_);
+    if (policy_.gammaPair && haveBest_) m_.Gam().SetPair(bestShape_, bestRate_);
+    // The held value is the starts' simplex's, in each of its vertices.
+    std::optional<Point> lowest;
+    if (m_.Fixed2_) {
+        lowest = LowestOverK(from_.lo[1]);
+    } else {
+        double edge = 0.0;
+        const Point p = LowestOverR(from_.lo[0], edge);
+        if (p.value < kPenaltyInfeasible) lowest = p;
+    }
+    if (!lowest) return;
+    Met(*lowest);
+    const double v = CriterionAnywhere(lowest->K, lowest->r);
+    if (v < kPenaltyInfeasible) Adopt(*lowest, v);
+}
+
+void ProductionSearch::Adopt(const Point& lowest, double v) {
     if (!haveBest_ || v < best_ - kValleyFall * std::fabs(best_)) {
-        if (!Keep(lowest->K, lowest->r, v)) return;
+        // A point whose path does not resolve the last digit a data set
+        // keeps is refused however much lower a simplex takes it: it is met,
+        // for the verdict, and not carried on, which near such an edge costs
+        // a simplex hundreds of steps for nothing. The later phases go on
+        // from the starts' point.
+        const bool unresolved = GrowthAt(lowest.K, lowest.r) > kMostGrowth;
+        if (unresolved && haveBest_) return;
+        if (policy_.gammaPair && haveBest_) m_.Gam().SetPair(bestShape_, bestRate_);
+        if (!Keep(lowest.K, lowest.r, CriterionAnywhere(lowest.K, lowest.r)) || unresolved) return;
         if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
-        CarryOnFrom(lowest->K, lowest->r);
+        CarryOnFrom(lowest.K, lowest.r);
     }
 }
 
@@ -645,12 +799,10 @@ void ProductionSearch::Conclude() {
         m_.RaiseMinimisationFailed(failText_, proc_);
     }
     if (lowestUnsettled_ < best_) m_.RaiseMinimisationFailed(StillFalling(), proc_);
-    const auto n = static_cast<int32_t>(m_.ToggledPeriods().size());
     // The lowest point met decides: where it lies clearly below the best
     // point but its path does not resolve the last digit a data set keeps,
     // the fit is refused rather than shown from a higher valley.
-    if (lowestMet_ && m_.Errors().LikelihoodExcess(best_, lowestMet_->value, n) > kSingleExcess &&
-        GrowthAt(lowestMet_->K, lowestMet_->r) > kMostGrowth)
+    if (LowerMet() && GrowthAt(lowestMet_->K, lowestMet_->r) > kMostGrowth)
         m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
     RefuseRunaway(bestEst_.K, bestEst_.r, best_);
     // What is reported and stored is K and r as Singles, and everything
@@ -721,7 +873,7 @@ std::optional<ProductionSearch::Point> ProductionSearch::WithoutGrowth(const Poi
             if (keep) m.Gam().SetPair(shape, rate);
         }
     } kept{m_, shape, rate};
-    const double r = MostR() * kLeastR * kNearestEdge;
+    const double r = MostR() * kNoGrowthShare;
     const std::optional<double> least = SmallestK(r);
     if (!least) return std::nullopt;
     Point lowest = at;
@@ -799,16 +951,33 @@ std::optional<ProductionSearch::Point> ProductionSearch::FollowValley(double K, 
     // It walks only where one of them lies below the point: a simplex that
     // came to rest on a broad minimum leaves nothing to walk.
     const double a0 = lastA;
-    double startA = a0, lowestSide = lowestOverR(a0, kAcrossValley);
+    const double f0 = lowestOverR(a0, kAcrossValley);
+    double startA = a0, lowestSide = f0;
     const double b0 = lastB;
-    const double fall = kValleyFall * std::fabs(value);
+    const double fall = Fall(value);
+    double sides[2] = {0.0, 0.0};
     for (const double dir : {1.0, -1.0}) {
         lastA = a0;
         lastB = b0;
         const double v = lowestOverR(a0 + dir * kAlongValley.step, kAcrossValley);
+        sides[dir > 0.0 ? 1 : 0] = v;
         if (v < lowestSide) {
             lowestSide = v;
             startA = a0 + dir * kAlongValley.step;
+        }
+    }
+    // Where the floor's lowest lies between the steps either way, closer
+    // than a step, the parabola through the three points finds it.
+    const double bend = sides[0] - 2.0 * f0 + sides[1];
+    if (startA == a0 && bend > 0.0 && sides[0] < kPenaltyInfeasible &&
+        sides[1] < kPenaltyInfeasible) {
+        const double a = a0 + kAlongValley.step * (sides[0] - sides[1]) / (2.0 * bend);
+        lastA = a0;
+        lastB = b0;
+        const double v = lowestOverR(a, kAcrossValley);
+        if (v < lowestSide) {
+            lowestSide = v;
+            startA = a;
         }
     }
     if (!(lowest.value < value - fall)) return std::nullopt;
@@ -816,8 +985,16 @@ std::optional<ProductionSearch::Point> ProductionSearch::FollowValley(double K, 
     lastB = std::log(lowest.r);
     LineMinimum([&](double a) { return lowestOverR(a, kAcrossValley); }, startA, lowestSide,
                 kAlongValley);
-    if (!(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
+    if (!(lowest.value < value - fall)) return std::nullopt;
     return lowest;
+}
+
+double ProductionSearch::Fall(double value) const {
+    // kValleyFall of the criterion, or kValleyFallUnits of likelihood where
+    // that is less: the gamma fit's criterion is the log-likelihood itself,
+    // of the order of the catches' count in size.
+    const double share = kValleyFall * std::fabs(value);
+    return m_.Errors().Gamma() ? std::min(share, kValleyFallUnits) : share;
 }
 
 bool ProductionSearch::Oscillates(double r) const {
@@ -913,7 +1090,7 @@ std::optional<ProductionSearch::Point> ProductionSearch::SettleOnSingles(double 
     // Where the valley is narrower than a Single's rounding of r, the
     // rounded pair may crash: the lowest of its neighbours a few roundings
     // away. A parameter held fixed keeps its value.
-    const int32_t kSteps = m_.Fixed1_ ? 0 : kSingleNeighboursK;
+    const int32_t kSteps = m_.Fixed1_ ? 0 : m_.Fixed2_ ? kSingleNeighboursR : kSingleNeighboursK;
     const int32_t rSteps = m_.Fixed2_ ? 0 : kSingleNeighboursR;
     auto stepped = [](float v, int32_t k) {
         for (; k > 0; --k) v = std::nextafter(v, std::numeric_limits<float>::max());

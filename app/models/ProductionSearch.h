@@ -22,10 +22,12 @@
 //      of the last digit a data set keeps; it must not run away to an ever
 //      larger stock; and K and r are reported as the Singles a data set
 //      keeps.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "LineMinimum.h"
 #include "clsProduction.h"
 
 class ProductionSearch {
@@ -58,6 +60,12 @@ class ProductionSearch {
     // The phases.
     void RunStarts();
     void SearchAlongK();
+    // With one parameter held: the other over its whole range.
+    void SearchWithOneHeld();
+    // Makes a point a phase found, whose criterion is v, the best where it
+    // lies lower, and carries it on to rest; a point whose path does not
+    // resolve the digits a data set keeps is only met.
+    void Adopt(const Point& p, double v);
     void WalkValleyFloor();
     void SearchOscillations();
     void Conclude();
@@ -70,6 +78,8 @@ class ProductionSearch {
     void CarryOnFrom(double K, double r);
     // Notes a point a search met, for the verdict: the lowest met decides.
     void Met(const Point& p);
+    // Whether a point met lies clearly below the best point.
+    bool LowerMet() const;
     // Notes a run that did not come to rest.
     void Unsettled(const RestPoint& p);
 
@@ -82,7 +92,7 @@ class ProductionSearch {
     // Whether the stock survives the catches at K and r, and how deep.
     bool Survives(double K, double r);
     clsProduction::Depth DepthAt(double K, double r);
-    // The smallest r at which the stock survives at K, to about 1E-13 of
+    // The smallest r at which the stock survives at K, to about 1E-15 of
     // itself, searched below hi (which survives); 0 where the stock survives
     // at every r the profile tries. guess, where above 0, is a near value.
     double CrashEdge(double K, double hi, double guess);
@@ -92,11 +102,33 @@ class ProductionSearch {
     // The lowest point over r at K (its criterion kPenaltyOutOfRange where
     // no r survives). edgeGuess carries the last edge along K, warmR (where
     // above 0) the last K's best r where it had no edge.
-    Point LowestOverR(double K, double& edgeGuess, double warmR = 0.0);
+    // nearest, where given, receives the point next to the edge (its
+    // criterion kPenaltyOutOfRange where there is no edge).
+    Point LowestOverR(double K, double& edgeGuess, double warmR = 0.0, Point* nearest = nullptr);
+    // With r held: the lowest point over K, from the edge where the stock
+    // just survives the catches at r across the profile's span; none where
+    // no K survives.
+    std::optional<Point> LowestOverK(double r);
+    // A scan of f from uHi down to uLo (and at uLo itself with endAtLo), its
+    // steps from firstStep growing once below growBelow, then line searches
+    // by refine from its lowest local minima. Returns f at the scan's last
+    // point.
+    static double ScanDown(const std::function<double(double)>& f, double uHi, double uLo,
+                           double firstStep, double growBelow, bool endAtLo,
+                           const mivo::minimum::LineSearch& refine);
+    // The edge between lo, which crashes, and hi, which survives, where
+    // depthAt gives how deep the stock goes at a value between.
+    double Edge(double lo, clsProduction::Depth dLo, double hi, clsProduction::Depth dHi,
+                const std::function<clsProduction::Depth(double)>& depthAt);
+    // The point next to the crash edge at K (kPenaltyOutOfRange where there
+    // is none).
+    Point AtEdge(double K, double& edgeGuess);
 
     // From a point at rest: the valley's floor walked (see FollowValley in
     // the source), or with scan a coarse scan far either way.
     std::optional<Point> FollowValley(double K, double r, double value, bool scan = false);
+    // How much lower than value a walk's point must lie to count as lower.
+    double Fall(double value) const;
     // Hops between the valleys side by side of an oscillating stock's
     // criterion from the point at, at rest.
     std::optional<Point> HopBetweenValleys(const SimplexStart& base, const Point& at,
