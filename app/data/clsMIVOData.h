@@ -7,6 +7,7 @@
 // record (LogOrReload).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,12 @@ class clsMIVOData : public IObjectIO {
     void Included(int32_t i, bool v) { d_.included(i) = v; }
     FlagArray Included() const { return d_.included; }
     bool ToggledIn(int32_t i) const { return d_.toggledIn(i) != 0; }
+    // The effort and the toggles of periods 1..MaxPeriods, for the models'
+    // trajectories, which check their range once.
+    std::span<const float> EffortCells() const { return d_.cells.Row(Effort_); }
+    std::span<const uint8_t> ToggledFlags() const {
+        return {d_.toggledIn.data(), static_cast<size_t>(d_.toggledIn.UBound())};
+    }
     void ToggledIn(int32_t i, bool v) { d_.toggledIn(i) = v; }
     FlagArray ToggledIn() const { return d_.toggledIn; }
 

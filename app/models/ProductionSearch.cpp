@@ -33,17 +33,17 @@ constexpr int32_t kStartIts = 60;
 // up to it; the crash edge is found to about 1E-15 of itself (a few
 // roundings of a double) by regula falsi on the stock's depth in ln r (from
 // a bracket kEdgeBracket about the last K's edge where that holds it), and
-// the valley beside it is searched in ln(r - edge) from 1E-15 of the edge
-// up, where a path that only just survives may fit best: a scan whose steps
-// grow from
+// the valley beside it is searched in ln(r - edge) from 1E-12 of the edge
+// up, and at 1E-15 of it, where a path that only just survives may fit
+// best: a scan whose steps grow from
 // kAcrossFirstStep by kAcrossGrowth to kAcrossScanStep, then line searches
 // from its lowest kAcrossRefined minima. Where the stock survives at the
 // smallest r there is no edge, and ln r itself is searched.
 constexpr double kLeastR = 1e-6;
-constexpr double kEdgePrecision = 1e-15;
+constexpr double kEdgePrecision = 1e-13;
 constexpr double kEdgeBracket = 1.01;
 constexpr int32_t kEdgeSteps = 200;
-constexpr double kNearestEdge = 1e-15;
+constexpr double kNearestScan = 1e-12, kNearestEdge = 1e-15;
 // Where a refit looks for a stock without growth: r this share of the
 // largest.
 constexpr double kNoGrowthShare = 1e-18;
@@ -68,6 +68,9 @@ constexpr double kLeastKShare = 0.01;
 constexpr int32_t kKDoublings = 99;
 constexpr double kAlongSpan = 6.9;  // ln 10^3
 constexpr mivo::minimum::LineSearch kAlongProfile{0.05, 1e-3, 60, kPenaltyInfeasible};
+// Along the edge, to a hundredth of ln K: enough to land in a dip of the
+// criterion there, from which the valley beside the edge is searched.
+constexpr mivo::minimum::LineSearch kAlongEdge{0.05, 1e-2, 60, kPenaltyInfeasible};
 // Along K where the stock has no growth, for a refit.
 constexpr mivo::minimum::LineSearch kAlongNoGrowth{0.1, 1e-4, 60, kPenaltyInfeasible};
 // The profile's local minima refined: the lowest few.
@@ -480,8 +483,10 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
         if (v < lowest.value) lowest = {K, r, v};
         return v;
     };
-    const double uLo = std::log(edge > 0.0 ? base * kNearestEdge : base);
+    const double uLo = std::log(edge > 0.0 ? base * kNearestScan : base);
     const double uHi = std::log(most - edge);
+    const std::optional<double> uEdge =
+        edge > 0.0 ? std::optional<double>(std::log(base * kNearestEdge)) : std::nullopt;
     // Clear of any edge, where the last K was too, the stock is lightly
     // fished and the criterion over r one smooth valley: a line search from
     // the last K's best r.
@@ -493,8 +498,8 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     // The scan: close together in u where r is of the order of the edge,
     // where a valley clear of the edge is narrow in u, then wider apart down
     // to the edge, where it ends.
-    const double next = ScanDown(at, uHi, uLo, kAcrossFirstStep, uHi, edge > 0.0, kAcrossEdge);
-    if (nearest && edge > 0.0) *nearest = {K, rOf(uLo), next};
+    const double next = ScanDown(at, uHi, uLo, kAcrossFirstStep, uHi, uEdge, kAcrossEdge);
+    if (nearest && uEdge) *nearest = {K, rOf(*uEdge), next};
     return lowest;
 }
 
@@ -521,14 +526,16 @@ std::optional<ProductionSearch::Point> ProductionSearch::LowestOverK(double r) {
     // Over the span the profile covers, as finely as its steps next to an
     // edge where K is well clear of it, then wider apart down to the edge.
     const double uHi = std::log(base * std::exp(kAlongSpan) - edge);
-    const double uLo = std::log(edge > 0.0 ? base * kNearestEdge : base);
-    ScanDown(at, uHi, uLo, kEdgeStep, std::log(base), edge > 0.0, kAlongHeld);
+    const double uLo = std::log(edge > 0.0 ? base * kNearestScan : base);
+    const std::optional<double> uEdge =
+        edge > 0.0 ? std::optional<double>(std::log(base * kNearestEdge)) : std::nullopt;
+    ScanDown(at, uHi, uLo, kEdgeStep, std::log(base), uEdge, kAlongHeld);
     if (!(lowest.value < kPenaltyInfeasible)) return std::nullopt;
     return lowest;
 }
 
 double ProductionSearch::ScanDown(const std::function<double(double)>& f, double uHi, double uLo,
-                                  double firstStep, double growBelow, bool endAtLo,
+                                  double firstStep, double growBelow, std::optional<double> uEnd,
                                   const mivo::minimum::LineSearch& refine) {
     std::vector<std::pair<double, double>> scan;
     double step = firstStep;
@@ -537,7 +544,7 @@ double ProductionSearch::ScanDown(const std::function<double(double)>& f, double
         u -= step;
         if (u < growBelow) step = std::min(step * kAcrossGrowth, kAcrossScanStep);
     }
-    if (endAtLo && (scan.empty() || scan.back().first > uLo)) scan.push_back({uLo, f(uLo)});
+    if (uEnd && (scan.empty() || scan.back().first > *uEnd)) scan.push_back({*uEnd, f(*uEnd)});
     const double atLo = scan.empty() ? kPenaltyOutOfRange : scan.back().second;
     // From the lowest kAcrossRefined of its local minima.
     std::vector<size_t> minima;
@@ -658,7 +665,7 @@ void ProductionSearch::SearchAlongK() {
             if (p.value < edgeLowest.value) edgeLowest = p;
             return p.value;
         };
-        mivo::minimum::LineMinimum(alongEdge, nodes[atEdge].a, edgeLowest.value, kAlongProfile);
+        mivo::minimum::LineMinimum(alongEdge, nodes[atEdge].a, edgeLowest.value, kAlongEdge);
         Met(edgeLowest);
         // The valley beside the edge there, whose floor may lie a little
         // clear of it.

@@ -109,12 +109,12 @@ class ProductionSearch {
     // just survives the catches at r across the profile's span; none where
     // no K survives.
     std::optional<Point> LowestOverK(double r);
-    // A scan of f from uHi down to uLo (and at uLo itself with endAtLo), its
-    // steps from firstStep growing once below growBelow, then line searches
-    // by refine from its lowest local minima. Returns f at the scan's last
+    // A scan of f from uHi down to uLo, then at uEnd where given, its steps
+    // from firstStep growing once below growBelow, then line searches by
+    // refine from its lowest local minima. Returns f at the scan's last
     // point.
     static double ScanDown(const std::function<double(double)>& f, double uHi, double uLo,
-                           double firstStep, double growBelow, bool endAtLo,
+                           double firstStep, double growBelow, std::optional<double> uEnd,
                            const mivo::minimum::LineSearch& refine);
     // The edge between lo, which crashes, and hi, which survives, where
     // depthAt gives how deep the stock goes at a value between.

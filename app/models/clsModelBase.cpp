@@ -247,10 +247,13 @@ const std::vector<int16_t>& clsModelBase::ToggledPeriods() {
     // into room for all of them, the list costs no allocation.
     const clsMIVOData& d = *objDataSet;
     const int32_t na = d.NAPoints();
+    const std::span<const uint8_t> flags = d.ToggledFlags();
+    if (static_cast<size_t>(std::max(na, 0)) > flags.size())
+        mivo::Raise(mivo::rt::SubscriptOutOfRange, "");
     toggled_.resize(static_cast<size_t>(std::max(na, 0)));
     size_t n = 0;
     for (int32_t t = 1; t <= na; ++t)
-        if (d.ToggledIn(t)) toggled_[n++] = static_cast<int16_t>(t);
+        if (flags[static_cast<size_t>(t - 1)] != 0) toggled_[n++] = static_cast<int16_t>(t);
     toggled_.resize(n);
     return toggled_;
 }

@@ -235,6 +235,10 @@ void clsProduction::StepBiomass() {
     if (nd != d.NAPoints() + 1) logSums_ = nullptr;
     mivo::criteria::LogVarianceSums* const logSums = logSums_;
     const float* Y = Per().CatchVector.data();
+    const std::span<const float> effort = d.EffortCells();
+    const std::span<const uint8_t> toggled = d.ToggledFlags();
+    if (static_cast<size_t>(nd - 1) > std::min(effort.size(), toggled.size()))
+        mivo::Raise(mivo::rt::SubscriptOutOfRange, "");
     double sumX = 0.0;
     for (int32_t t = 2; t <= nd; ++t) {
         if (crashed) {
@@ -248,7 +252,7 @@ void clsProduction::StepBiomass() {
         const double P = production(lag == 0 ? cur : (l >= 2 ? Bd[l - 1] : Bd[0]));
         // The end biomass if the catch were q·E·(B(s) + Bend)/2:
         // Bend = (B(s)·(2 - q·E) + 2·P) / (2 + q·E).
-        const double E = d.Effort(s);
+        const double E = effort[s - 1];
         const double qE = q * E;
         const double Bend = (cur * (2.0 - qE) + 2.0 * P) / (2.0 + qE);
         const double mid = (Bend + cur) / 2.0;
@@ -264,7 +268,7 @@ void clsProduction::StepBiomass() {
         B[t - 1] = static_cast<float>(next);
         guard += B[t - 1];
         if (Bd) Bd[t - 1] = next;
-        if (d.ToggledIn(s) && !crashed) {
+        if (toggled[s - 1] != 0 && !crashed) {
             X[s - 1] = E * (next + cur) / 2.0;
             sumX += X[s - 1];
             if (logSums) logSums->Add(Y[s - 1], X[s - 1]);

@@ -2,6 +2,7 @@
 // Arrays with a fixed lower bound (1 unless said otherwise) whose every
 // access is range-checked: outside the bounds is error 9.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "AppError.h"
@@ -69,6 +70,10 @@ class Array2 {
 
     T& operator()(int64_t i, int64_t j) { return data_[Index(i, j)]; }
     const T& operator()(int64_t i, int64_t j) const { return data_[Index(i, j)]; }
+    // Row i whole, for a loop that checks its own range once.
+    std::span<const T> Row(int64_t i) const {
+        return {data_.data() + Index(i, lo2_), static_cast<size_t>(n2_)};
+    }
     bool operator==(const Array2& o) const {
         return lo1_ == o.lo1_ && lo2_ == o.lo2_ && n1_ == o.n1_ && n2_ == o.n2_ && data_ == o.data_;
     }
