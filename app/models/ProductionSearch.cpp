@@ -721,7 +721,7 @@ std::optional<ProductionSearch::Point> ProductionSearch::WithoutGrowth(const Poi
             if (keep) m.Gam().SetPair(shape, rate);
         }
     } kept{m_, shape, rate};
-    const double r = MostR() * kLeastR * kNearestEdge;
+    const double r = NoGrowthR();
     const std::optional<double> least = SmallestK(r);
     if (!least) return std::nullopt;
     Point lowest = at;
@@ -818,6 +818,10 @@ std::optional<ProductionSearch::Point> ProductionSearch::FollowValley(double K, 
                 kAlongValley);
     if (!(lowest.value < value - kValleyFall * std::fabs(value))) return std::nullopt;
     return lowest;
+}
+
+double ProductionSearch::NoGrowthR() const {
+    return MostR() * kLeastR * kNearestEdge;
 }
 
 bool ProductionSearch::Oscillates(double r) const {
