@@ -131,4 +131,10 @@ class IMethod {
     virtual int32_t RejectedReplicates() = 0;
     virtual bool RejectedReplicate(int16_t b) const = 0;
     virtual bool SortedBootStrapRejected(int32_t p, int32_t i) = 0;
+
+    // Where the final estimates lie on a boundary (FitBoundary), worked out
+    // from them and the data, so a reloaded fit answers as the fit did.
+    // What the model moves to tell is put back; the working estimates and
+    // their trajectory are the final ones after it. None by default.
+    virtual FitBoundary EstimatesOnBoundary() { return {}; }
 };

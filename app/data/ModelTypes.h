@@ -30,6 +30,20 @@ enum StartFailureCode : int32_t {
     sfNegativeRecruitment = 5,  // the regression's recruitment (Lambda) is below zero
 };
 
+// Where the estimates of a fit lie on a boundary of what the search
+// considers rather than at a minimum the data place; the report says so
+// beside them. None for a model without such boundaries.
+struct FitBoundary {
+    // The stock produces little of what was caught, and the data do not
+    // tell it from a stock without production (r -> 0): r, MSY and the
+    // yields come from that limit, not from the data.
+    bool rAtLowerLimit = false;
+    // The stock crashes at the Single next below K, or next above r, with
+    // the other estimates as they are: it only just survives the catches.
+    bool atCrashEdge = false;
+    bool operator==(const FitBoundary&) const = default;
+};
+
 // Errors raised by model procedures, as n above vbObjectError.
 enum ModelErrorNumber : int32_t {
     meUnexpected = 2260,          // "Unexpected Error.", after the error was logged

@@ -1,6 +1,7 @@
 #include "ParamReportBuilder.h"
 
 #include "AppError.h"
+#include "BoundaryText.h"
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
 #include "NumberFormat.h"
@@ -71,6 +72,8 @@ mivo::ParamReport BuildParamReport(const ParamReportValues& v) {
         r.inputRows.push_back({InputLabel(p), General(InputValue(v, p))});
     for (Estimate e : type->finalEsts)
         r.modelRows.push_back({EstimateLabel(e), General(EstimateValue(v, e))});
+    for (const std::string& note : BoundaryNotes(v.boundary))
+        r.estimatesNote += (r.estimatesNote.empty() ? "" : "\n") + note;
 
     r.showCIs = v.isBSDone && static_cast<bool>(v.ciLimits);
     r.ciRange = General(v.ciLow) + " - " + General(v.ciHigh);
@@ -90,6 +93,7 @@ ParamReportValues ReportValuesOf(const clsMethManager& m) {
     v.errorModel = m.ErrorModel();
     v.rSqr = m.RSqr();
     v.rSqrDefined = m.RSqrDefined();
+    v.boundary = m.Boundary();
     v.naturalMortality = m.NaturalMortality();
     v.initialProportion = m.InitialProportion();
     v.lag = m.LAG();

@@ -8,6 +8,7 @@
 
 #include "ConfidenceLimits.h"
 #include "FitSeams.h"
+#include "ModelTypes.h"
 
 class clsMethManager;
 
@@ -16,6 +17,7 @@ struct ParamReportValues {
     int32_t errorModel = 0;  // an ErrorModelType (FitOp)
     float rSqr = 0.0f;
     bool rSqrDefined = true;  // False where the catches the fit compares are all the same
+    FitBoundary boundary;     // where the estimates lie on a boundary
     float naturalMortality = 0.0f, initialProportion = 0.0f, lag = 0.0f, z = 0.0f;
     float n1 = 0.0f, q = 0.0f, lambda = 0.0f, finalPopulation = 0.0f;
     float k = 0.0f, r = 0.0f, msy = 0.0f, rYield = 0.0f, finalBiomass = 0.0f;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AppError.h"
+#include "BoundaryText.h"
 #include "Convert.h"
 #include "ErrorModel.h"
 #include "ModelCatalogue.h"
@@ -81,6 +82,7 @@ std::vector<PrintedLine> BuildParameterPrintout(const PrintoutSource& s) {
                                                      ? DoubleText(v)
                                                      : mivo::SingleText(static_cast<float>(v)));
     }
+    for (const std::string& note : BoundaryNotes(s.boundary)) line(note);
     line("");
 
     if (s.bsDone) {

@@ -82,6 +82,9 @@ class clsMethManager {
     // False where the catches the fit compares are all the same: R squared,
     // a share of their variance, is then undefined.
     bool RSqrDefined() const { return rSqrDefined_; }
+    // Where the estimates lie on a boundary: r at its lower limit, or the
+    // stock at the crash edge (none for a model without such boundaries).
+    const FitBoundary& Boundary() const { return boundary_; }
     float N1() const { return Est(Estimate::N1); }
     float Q() const { return Est(Estimate::Q); }
     float Lambda() const { return Est(Estimate::Lambda); }
@@ -253,6 +256,7 @@ class clsMethManager {
     float z_ = 0.0f;
     float rSqr_ = 0.0f;
     bool rSqrDefined_ = true;
+    FitBoundary boundary_;
     std::array<float, kEstimateCount> estimates_{};  // by Estimate
     bool displayParameters_ = false;
     bool displayFitManager_ = false;

@@ -166,6 +166,7 @@ void clsMethManager::PrintParameters() {
         s.errorModel = m.FitOp();
         s.rSqr = m.RSqr();
         s.rSqrDefined = RSqrDefined();
+        s.boundary = boundary_;
         s.initDep = m.InitDep();
         s.mort = m.Mort();
         s.lag = m.LAG();

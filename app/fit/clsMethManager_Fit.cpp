@@ -387,6 +387,7 @@ void clsMethManager::CopyResultsFromMethod() {
     lag_ = model_->LAG();
     rSqr_ = model_->RSqr();
     rSqrDefined_ = CatchesVary(*model_, Data());
+    boundary_ = model_->EstimatesOnBoundary();
 
     // The estimates the model type does not set keep their values.
     const mivo::Array1<double> e = model_->FinalEsts();

@@ -880,7 +880,7 @@ std::optional<ProductionSearch::Point> ProductionSearch::WithoutGrowth(const Poi
             if (keep) m.Gam().SetPair(shape, rate);
         }
     } kept{m_, shape, rate};
-    const double r = MostR() * kNoGrowthShare;
+    const double r = NoGrowthR();
     const std::optional<double> least = SmallestK(r);
     if (!least) return std::nullopt;
     Point lowest = at;
@@ -1002,6 +1002,10 @@ double ProductionSearch::Fall(double value) const {
     // of the order of the catches' count in size.
     const double share = kValleyFall * std::fabs(value);
     return m_.Errors().Gamma() ? std::min(share, kValleyFallUnits) : share;
+}
+
+double ProductionSearch::NoGrowthR() const {
+    return MostR() * kNoGrowthShare;
 }
 
 bool ProductionSearch::Oscillates(double r) const {

@@ -56,6 +56,10 @@ class ProductionSearch {
     // clsProduction::PerturbationGrowth. Leaves that trajectory.
     double GrowthAt(double K, double r);
 
+    // The least growth rate the search tries, where the stock has as good
+    // as no growth: the edge r -> 0 that no simplex in ln r reaches.
+    double NoGrowthR() const;
+
   private:
     // The phases.
     void RunStarts();

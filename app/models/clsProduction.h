@@ -60,6 +60,10 @@ class clsProduction : public clsModelBase {
     // itself, and a fit is refused.
     double PerturbationGrowth() const;
 
+    // r at its lower limit, or the estimates at the crash edge
+    // (clsProduction_Boundary.cpp).
+    FitBoundary EstimatesOnBoundary() override;
+
     const EstimateSet& InitEstimates() const { return InitEsts; }
     const EstimateSet& WorkEstimates() const { return WorkEsts; }
     const EstimateSet& FinalEstimates() const { return FinalEstRec; }
@@ -104,6 +108,18 @@ class clsProduction : public clsModelBase {
     // else 1.
     void SetLSQWeights();
     void PlotEvaluation(double K, double r) override;
+
+    // Whether the stock crashes at K and r, with q as estimated.
+    bool CrashesAt(double K, double r);
+    // The criterion at (K, r), its gamma shape search started from the
+    // fit's pair (and once more from the trajectory's moments where that
+    // finds no root).
+    double CriterionFromFit(double K, double r);
+    // The two tests of r at its lower limit, at the final estimates: the
+    // stock's production is a small share of its catches, and the criterion
+    // without production is not clearly higher.
+    bool ProducesLittle();
+    bool NoProductionFitsAsWell();
 
     // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r
     // and Ests.q by the log-model q of that trajectory; False when none.

@@ -87,6 +87,9 @@ struct ParamReport {
     std::string methName, fitOpName, rSqr;
     std::string rSqrNote;  // below R squared; empty for none
     std::vector<ReportRow> inputRows, modelRows, ciRows;
+    // Below the model parameters: where the estimates lie on a boundary,
+    // one remark a line; empty for none.
+    std::string estimatesNote;
     bool showCIs = false;
     std::string ciRange;
     std::string ciNote;     // below the interval rows; empty for none

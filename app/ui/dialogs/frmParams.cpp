@@ -30,6 +30,9 @@ QString Q(const std::string& s) {
 constexpr int32_t kCaptionTwips = 315;
 // Grid row of the interval box's note on rejected refits.
 constexpr int kCINoteRow = 6;
+// Grid row of the model box's remarks on estimates on a boundary: below
+// every model row there can be (at most six).
+constexpr int kEstimatesNoteRow = 6;
 }  // namespace
 
 frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -74,6 +77,11 @@ frmParams::frmParams(QWidget* parent) : QWidget(parent, Qt::Window) {
     ciNote_->setObjectName(QStringLiteral("lblCINote"));
     ciNote_->setWordWrap(true);
     sections_[2].grid->addWidget(ciNote_, kCINoteRow, 0, 1, 2);
+    estimatesNote_ = new QLabel(sections_[1].box);
+    estimatesNote_->setObjectName(QStringLiteral("lblEstimatesNote"));
+    estimatesNote_->setWordWrap(true);
+    estimatesNote_->hide();
+    sections_[1].grid->addWidget(estimatesNote_, kEstimatesNoteRow, 0, 1, 2);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -147,6 +155,8 @@ void frmParams::Reset(const mivo::ParamReport& r) {
     rSqrNote_->setVisible(!r.rSqrNote.empty());
     Fill(sections_[0], r.inputRows);
     Fill(sections_[1], r.modelRows);
+    estimatesNote_->setText(Q(r.estimatesNote));
+    estimatesNote_->setVisible(!r.estimatesNote.empty());
     ciRange_->setText(Q(r.ciRange));
     Fill(sections_[2], r.ciRows);
     ciNote_->setText(Q(r.ciNote));
@@ -166,6 +176,10 @@ QString frmParams::RSquaredText() const {
 
 QString frmParams::RSquaredNote() const {
     return rSqrNote_->isHidden() ? QString() : rSqrNote_->text();
+}
+
+QString frmParams::EstimatesNote() const {
+    return estimatesNote_->isHidden() ? QString() : estimatesNote_->text();
 }
 
 void frmParams::keyPressEvent(QKeyEvent* e) {

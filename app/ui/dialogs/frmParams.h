@@ -27,6 +27,9 @@ class frmParams : public QWidget {
     QString RSquaredText() const;
     // The remark below R squared; empty when none is shown.
     QString RSquaredNote() const;
+    // The remarks below the model parameters on estimates that lie on a
+    // boundary; empty when none is shown.
+    QString EstimatesNote() const;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -45,6 +48,7 @@ class frmParams : public QWidget {
     QLabel* rSqrNote_ = nullptr;
     QLabel* ciRange_ = nullptr;
     QLabel* ciNote_ = nullptr;
+    QLabel* estimatesNote_ = nullptr;
     Section sections_[3];
     QPushButton* cmdCIs_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;

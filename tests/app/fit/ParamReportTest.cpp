@@ -124,6 +124,32 @@ TEST(ParamReport, ALimitOnARejectedRefitIsNotDeterminedAndTheRejectedAreCounted)
     EXPECT_EQ(BuildParamReport(v).ciNote, "");
 }
 
+// Estimates on a boundary get a remark each, below the model parameters,
+// r's first.
+TEST(ParamReport, SaysWhereTheEstimatesLieOnABoundary) {
+    const std::string limit =
+        "The data show no surplus production: r lies at its lower limit, and MSY and the yields "
+        "follow from that limit, not from the data.";
+    const std::string edge =
+        "At these estimates the stock only just survives the catches: a smaller K or a larger r "
+        "crashes it.";
+    const struct {
+        FitBoundary boundary;
+        std::string note;
+    } cases[] = {{{false, false}, ""},
+                 {{true, false}, limit},
+                 {{false, true}, edge},
+                 {{true, true}, limit + "\n" + edge}};
+    for (const auto& c : cases) {
+        ParamReportValues v = Values(mtFox);
+        v.boundary = c.boundary;
+        const mivo::ParamReport r = BuildParamReport(v);
+        EXPECT_EQ(r.estimatesNote, c.note);
+        EXPECT_EQ(r.modelRows.size(), 6u) << "the estimates stay as they are";
+        EXPECT_EQ(r.rSqrNote, "");
+    }
+}
+
 TEST(ParamReport, RefusesAnUndefinedModelOrErrorModel) {
     for (auto [type, em] : {std::pair{0, 1}, {7, 1}, {5, 0}, {5, 5}}) {
         ParamReportValues v = Values(type);

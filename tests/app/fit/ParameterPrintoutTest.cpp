@@ -127,6 +127,35 @@ TEST(ParameterPrintout, NoRecruitmentWithoutBootstrapsEndsAfterTheModelLines) {
         }));
 }
 
+// Estimates on a boundary: the remarks follow the model parameters, one a
+// line, before the blank line.
+TEST(ParameterPrintout, TheRemarksOnABoundaryFollowTheModelParameters) {
+    InitGlobals();
+    PrintoutSource s;
+    s.fileName = "/data/fast.mv3";
+    s.modelType = 4;
+    s.errorModel = 3;
+    s.rSqr = 0.5f;
+    s.initDep = 1.0f;
+    s.finalEsts = Ests({4420.5576171875, 0.0009, 0.45198476314544678, 733.0f, 300.0f, 1200.0f});
+    s.boundary = {true, true};
+    const auto lines = BuildParameterPrintout(s);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(std::vector<PrintedLine>(lines.end() - 4, lines.end()),
+              Lines({
+                  {"Final Biomass\t1200", false},
+                  {"The data show no surplus production: r lies at its lower limit, and MSY and "
+                   "the yields follow from that limit, not from the data.",
+                   false},
+                  {"At these estimates the stock only just survives the catches: a smaller K or a "
+                   "larger r crashes it.",
+                   false},
+                  {"", false},
+              }));
+    s.boundary = {};
+    EXPECT_EQ(BuildParameterPrintout(s).size(), 21u);
+}
+
 TEST(ParameterPrintout, ALimitOnARejectedRefitIsPrintedAsNotDeterminedWithTheCount) {
     InitGlobals();
     PrintoutSource s;

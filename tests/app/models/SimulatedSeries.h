@@ -288,6 +288,14 @@ inline Series ProductionSeries(const prodtest::Stock& s, Effort e, int n, uint32
     return x;
 }
 
+// A stock that grew nothing, K 1000, r 0, q 0.001, under effort between 2
+// and 8 (q·E 0.002 to 0.008 a period): its 120 periods take about 45 % of
+// it, and its fits lie where r goes to 0.
+inline Series NoGrowthSeries(Effort e) {
+    const prodtest::Stock s{5, 1000.0, 0.0, 0.001, 1.0};  // with r 0 the form does nothing
+    return ProductionSeries(s, e, 120, 137u, kIndexCV, 2.0, 8.0);
+}
+
 // The same stock as a series of catches and an abundance index: the index
 // Y/E carries the noise, the effort column is 1 in every period, and the
 // variance is the index's.

@@ -40,6 +40,7 @@
 #include "PeriodBoxes.h"
 #include "QtEditDialogs.h"
 #include "QtFitServices.h"
+#include "QtGrid.h"
 #include "QtHelp.h"
 #include "QtMessageBox.h"
 #include "TestSupport.h"
@@ -52,6 +53,7 @@
 #include "clsProduction.h"
 #include "frmAbout.h"
 #include "frmContourRange.h"
+#include "frmFitManager.h"
 #include "frmInputParams.h"
 #include "frmMIVO3.h"
 #include "frmModelGraph.h"
@@ -1616,3 +1618,125 @@ TEST_F(BadDataRoad, ALowestValleyTheNumbersDoNotResolveIsRefusedNotReplaced) {
               "along its path, a change of the biomass as small as the last digit a data set "
               "keeps grows to more than the biomass itself. No estimates are shown.");
 }
+
+namespace {
+
+const std::string kNoProductionText =
+    "The data show no surplus production: r lies at its lower limit, and MSY and the yields "
+    "follow from that limit, not from the data.";
+const std::string kCrashEdgeText =
+    "At these estimates the stock only just survives the catches: a smaller K or a larger r "
+    "crashes it.";
+
+class BoundaryRoad : public BadDataRoad {
+  protected:
+    frmParams& Report() {
+        frmParams* report = fit_.ParamsWindow();
+        EXPECT_NE(report, nullptr);
+        EXPECT_TRUE(report->isVisible());
+        return *report;
+    }
+    // The report's Print button: the lines printed.
+    std::vector<std::string> Printed() {
+        services.printed.clear();
+        Click(&Report(), "cmdPrint");
+        return services.printed;
+    }
+    static bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+// A Fox gamma fit of the fast Schaefer stock fished down over 199 years
+// lies where the stock only just survives: at the Single of K below the
+// estimate it crashes. The report says so below the estimates, the printout
+// too, and so does the fit logged, the file closed and opened again and the
+// fit loaded back. Before, the estimates stood there without a word.
+TEST_F(BoundaryRoad, AFitAtTheCrashEdgeSaysSoInTheReportThePrintoutAndTheLoggedFit) {
+    const series::Effort e = series::Effort::Falling;
+    const series::Series x = series::ProductionSeries(
+        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
+        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
+    frmMIVO3& w = OpenAlbacoreAs("fast", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    const std::vector<std::string> shown = FitUnder(w, mtFox, emGamma);
+    const clsMethManager& m = w.objMeth();
+    ASSERT_TRUE(m.MethDefined()) << (shown.empty() ? "" : shown.back());
+    EXPECT_EQ(Report().EstimatesNote().toStdString(), kCrashEdgeText);
+    EXPECT_EQ(Report().ValueOf(1, "K").toStdString(), FormatNumber(m.K(), ""));
+    EXPECT_TRUE(Holds(Printed(), kCrashEdgeText));
+
+    w.Action("mnuFitManager")->trigger();
+    frmFitManager* fits = fit_.SavedFitsWindow();
+    ASSERT_NE(fits, nullptr);
+    services.inputAnswers.push_back("at the edge");
+    fits->cmdAdd->click();
+    ASSERT_EQ(fits->grdFits->Rows(), 2);
+    const fs::path file = w.objData().DSFName();
+    w.mnuClose_Click();
+    ASSERT_FALSE(w.FileOpen());
+    Open(file);
+    ASSERT_TRUE(w.FileOpen());
+    w.Action("mnuFitManager")->trigger();
+    fits = fit_.SavedFitsWindow();
+    ASSERT_NE(fits, nullptr);
+    fits->grdFits->Row(1);
+    fits->cmdLoad->click();
+    ASSERT_TRUE(w.objMeth().MethDefined());
+    w.Action("mnuParameters")->trigger();
+    EXPECT_EQ(Report().EstimatesNote().toStdString(), kCrashEdgeText);
+    EXPECT_TRUE(Holds(Printed(), kCrashEdgeText));
+}
+
+// Fits of a stock that grew nothing (120 years under flat effort) end where
+// r goes to 0: the report and the printout say that the data show no
+// surplus production, with the estimates as they are, and so does the
+// least-squares fit logged and loaded back after another. A fit of the same
+// model on the albacore series says nothing.
+TEST_F(BoundaryRoad, AFitWithRAtItsLowerLimitSaysSoInTheReportThePrintoutAndTheLoggedFit) {
+    const series::Series x = series::NoGrowthSeries(series::Effort::Flat);
+    frmMIVO3& w =
+        OpenAlbacoreAs("no growth", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    const struct {
+        int32_t type, errorModel;
+    } fits[] = {{mtSchaefer, emLeastSquares}, {mtFox, emLogTransform}};
+    std::string loggedR;
+    for (const auto& f : fits) {
+        SCOPED_TRACE(f.type);
+        const std::vector<std::string> shown = FitUnder(w, f.type, f.errorModel);
+        const clsMethManager& m = w.objMeth();
+        ASSERT_TRUE(m.MethDefined()) << (shown.empty() ? "" : shown.back());
+        EXPECT_LT(m.R(), 1e-10f);
+        EXPECT_EQ(Report().EstimatesNote().toStdString(), kNoProductionText);
+        EXPECT_EQ(Report().ValueOf(1, "r").toStdString(), FormatNumber(m.R(), ""));
+        EXPECT_EQ(Report().ValueOf(1, "M.S.Y.").toStdString(), FormatNumber(m.MSY(), ""));
+        const std::vector<std::string> printed = Printed();
+        EXPECT_TRUE(Holds(printed, kNoProductionText));
+        EXPECT_FALSE(Holds(printed, kCrashEdgeText));
+        if (!loggedR.empty()) continue;
+        loggedR = Report().ValueOf(1, "r").toStdString();
+        w.Action("mnuFitManager")->trigger();
+        ASSERT_NE(fit_.SavedFitsWindow(), nullptr);
+        services.inputAnswers.push_back("no growth");
+        fit_.SavedFitsWindow()->cmdAdd->click();
+        ASSERT_EQ(fit_.SavedFitsWindow()->grdFits->Rows(), 2);
+    }
+    // Loaded back in place of the Fox fit: the least-squares criterion of a
+    // reloaded fit weighs its periods as the fit did.
+    w.Action("mnuFitManager")->trigger();
+    frmFitManager* saved = fit_.SavedFitsWindow();
+    saved->grdFits->Row(1);
+    services.messageAnswers.push_back(mivo::vbYes);  // replace the current fit
+    saved->cmdLoad->click();
+    ASSERT_EQ(w.objMeth().CurrMethType(), mtSchaefer) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(Report().ValueOf(1, "r").toStdString(), loggedR);
+    EXPECT_EQ(Report().EstimatesNote().toStdString(), kNoProductionText);
+
+    OpenAlbacoreAs("albacore");
+    FitUnder(w, mtSchaefer, emLogTransform);
+    ASSERT_TRUE(w.objMeth().MethDefined());
+    EXPECT_TRUE(Report().EstimatesNote().isEmpty());
+    const std::vector<std::string> printed = Printed();
+    EXPECT_FALSE(Holds(printed, kNoProductionText) || Holds(printed, kCrashEdgeText));
+}
+
+}  // namespace
