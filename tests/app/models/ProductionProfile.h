@@ -14,6 +14,9 @@
 //      along the edge.
 // The edges depend only on K, the form and the catches, so the profile is
 // computed for several criteria of one series at once.
+// With one parameter held, the lowest point along the other is found by a
+// scan of its whole range, beside the crash edge in the logarithm of the
+// distance from it, and golden sections about the scan's lowest points.
 // The growth of a change along a trajectory is measured here too.
 #include <algorithm>
 #include <cmath>
@@ -84,6 +87,13 @@ class ProfileMinimiser {
     static constexpr double kMostKPerCatch = 10.0;
     // Minima this close in K and r, relative, lie in one valley.
     static constexpr double kSameValley = 0.01;
+    // With one parameter held, the other is scanned at this many points (in
+    // ln K over kHeldSpan, or in r up to the stable limit) beside the scan in
+    // the logarithm of its distance from the crash edge, and the lowest
+    // kHeldRefined local minima of the scans are each refined.
+    static constexpr int kHeldScan = 400;
+    static constexpr double kHeldSpan = 1000.0;
+    static constexpr size_t kHeldRefined = 4;
     // A minimum this close to the stable limit, relative, lies on it.
     static constexpr double kAtLimit = 1e-6;
 
@@ -163,7 +173,92 @@ class ProfileMinimiser {
         return res;
     }
 
+    // The lowest point of criterion c with r held: over K from the smallest
+    // that survives the catches at r, beside which a valley may lie, up to
+    // kHeldSpan times that; the points also, if any, scanned with the rest.
+    // Infinite where no K survives.
+    LocalMinimum LowestAtR(size_t c, double r, const std::vector<double>& also = {}) const {
+        const double least = LeastK(r);
+        if (!std::isfinite(least)) return {{least, r}, std::numeric_limits<double>::infinity()};
+        std::vector<double> Ks = also;
+        for (int i = 1; i <= kHeldScan; ++i)
+            Ks.push_back(least * std::pow(kHeldSpan, static_cast<double>(i) / kHeldScan));
+        const double K =
+            BesideEdge([&](double k) { return At(c, k, r); }, least, least * kHeldSpan, Ks);
+        return {{K, r}, At(c, K, r)};
+    }
+
+    // The lowest point of criterion c with K held: over r from the crash edge
+    // at K up to the stable limit, likewise. Infinite where no r survives.
+    LocalMinimum LowestAtK(size_t c, double K, const std::vector<double>& also = {}) const {
+        const double edge = Edge(K);
+        if (!(edge < rTop_)) return {{K, edge}, std::numeric_limits<double>::infinity()};
+        std::vector<double> rs = also;
+        for (int j = 1; j <= kHeldScan; ++j) rs.push_back(edge + (rTop_ - edge) * j / kHeldScan);
+        const double r = BesideEdge([&](double x) { return At(c, K, x); }, edge, rTop_, rs);
+        return {{K, r}, At(c, K, r)};
+    }
+
+    // The smallest K at which the stock survives the catches at r, to
+    // adjacent doubles (the first that survives on a scan up in ln K, then a
+    // bisection below it); infinite where none up to the largest K profiled
+    // does.
+    double LeastK(double r) const {
+        auto survives = [&](double K) { return Survives(WithKr(K, r)); };
+        double below = kLo_;
+        for (int i = 1; i <= kHeldScan; ++i) {
+            const double K = kLo_ * std::pow(kHi_ / kLo_, static_cast<double>(i) / kHeldScan);
+            if (survives(K)) return Bisect(survives, below, K);
+            below = K;
+        }
+        return std::numeric_limits<double>::infinity();
+    }
+
   private:
+    // The x in (edge, top] where f is lowest: f at the points xs and at
+    // kValleyScan points evenly spaced in w = ln(x - edge) from kValleyDepth
+    // of the edge (of top where the edge is 0), all taken in order of w; the
+    // lowest kHeldRefined of their local minima each refined by a golden
+    // section in w between its neighbours.
+    template <class F>
+    static double BesideEdge(const F& f, double edge, double top, const std::vector<double>& xs) {
+        auto xOf = [&](double w) { return edge + std::exp(w); };
+        std::vector<std::pair<double, double>> s;  // w, f
+        const double wLo = std::log(kValleyDepth * (edge > 0.0 ? edge : top));
+        const double wHi = std::log(top - edge);
+        for (int i = 0; i <= kValleyScan; ++i) {
+            const double w = wLo + (wHi - wLo) * i / kValleyScan;
+            s.push_back({w, f(xOf(w))});
+        }
+        for (double x : xs)
+            if (x > edge && x <= top) s.push_back({std::log(x - edge), f(x)});
+        std::sort(s.begin(), s.end());
+        std::vector<size_t> minima;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (!std::isfinite(s[i].second)) continue;
+            if (i > 0 && s[i - 1].second < s[i].second) continue;
+            if (i + 1 < s.size() && s[i + 1].second < s[i].second) continue;
+            minima.push_back(i);
+        }
+        std::sort(minima.begin(), minima.end(),
+                  [&](size_t a, size_t b) { return s[a].second < s[b].second; });
+        if (minima.empty()) return xOf(s.back().first);
+        double bestW = s[minima.front()].first, best = s[minima.front()].second;
+        if (minima.size() > kHeldRefined) minima.resize(kHeldRefined);
+        for (size_t i : minima) {
+            const double a = s[i > 0 ? i - 1 : i].first;
+            const double b = s[i + 1 < s.size() ? i + 1 : i].first;
+            const double w =
+                modeltest::GoldenMin([&](double y) { return f(xOf(y)); }, a, b, kSectionSteps);
+            const double v = f(xOf(w));
+            if (v < best) {
+                best = v;
+                bestW = w;
+            }
+        }
+        return xOf(bestW);
+    }
+
     // The lowest point over r at one K for each criterion, and the edge.
     struct Floor {
         double K = 0.0, edge = 0.0;
