@@ -797,20 +797,25 @@ void ProductionSearch::Conclude() {
     // A search that ran off towards an ever larger stock says so: where it
     // ran so far that the criterion is only rounding, the check needs a
     // point from earlier on its way.
-    if (!haveBest_ || lowestUnsettled_ < best_) {
-        if (lowestUnsettled_ < kPenaltyInfeasible)
-            RefuseRunaway(unsettledAt_[0], unsettledAt_[1], lowestUnsettled_);
+    const bool stillFalling = !haveBest_ || lowestUnsettled_ < best_;
+    if (stillFalling && lowestUnsettled_ < kPenaltyInfeasible) {
+        RefuseRunaway(unsettledAt_[0], unsettledAt_[1], lowestUnsettled_);
+        // Where it was still falling, its path need not resolve the last
+        // digit a data set keeps: then that, not the steps it ran out of,
+        // is why there is no estimate.
+        if (GrowthAt(unsettledAt_[0], unsettledAt_[1]) > kMostGrowth)
+            m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
     }
     if (!haveBest_) {
         for (const RestPoint& p : unsettledPoints_) RefuseRunaway(p.x[0], p.x[1], p.value);
         m_.RaiseMinimisationFailed(failText_, proc_);
     }
-    if (lowestUnsettled_ < best_) m_.RaiseMinimisationFailed(StillFalling(), proc_);
     // The lowest point met decides: where it lies clearly below the best
     // point but its path does not resolve the last digit a data set keeps,
     // the fit is refused rather than shown from a higher valley.
     if (LowerMet() && GrowthAt(lowestMet_->K, lowestMet_->r) > kMostGrowth)
         m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
+    if (lowestUnsettled_ < best_) m_.RaiseMinimisationFailed(StillFalling(), proc_);
     RefuseRunaway(bestEst_.K, bestEst_.r, best_);
     // What is reported and stored is K and r as Singles, and everything
     // reported comes from them.

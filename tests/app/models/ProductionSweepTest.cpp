@@ -355,7 +355,8 @@ class SweepFit : public mivo::test::LoggedTest {
     // A fit held to the minimum its search should have found, whose path
     // magnifies a change growthMin-fold, and whose closest point in the
     // Singles a data set keeps lies floorExcess above it. Where the minimum
-    // is resolvable and those Singles come within kLikelihoodTol of it, the
+    // is resolvable and those Singles come within kWellConditionedExcess of
+    // it (what a fit at a well-conditioned minimum must reach), the
     // fit is shown there (within kLikelihoodTol, and within
     // kWellConditionedExcess or kWellConditionedShift) and the model
     // computes the criterion computed here. Where it is not, the fit is
@@ -363,7 +364,7 @@ class SweepFit : public mivo::test::LoggedTest {
     static void Judge(const ProgramFit& fit, const prodtest::LocalMinimum& minimum, double excess,
                       double growthMin, double floorExcess = 0.0) {
         const bool resolvable = growthMin <= prodtest::kMostResolvedGrowth;
-        const bool singlesHoldIt = floorExcess <= prodtest::kLikelihoodTol;
+        const bool singlesHoldIt = floorExcess <= kWellConditionedExcess;
         if (!fit.shown) {
             EXPECT_FALSE(resolvable && singlesHoldIt)
                 << "refused a fit whose lowest minimum is resolvable";
