@@ -73,6 +73,33 @@ std::vector<int32_t> PresentDataColumns(const clsMIVOData& d) {
     return out;
 }
 
+namespace {
+
+// The time a period shows in the grid's Time column.
+std::string TimeOf(const clsMIVOData& d, int32_t t) {
+    return std::to_string(static_cast<int64_t>(d.MinTimeP()) + t - 1);
+}
+
+}  // namespace
+
+std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
+    std::string text = count == 1 ? "Period " + d.PeriodLabel(first) + " will be deleted."
+                                  : "The " + std::to_string(count) + " periods from " +
+                                        d.PeriodLabel(first) + " to " +
+                                        d.PeriodLabel(first + count - 1) + " will be deleted.";
+    const int32_t firstLater = first + count, last = d.TimeInts();
+    if (firstLater > last) return text;
+    // A period's time follows its place, so every later period takes the
+    // time of the one count places above it.
+    auto moves = [&](int32_t t) { return TimeOf(d, t) + " becomes " + TimeOf(d, t - count); };
+    const std::string places = count == 1 ? "one place" : std::to_string(count) + " places";
+    if (firstLater == last)
+        return text + " The period after " + (count == 1 ? "it" : "them") + " moves up " + places +
+               ": " + moves(last) + ".";
+    return text + " The later periods move up " + places + ": " + moves(firstLater) +
+           (firstLater + 1 == last ? " and " : ", \u2026, ") + moves(last) + ".";
+}
+
 bool ErasesEveryColumn(const clsMIVOData& d, const std::vector<int32_t>& chosen) {
     const std::vector<int32_t> present = PresentDataColumns(d);
     return std::all_of(present.begin(), present.end(), [&](int32_t c) {

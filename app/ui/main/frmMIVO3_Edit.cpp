@@ -31,13 +31,6 @@ constexpr int32_t kPicked = 1884, kUnpicked = 1885;
 constexpr int32_t kDeletingCaption = 55, kDeletingLabel = 54;
 constexpr int32_t kInsertingCaption = 57, kInsertingLabel = 56;
 
-// "Period 5 (1971) will be deleted." or the first and last of several.
-std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
-    if (count == 1) return "Period " + d.PeriodLabel(first) + " will be deleted.";
-    return "The " + std::to_string(count) + " periods from " + d.PeriodLabel(first) + " to " +
-           d.PeriodLabel(first + count - 1) + " will be deleted.";
-}
-
 int16_t Ask(int32_t id, int32_t style) {
     return mivo::Services::MessageBox().Show(ResText(id), style, kTitle, {}, 0);
 }
