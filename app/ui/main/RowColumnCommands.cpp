@@ -6,6 +6,8 @@
 #include "Convert.h"
 #include "clsMIVOData.h"
 #include "modDataStatics.h"
+#include "modErrors.h"
+#include "modMIVOGlobals.h"
 
 namespace {
 
@@ -81,6 +83,20 @@ std::string TimeOf(const clsMIVOData& d, int32_t t) {
 }
 
 }  // namespace
+
+std::string ColumnsReplacedText(const clsMIVOData& d, const std::vector<int32_t>& chosen) {
+    if (std::find(chosen.begin(), chosen.end(), Abund_Index) == chosen.end()) return {};
+    std::vector<std::string> replaced;
+    for (int32_t c : {Effort_, Catch_Wt})
+        if (d.ColPresent(c)) replaced.push_back(gColLongNames(c));
+    if (replaced.empty()) return {};
+    const std::string index = gColLongNames(Abund_Index);
+    const std::string names = Listed(replaced);
+    return "With an " + index + ", " + gColLongNames(Effort_) + " and " + gColLongNames(Catch_Wt) +
+           " are worked out from it each time edit mode is left (" + gColLongNames(Effort_) +
+           " 1, " + gColLongNames(Catch_Wt) + " the index): the values " + names + " " +
+           (replaced.size() == 1 ? "holds" : "hold") + " now will be replaced.";
+}
 
 std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
     std::string text = count == 1 ? "Period " + d.PeriodLabel(first) + " will be deleted."

@@ -158,7 +158,15 @@ std::optional<std::vector<int32_t>> frmMIVO3::SelectColumns(bool bInsert) {
 void frmMIVO3::mnuInsertColumn_Click() {
     if (!editMode_ || !FinishEdit()) return;
     const std::optional<std::vector<int32_t>> chosen = SelectColumns(true);
-    if (!chosen || Ask(kAddColumns, mivo::vbYesNo + mivo::vbInformation) != mivo::vbYes) return;
+    if (!chosen) return;
+    // An index replaces the effort and catches present when edit mode is
+    // left: the question says so.
+    const std::string replaced = ColumnsReplacedText(objData(), *chosen);
+    const std::string question =
+        replaced.empty() ? ResText(kAddColumns) : WithReason(ResText(kAddColumns), replaced);
+    if (mivo::Services::MessageBox().Show(question, mivo::vbYesNo + mivo::vbInformation, kTitle, {},
+                                          0) != mivo::vbYes)
+        return;
     for (int32_t c : *chosen) objData().AddColumn(c);
     SetUpDataGrid();
 }
