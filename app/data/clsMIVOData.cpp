@@ -384,7 +384,8 @@ void clsMIVOData::DoColumnConversions() {
         return checked(static_cast<double>(a) / static_cast<double>(meanWt), t);
     };
 
-    // 1. An abundance index stands for the catch per unit effort.
+    // 1. An abundance index stands for the catch per unit effort; what the
+    // two columns held is replaced (DerivedColumn: the grid keeps edits out).
     if (present(Abund_Index)) {
         present(Catch_Wt) = true;
         present(Effort_) = true;

@@ -196,6 +196,12 @@ class clsMIVOData : public IObjectIO {
     // set as it was. Reading a file does not fail over them: the columns
     // stay as stored and the user is told.
     void DoColumnConversions();
+    // Column c is worked out afresh by every DoColumnConversions (leaving
+    // edit mode, opening the file): Effort and Catch Wt while an Abundance
+    // Index is present. A value entered there would not last.
+    bool DerivedColumn(int32_t c) const {
+        return (c == Effort_ || c == Catch_Wt) && ColPresent(Abund_Index);
+    }
     // True when every column listed from index 1 on is present; False for an
     // empty list.
     bool CheckRqCols(const mivo::Array1<int32_t>& ColsToCheck) const;

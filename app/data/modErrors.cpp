@@ -197,6 +197,15 @@ std::string WithReason(const std::string& text, const std::string& reason) {
     return text.substr(0, end == std::string::npos ? 0 : end + 1) + "\r\r" + reason;
 }
 
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
 std::string NotANumberText(const std::string& typed) {
     return typed.empty() ? "The box is empty." : "\"" + typed + "\" is not a number.";
 }

@@ -3,6 +3,7 @@
 // go on, and the check that a file to be opened exists.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "AppError.h"
 
@@ -33,6 +34,9 @@ std::string AsSentence(std::string clause);
 // A message: the fixed text first (its trailing blanks dropped), then the
 // reason in the user's terms in a paragraph of its own.
 std::string WithReason(const std::string& text, const std::string& reason);
+
+// Items as a message lists them: "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& items);
 
 // Why a range from lo to hi of the named parameter is none, in the user's
 // terms.

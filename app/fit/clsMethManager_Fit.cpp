@@ -14,6 +14,7 @@
 #include "ModelCatalogue.h"
 #include "ModelFactory.h"
 #include "ModelTypes.h"
+#include "NotEnoughPointsText.h"
 #include "PELK_Error.h"
 #include "ParamReportBuilder.h"
 #include "QuietErrors.h"
@@ -39,7 +40,6 @@ constexpr int32_t kComputingText = 1504;
 constexpr int32_t kSelectModelText = 1505;
 constexpr int32_t kEnterStartsText = 1906;
 constexpr int32_t kTryAnotherText = 1907;
-constexpr int32_t kNotEnoughPointsText = 1908;
 constexpr int32_t kNoModelsText = 1909;
 
 int16_t Tell(const std::string& text, int32_t style, const std::string& helpFile = {},
@@ -247,8 +247,8 @@ bool clsMethManager::PrepareModel() {
     methDefined_ = true;
     BindModel(*model_, Data(), currMethType_);
     if (!EnoughPoints(MinimumPeriods(currMethType_))) {
-        Tell(ResText(kNotEnoughPointsText), mivo::vbExclamation | mivo::vbMsgBoxHelpButton,
-             gHelpFile, kNotEnoughPointsContext);
+        Tell(NotEnoughPointsText(Data(), currMethType_),
+             mivo::vbExclamation | mivo::vbMsgBoxHelpButton, gHelpFile, kNotEnoughPointsContext);
         methDefined_ = false;
         return false;
     }

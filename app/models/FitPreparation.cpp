@@ -58,9 +58,11 @@ std::string NothingToFit(IMethod& m, const clsMIVOData& d) {
         "There is nothing to fit in these data.",
         "Every period in the fit has a " + CatchColumn(m) + " of " + mivo::SingleText(*catch1) +
             " and an " + mivo::Trim(gColLongNames(Effort_)) + " of " + mivo::SingleText(*effort1) +
-            ": with no change in the catches or the effort, every stock that can take the "
-            "catches describes them equally well, so no estimate can be told from another. "
-            "Check the " +
+            ", so the catch per unit effort never changes. A stock that the catches deplete "
+            "would give falling catch rates, which these data do not show; every stock the "
+            "catches leave unchanged (one too large for them to deplete, or one whose growth "
+            "just makes up for them) matches them equally well, whatever its size. With no "
+            "contrast in the data, the model's parameters cannot be told apart. Check the " +
             CatchColumn(m) + " and " + mivo::Trim(gColLongNames(Effort_)) + " columns.");
 }
 

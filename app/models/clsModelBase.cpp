@@ -715,6 +715,8 @@ clsModelBase::RestPoint clsModelBase::MinimiseToRest(const SimplexStart& start, 
         }
     }
     rest.atRest = false;
+    rest.restartsRanOut = true;
+    rest.lowestOnStepLimit = !bestConverged;
     if (rest.report.empty() || bestConverged)
         rest.report = "The search was restarted " + std::to_string(kMaxRestRuns - 1) +
                       " times and still found lower values: it did not converge.";

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Array1.h"
+#include "BootstrapStopText.h"
 #include "ErrorModel.h"
 #include "GraphSeams.h"
 #include "IMethod.h"
@@ -484,6 +485,11 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
         bool stepLimit = false;
         // A run that could not start: a start outside its parameter's range.
         bool startOutOfRange = false;
+        // Every restart was made and the criterion still fell; the lowest
+        // run had stopped on the step limit (Maximum Iterations) or had
+        // converged.
+        bool restartsRanOut = false;
+        bool lowestOnStepLimit = false;
         // Why it is not at rest, for the failure message.
         std::string report;
     };
@@ -650,6 +656,9 @@ class clsModelBase : public IMethod, public INelMead, public ISolver, public IOb
     // The first cause of the last error the objective met (MinFunc), which
     // ends a minimisation: what its failure is reported as.
     std::optional<mivo::AppError> objectiveFault_;
+    // Why the last bootstrap refit gave no replicate, where RefitByMinimiser
+    // or RefitPointHolds found out.
+    RefitRejection refitRejection_ = RefitRejection::None;
     bool Fixed1_ = false, Fixed2_ = false;
     int16_t Fixed3 = 0;
     double InitSSQ_ = 0.0;

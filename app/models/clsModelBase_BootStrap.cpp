@@ -208,6 +208,8 @@ class clsModelBase::ReplicateWorkers {
         std::vector<std::pair<int32_t, double>> cells;
         // The first cause of the error that ended a rejected refit, if one did.
         std::optional<mivo::AppError> fault;
+        // Why a rejected refit gave no replicate.
+        RefitRejection why = RefitRejection::None;
     };
 
     ReplicateWorkers(clsModelBase& m, BootKind kind, int32_t threads)
@@ -222,7 +224,7 @@ class clsModelBase::ReplicateWorkers {
     int64_t Drawn() const { return static_cast<int64_t>(pool_.Added()); }
     // Queues the next attempt with its partners.
     void Add(std::vector<int16_t> partners) {
-        pool_.Add(Attempt{std::move(partners), false, {}, std::nullopt});
+        pool_.Add(Attempt{std::move(partners), false, {}, std::nullopt, RefitRejection::None});
     }
     // Attempt i (0-based) once refitted, its shows and logs replayed.
     Attempt& Take(size_t i) { return pool_.Take(i); }
@@ -258,8 +260,15 @@ class clsModelBase::ReplicateWorkers {
         w.CopyFinalToWorkEsts();
         w.MakePseudoData(kind_, a.partners);
         w.objectiveFault_.reset();
+        w.refitRejection_ = RefitRejection::None;
         a.accepted = w.BootstrapRefit(kind_, 1);
-        if (!a.accepted) a.fault = w.objectiveFault_;
+        if (a.accepted) return;
+        a.fault = w.objectiveFault_;
+        // A refit the model class turned down itself ended at estimates it
+        // cannot take.
+        a.why = w.refitRejection_ != RefitRejection::None ? w.refitRejection_
+                : a.fault                                 ? RefitRejection::Fault
+                                                          : RefitRejection::Invalid;
     }
 
     const BootKind kind_;
@@ -296,6 +305,7 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         const int64_t ahead = 4 * static_cast<int64_t>(threads);
         int64_t attempts = 0;
         int32_t failures = 0;
+        RefitTally rejected;
         std::optional<mivo::AppError> firstFault;
         auto topUp = [&](int32_t made) {
             const int64_t needed = std::min<int64_t>(
@@ -306,16 +316,15 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
         for (int32_t b = 1; b <= NumBootStraps_; ++b) {
             if (attempts == maxAttempts) {
                 progress.reset();
-                std::string text = "The bootstrap was stopped after " + std::to_string(attempts) +
-                                   " refits: only " + std::to_string(b - 1) + " of the " +
-                                   std::to_string(NumBootStraps_) +
-                                   " replicates gave valid estimates, the other refits failed to "
-                                   "converge or gave invalid estimates.";
-                if (const std::string cause = firstFault ? FailureCause(*firstFault) : "";
-                    !cause.empty())
-                    text += " The first refit that failed on an error stopped because " + cause;
-                mivo::Services::MessageBox().Show(text + " No confidence intervals were computed.",
-                                                  mivo::vbExclamation, mivo::kProgramTitle, "", 0);
+                BootstrapStop stop;
+                stop.attempts = attempts;
+                stop.made = b - 1;
+                stop.asked = NumBootStraps_;
+                stop.rejected = rejected;
+                stop.faultCause = firstFault ? FailureCause(*firstFault) : "";
+                stop.maxIts = gMaxIts;
+                mivo::Services::MessageBox().Show(BootstrapStopText(stop), mivo::vbExclamation,
+                                                  mivo::kProgramTitle, "", 0);
                 return false;
             }
             topUp(b - 1);
@@ -323,11 +332,13 @@ bool clsModelBase::BootstrapReplicates(BootKind kind) {
             ++attempts;
             for (const auto& [p, v] : a.cells) StoreToFill().BS(p, mivo::CInt(b), v);
             const bool accepted = a.accepted;
+            const RefitRejection why = a.why;
             if (!firstFault) firstFault = a.fault;
             workers.Release(static_cast<size_t>(attempts - 1));
             if (!accepted) {
                 --b;
                 ++failures;
+                rejected.Add(why);
             }
             if (progress->CancelPressed())
                 mivo::Raise(ERR_USER_CANCELLED, Title(proc), "User Cancelled.");
@@ -468,7 +479,16 @@ bool clsModelBase::RefitByMinimiser(int32_t nParams, const double (&start)[2],
     ValidEvalSeen_ = false;
     const RestPoint rest =
         MinimiseToRest(RefitSimplex(nParams, start, second, logScale), gBSConvergeOn);
-    if (!rest.atRest || !ValidEvalSeen_) return false;
+    if (!rest.atRest) {
+        refitRejection_ = !rest.restartsRanOut     ? RefitRejection::Fault
+                          : rest.lowestOnStepLimit ? RefitRejection::StepLimit
+                                                   : RefitRejection::Unsettled;
+        return false;
+    }
+    if (!ValidEvalSeen_) {
+        refitRejection_ = RefitRejection::NoFeasibleTrial;
+        return false;
+    }
     for (int32_t k = 0; k < nParams; ++k)
         p[k] = toSingle ? mivo::CheckedSingle(rest.x[k]) : rest.x[k];
     return RefitPointHolds(nParams, p, rest.value, value);
@@ -478,13 +498,19 @@ bool clsModelBase::RefitPointHolds(int32_t nParams, const double (&p)[2], double
                                    double* value) {
     // A refit that runs away is no replicate; the evaluation at p after the
     // probe leaves the state the callers read.
-    if (StockRunsAway(p, fitted)) return false;
+    if (StockRunsAway(p, fitted)) {
+        refitRejection_ = RefitRejection::RunsAway;
+        return false;
+    }
     mivo::Array1<double> x(nParams);
     for (int32_t k = 1; k <= nParams; ++k) x(k) = p[k - 1];
     const double atP = MinFunc(x, nParams);
     if (value) *value = atP;
-    if (atP >= kPenaltyInfeasible) return false;
-    return !errorModel_.Gamma() || !Gam().Failed();
+    if (atP >= kPenaltyInfeasible || (errorModel_.Gamma() && Gam().Failed())) {
+        refitRejection_ = RefitRejection::Invalid;
+        return false;
+    }
+    return true;
 }
 
 bool clsModelBase::StorableEstimate(double v) {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "modDataStatics.h"
+#include "modErrors.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -30,16 +31,6 @@ bool Contains(const std::vector<int32_t>& group, int32_t k) {
 bool AnyAssigned(const std::vector<int32_t>& group, const std::vector<int32_t>& userColRef) {
     return std::any_of(userColRef.begin(), userColRef.end(),
                        [&group](int32_t k) { return Contains(group, k); });
-}
-
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-        text += items[i];
-    }
-    return text;
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ class IDataGrid {
     // Stores the value; True when the cell took it. vVal comes back as
     // stored.
     virtual bool EditData(int32_t iGridCol, int32_t iGridRow, std::string& vVal) = 0;
+    // Why the cell takes no value typed, pasted or cut, in the user's terms;
+    // "" when it takes one. Such a cell is never offered to EditData.
+    virtual std::string ReadOnlyReason(int32_t /*iGridCol*/, int32_t /*iGridRow*/) const {
+        return {};
+    }
     virtual void ChangeOfNumberFormat(int32_t iCol, int32_t iRow, const std::string& sFormat) = 0;
     virtual void ChangeOfTextFormat(int32_t iCol, int32_t iRow, const mivo::FontSpec& oFont) = 0;
     virtual int16_t OldCol() const = 0;

@@ -35,6 +35,13 @@ void clsDataGrid::GridEdit(int32_t key) {
     IEditBox& box = owner.txtBox();
     const int32_t row = grid.Row(), col = grid.Col();
     if (!grid.IsCell(row, col) || grid.IsFixedCell(row, col)) return;
+    // A cell whose value would not last opens no edit: the user is told why.
+    if (const std::string why = owner.ReadOnlyReason(col, row); !why.empty()) {
+        mivo::Services::MessageBox().Show(
+            WithReason(CellName(row, col) + " cannot be edited.", why), mivo::vbExclamation, kTitle,
+            {}, 0);
+        return;
+    }
     box.Move(grid.CurrentCellRect());
     switch (FirstKeyAction(key)) {
         case FirstKey::CellText:
@@ -88,10 +95,12 @@ bool clsDataGrid::Commit() {
     return true;
 }
 
-void clsDataGrid::Store(int32_t row, int32_t col, std::string value) {
+clsDataGrid::Stored clsDataGrid::Store(int32_t row, int32_t col, std::string value) {
     IDataGrid& owner = Owner();
-    if (!owner.EditData(col, row, value)) return;
+    if (!owner.ReadOnlyReason(col, row).empty()) return Stored::ReadOnly;
+    if (!owner.EditData(col, row, value)) return Stored::Nothing;
     owner.FlexGrid().TextMatrix(row, col, FormatCellText(value, owner.FormatString()));
+    return Stored::Kept;
 }
 
 void clsDataGrid::EditKeyCode(int16_t keyCode, int16_t /*shift*/) {
@@ -197,7 +206,7 @@ clsDataGrid::Block clsDataGrid::Selection(bool scrollingOnly) const {
     return b;
 }
 
-std::string clsDataGrid::TakeBlock(bool cut) {
+std::string clsDataGrid::TakeBlock(bool cut, Tally& tally) {
     IDataGrid& owner = Owner();
     IGridControl& grid = owner.FlexGrid();
     // Headings, labels and include boxes are not the owner's data: a cut
@@ -208,7 +217,7 @@ std::string clsDataGrid::TakeBlock(bool cut) {
         std::vector<std::string>& line = rows.emplace_back();
         for (int32_t c = b.left; c <= b.right; ++c) {
             line.push_back(grid.TextMatrix(r, c));
-            if (cut) Store(r, c, owner.NoData());
+            if (cut) Offer(tally, r, c, owner.NoData());
         }
     }
     return CopyText(rows);
@@ -223,7 +232,11 @@ void clsDataGrid::CopyOrCut(bool cut) {
         clipboard.Text(box.SelText());
         if (cut) box.SelText({});
     } else if (owner.FlexGrid().HasFocus()) {
-        clipboard.Text(TakeBlock(cut));
+        Tally tally;
+        clipboard.Text(TakeBlock(cut, tally));
+        if (tally.readOnly > 0)
+            mivo::Services::MessageBox().Show(ReadOnlyText(tally, "cut"), mivo::vbExclamation,
+                                              kTitle, {}, 0);
     }
 }
 
@@ -237,18 +250,56 @@ std::string clsDataGrid::CellName(int32_t row, int32_t col) const {
     return heading + " of " + label;
 }
 
-std::string clsDataGrid::PasteStopReason(int32_t filled, const std::string& first,
-                                         const std::string& last, const std::string& stopCell,
-                                         const std::string& value) const {
+void clsDataGrid::Offer(Tally& tally, int32_t row, int32_t col, const std::string& value) {
+    switch (Store(row, col, value)) {
+        case Stored::Kept:
+            if (tally.kept++ == 0) tally.first = CellName(row, col);
+            tally.last = CellName(row, col);
+            break;
+        case Stored::ReadOnly: {
+            ++tally.readOnly;
+            IGridControl& grid = Owner().FlexGrid();
+            const std::string heading =
+                grid.FixedRows() > 0 ? mivo::Trim(grid.TextMatrix(grid.FixedRows() - 1, col)) : "";
+            const std::string why = Owner().ReadOnlyReason(col, row);
+            auto add = [](std::vector<std::string>& list, const std::string& v) {
+                if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+            };
+            add(tally.readOnlyColumns, heading.empty() ? "column " + std::to_string(col) : heading);
+            add(tally.reasons, why);
+            break;
+        }
+        case Stored::Nothing:
+            break;
+    }
+}
+
+std::string clsDataGrid::TallyText(const Tally& tally, const std::string& verb) {
     std::string text;
-    if (filled == 0)
-        text = "Nothing was pasted";
-    else if (filled == 1)
-        text = "1 cell was pasted (" + first + ")";
+    if (tally.kept == 0)
+        text = "Nothing was " + verb;
+    else if (tally.kept == 1)
+        text = "1 cell was " + verb + " (" + tally.first + ")";
     else
-        text = std::to_string(filled) + " cells were pasted, from " + first + " to " + last;
-    const std::string met = value.empty() ? "an empty value" : "\"" + mivo::Trim(value) + "\"";
-    return text + "; the paste stopped at " + stopCell + ", where it met " + met + ".";
+        text = std::to_string(tally.kept) + " cells were " + verb + ", from " + tally.first +
+               " to " + tally.last;
+    if (tally.readOnly == 1)
+        text += "; the 1 cell of " + Listed(tally.readOnlyColumns) + " kept its value";
+    else if (tally.readOnly > 1)
+        text += "; the " + std::to_string(tally.readOnly) + " cells of " +
+                Listed(tally.readOnlyColumns) + " kept their values";
+    return text;
+}
+
+std::string clsDataGrid::WithReadOnlyReasons(std::string message, const Tally& tally) {
+    for (const std::string& why : tally.reasons) message = WithReason(message, why);
+    return message;
+}
+
+std::string clsDataGrid::ReadOnlyText(const Tally& tally, const std::string& verb) {
+    return WithReadOnlyReasons(WithReason(Listed(tally.readOnlyColumns) + " cannot be edited.",
+                                          TallyText(tally, verb) + "."),
+                               tally);
 }
 
 void clsDataGrid::PasteClick() {
@@ -262,28 +313,28 @@ void clsDataGrid::PasteClick() {
     }
     if (!grid.HasFocus()) return;
     const PastePlan plan = PlanPaste(text);
-    int32_t filled = 0;
-    std::string first, last;
-    auto store = [&](int32_t r, int32_t c, const std::string& value) {
-        Store(r, c, value);
-        if (filled++ == 0) first = CellName(r, c);
-        last = CellName(r, c);
-    };
+    // Only the cells that keep what was pasted count as pasted.
+    Tally tally;
     const int32_t row = grid.Row(), col = grid.Col();
     if (plan.single && !plan.refused) {
         const Block b = Selection(true);
         for (int32_t r = b.top; r <= b.bottom; ++r)
-            for (int32_t c = b.left; c <= b.right; ++c) Store(r, c, plan.value);
+            for (int32_t c = b.left; c <= b.right; ++c) Offer(tally, r, c, plan.value);
     } else if (!plan.single) {
         if (grid.IsCell(row, col) && !grid.IsFixedCell(row, col)) {
             // Cells past the grid's edge have nothing behind them: nothing is stored.
             for (const PasteCell& cell : plan.cells) {
                 const int32_t r = row + cell.dRow, c = col + cell.dCol;
-                if (grid.IsCell(r, c)) store(r, c, cell.value);
+                if (grid.IsCell(r, c)) Offer(tally, r, c, cell.value);
             }
         }
     }
-    if (!plan.refused) return;
+    if (!plan.refused) {
+        if (tally.readOnly > 0)
+            mivo::Services::MessageBox().Show(ReadOnlyText(tally, "pasted"), mivo::vbExclamation,
+                                              kTitle, {}, 0);
+        return;
+    }
     // The cells before the bad value keep what was pasted into them; the
     // second line says which they are and where the paste stopped.
     const int32_t r = row + plan.stop.dRow, c = col + plan.stop.dCol;
@@ -293,8 +344,13 @@ void clsDataGrid::PasteClick() {
         plan.tooLarge.empty()
             ? ResText(kNonNumericPaste)
             : "Cannot paste " + plan.tooLarge + ": it is too large a number for a cell.";
+    const std::string met =
+        plan.stop.value.empty() ? "an empty value" : "\"" + mivo::Trim(plan.stop.value) + "\"";
     mivo::Services::MessageBox().Show(
-        WithReason(headline, PasteStopReason(filled, first, last, stopCell, plan.stop.value)),
+        WithReadOnlyReasons(
+            WithReason(headline, TallyText(tally, "pasted") + "; the paste stopped at " + stopCell +
+                                     ", where it met " + met + "."),
+            tally),
         mivo::vbExclamation, kTitle, {}, 0);
 }
 

@@ -12,10 +12,16 @@
 // Escape, or the grid taking the focus otherwise, closes it without storing;
 // Escape also empties the box.
 //
+// A cell the owner holds read-only (IDataGrid::ReadOnlyReason) opens no edit
+// and takes nothing pasted or cut: the user is told which cells kept their
+// values and why, and a paste counts only the cells that kept what was
+// pasted.
+//
 // Qt-free: the clipboard and the format dialogs are reached through the
 // program's seams.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "IDataGrid.h"
 
@@ -54,6 +60,17 @@ class clsDataGrid {
     void FormatCol();
 
   private:
+    // What a paste or a cut did to the cells it was offered: the cells that
+    // kept the value (count, first and last cell), and the read-only cells
+    // left as they were (count, their columns' headings and the reasons,
+    // each once).
+    struct Tally {
+        int32_t kept = 0;
+        std::string first, last;
+        int32_t readOnly = 0;
+        std::vector<std::string> readOnlyColumns, reasons;
+    };
+
     IDataGrid& Owner() const;
     // Stores the open edit in its cell; False when the owner refused it.
     bool Commit();
@@ -67,16 +84,26 @@ class clsDataGrid {
     // column is selected.
     bool SelectWholeColumns(int32_t& first, int32_t& last);
     void CopyOrCut(bool cut);
-    // The selected block's clipboard text; a cut stores no-data in its cells.
-    std::string TakeBlock(bool cut);
-    // Offers a value to a cell and shows it as stored.
-    void Store(int32_t row, int32_t col, std::string value);
+    // The selected block's clipboard text; a cut stores no-data in its
+    // cells and counts them in tally.
+    std::string TakeBlock(bool cut, Tally& tally);
+    // What became of a value offered to a cell.
+    enum class Stored { Kept, ReadOnly, Nothing };
+    // Offers a value to a cell and shows it as stored; a read-only cell is
+    // left as it is.
+    Stored Store(int32_t row, int32_t col, std::string value);
+    // Store, counted in tally.
+    void Offer(Tally& tally, int32_t row, int32_t col, const std::string& value);
+    // "3 cells were pasted, from A to B; the 2 cells of Effort and Catch Wt
+    // kept their values", with verb "pasted" or "cut".
+    static std::string TallyText(const Tally& tally, const std::string& verb);
+    // The message of read-only cells met by a paste or a cut that went
+    // through: the columns, what was done, and why.
+    static std::string ReadOnlyText(const Tally& tally, const std::string& verb);
+    // The message with each reason of the read-only cells as a paragraph.
+    static std::string WithReadOnlyReasons(std::string message, const Tally& tally);
     // A cell as a message names it: its column's heading and its row's label.
     std::string CellName(int32_t row, int32_t col) const;
-    // What a refused paste did: the cells it filled (count, first and last
-    // cell) and the cell and value it stopped at.
-    std::string PasteStopReason(int32_t filled, const std::string& first, const std::string& last,
-                                const std::string& stopCell, const std::string& value) const;
 
     IDataGrid* owner_ = nullptr;
     int16_t oldRow_ = 0;

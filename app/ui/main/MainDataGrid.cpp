@@ -117,6 +117,22 @@ bool MainDataGrid::EditData(int32_t iGridCol, int32_t iGridRow, std::string& vVa
     return true;
 }
 
+std::string MainDataGrid::ReadOnlyReason(int32_t iGridCol, int32_t iGridRow) const {
+    const clsMIVOData* d = data_();
+    const int32_t c = ColumnOf(iGridCol);
+    if (!d || c == 0 || PeriodOf(iGridRow) == 0 || !d->DerivedColumn(c)) return {};
+    const std::string index = gColLongNames(Abund_Index), effort = gColLongNames(Effort_),
+                      catchWt = gColLongNames(Catch_Wt);
+    return "While the data set has an " + index + ", " + effort + " and " + catchWt +
+           " are worked out from it each time edit mode is left: " + effort + " is 1 and " +
+           catchWt +
+           " the index in every period that has one, so that the catch per unit effort "
+           "is the index. A value entered in them would be replaced. Enter the index in the " +
+           index +
+           " column, or delete that column (Edit, Delete Column) to enter an effort and a "
+           "catch of your own.";
+}
+
 void MainDataGrid::ChangeOfNumberFormat(int32_t iCol, int32_t, const std::string& sFormat) {
     if (const int32_t c = ColumnOf(iCol); c != 0 && data_()) data_()->ColFormat(c, sFormat);
 }

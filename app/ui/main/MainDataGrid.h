@@ -45,6 +45,9 @@ class MainDataGrid final : public QObject, public IDataGrid {
     IGridControl& FlexGrid() override;
     void GridPopUpMenu() override { popUp_(); }
     bool EditData(int32_t iGridCol, int32_t iGridRow, std::string& vVal) override;
+    // Effort and Catch Wt while the data set has an Abundance Index: leaving
+    // edit mode works them out from the index again.
+    std::string ReadOnlyReason(int32_t iGridCol, int32_t iGridRow) const override;
     void ChangeOfNumberFormat(int32_t iCol, int32_t iRow, const std::string& sFormat) override;
     void ChangeOfTextFormat(int32_t iCol, int32_t iRow, const mivo::FontSpec& oFont) override;
     int16_t OldCol() const override;

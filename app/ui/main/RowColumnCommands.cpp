@@ -6,6 +6,8 @@
 #include "Convert.h"
 #include "clsMIVOData.h"
 #include "modDataStatics.h"
+#include "modErrors.h"
+#include "modMIVOGlobals.h"
 
 namespace {
 
@@ -71,6 +73,47 @@ std::vector<int32_t> PresentDataColumns(const clsMIVOData& d) {
     for (int32_t c = 1; c <= NumDataColumns; ++c)
         if (d.ColPresent(c) && !d.DBSysOnly(c)) out.push_back(c);
     return out;
+}
+
+namespace {
+
+// The time a period shows in the grid's Time column.
+std::string TimeOf(const clsMIVOData& d, int32_t t) {
+    return std::to_string(static_cast<int64_t>(d.MinTimeP()) + t - 1);
+}
+
+}  // namespace
+
+std::string ColumnsReplacedText(const clsMIVOData& d, const std::vector<int32_t>& chosen) {
+    if (std::find(chosen.begin(), chosen.end(), Abund_Index) == chosen.end()) return {};
+    std::vector<std::string> replaced;
+    for (int32_t c : {Effort_, Catch_Wt})
+        if (d.ColPresent(c)) replaced.push_back(gColLongNames(c));
+    if (replaced.empty()) return {};
+    const std::string index = gColLongNames(Abund_Index);
+    const std::string names = Listed(replaced);
+    return "With an " + index + ", " + gColLongNames(Effort_) + " and " + gColLongNames(Catch_Wt) +
+           " are worked out from it each time edit mode is left (" + gColLongNames(Effort_) +
+           " 1, " + gColLongNames(Catch_Wt) + " the index): the values " + names + " " +
+           (replaced.size() == 1 ? "holds" : "hold") + " now will be replaced.";
+}
+
+std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
+    std::string text = count == 1 ? "Period " + d.PeriodLabel(first) + " will be deleted."
+                                  : "The " + std::to_string(count) + " periods from " +
+                                        d.PeriodLabel(first) + " to " +
+                                        d.PeriodLabel(first + count - 1) + " will be deleted.";
+    const int32_t firstLater = first + count, last = d.TimeInts();
+    if (firstLater > last) return text;
+    // A period's time follows its place, so every later period takes the
+    // time of the one count places above it.
+    auto moves = [&](int32_t t) { return TimeOf(d, t) + " becomes " + TimeOf(d, t - count); };
+    const std::string places = count == 1 ? "one place" : std::to_string(count) + " places";
+    if (firstLater == last)
+        return text + " The period after " + (count == 1 ? "it" : "them") + " moves up " + places +
+               ": " + moves(last) + ".";
+    return text + " The later periods move up " + places + ": " + moves(firstLater) +
+           (firstLater + 1 == last ? " and " : ", \u2026, ") + moves(last) + ".";
 }
 
 bool ErasesEveryColumn(const clsMIVOData& d, const std::vector<int32_t>& chosen) {

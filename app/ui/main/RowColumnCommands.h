@@ -37,6 +37,16 @@ std::vector<int32_t> PresentDataColumns(const clsMIVOData& d);
 // Erasing these would leave no data column.
 bool ErasesEveryColumn(const clsMIVOData& d, const std::vector<int32_t>& chosen);
 
+// What adding the chosen columns will replace, said after the question: an
+// Abundance Index makes the Effort and Catch Wt present now worked out from
+// it each time edit mode is left. "" when nothing is replaced.
+std::string ColumnsReplacedText(const clsMIVOData& d, const std::vector<int32_t>& chosen);
+
+// What Delete Row(s) asks about: the count periods from period first, by
+// number and time, and what becomes of the periods after them, whose times
+// follow their places ("1973 becomes 1972, ..., 1989 becomes 1988").
+std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count);
+
 inline constexpr const char* kTooManyPeriodsText =
     "A data set holds at most 200 Time Periods: there is no room for the rows asked for.";
 inline constexpr const char* kDeleteEveryPeriodText =

@@ -31,13 +31,6 @@ constexpr int32_t kPicked = 1884, kUnpicked = 1885;
 constexpr int32_t kDeletingCaption = 55, kDeletingLabel = 54;
 constexpr int32_t kInsertingCaption = 57, kInsertingLabel = 56;
 
-// "Period 5 (1971) will be deleted." or the first and last of several.
-std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
-    if (count == 1) return "Period " + d.PeriodLabel(first) + " will be deleted.";
-    return "The " + std::to_string(count) + " periods from " + d.PeriodLabel(first) + " to " +
-           d.PeriodLabel(first + count - 1) + " will be deleted.";
-}
-
 int16_t Ask(int32_t id, int32_t style) {
     return mivo::Services::MessageBox().Show(ResText(id), style, kTitle, {}, 0);
 }
@@ -165,7 +158,15 @@ std::optional<std::vector<int32_t>> frmMIVO3::SelectColumns(bool bInsert) {
 void frmMIVO3::mnuInsertColumn_Click() {
     if (!editMode_ || !FinishEdit()) return;
     const std::optional<std::vector<int32_t>> chosen = SelectColumns(true);
-    if (!chosen || Ask(kAddColumns, mivo::vbYesNo + mivo::vbInformation) != mivo::vbYes) return;
+    if (!chosen) return;
+    // An index replaces the effort and catches present when edit mode is
+    // left: the question says so.
+    const std::string replaced = ColumnsReplacedText(objData(), *chosen);
+    const std::string question =
+        replaced.empty() ? ResText(kAddColumns) : WithReason(ResText(kAddColumns), replaced);
+    if (mivo::Services::MessageBox().Show(question, mivo::vbYesNo + mivo::vbInformation, kTitle, {},
+                                          0) != mivo::vbYes)
+        return;
     for (int32_t c : *chosen) objData().AddColumn(c);
     SetUpDataGrid();
 }

@@ -170,7 +170,15 @@ TEST_F(FitManagerTest, StopsModelsThatNeedMorePeriodsThanAreToggledIn) {
             EXPECT_EQ(s.inputParamsRequests.size(), enough ? 1u : 0u) << type << " " << periods;
             if (!enough) {
                 ASSERT_EQ(s.messages.size(), 1u);
-                EXPECT_EQ(s.messages[0].text, "Not Enough Data Points for this model");
+                // The headline, then why: every period is used, there are
+                // too few of them.
+                EXPECT_EQ(s.messages[0].text,
+                          "Not Enough Data Points for this model\r\r" + mivo::Trim(Name(type)) +
+                              " needs at least 3 periods with a " +
+                              (type <= 3 ? "Tot. Catch Nums" : "Tot. Catch Wt") +
+                              " and an Effort above 0 that are toggled in. The fit can use 2 of "
+                              "the 2 periods. Add periods with their catch and effort (Edit, Add "
+                              "Row(s)).");
                 EXPECT_EQ(s.messages[0].style, 16432);
                 EXPECT_EQ(s.messages[0].context, 20);
             }

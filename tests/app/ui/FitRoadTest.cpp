@@ -1368,7 +1368,9 @@ TEST_F(BadDataRoad, APeriodToggledOutDoesNotRefuseTheFitForItsCatch) {
 // Data with nothing to fit (every catch and every effort the same) are
 // refused with one box under every production model and error model.
 // Before, each "fitted" a two-period cycle at r near 2, with R² of 0, 0.894
-// or 1 for the same exact fit.
+// or 1 for the same exact fit. The reason says what the data lack: a stock
+// the catches deplete predicts falling catches, so it is not true that every
+// stock that takes them describes them equally well (as it said before).
 TEST_F(BadDataRoad, DataWithNothingToFitAreRefusedWithOneBox) {
     frmMIVO3& w = OpenAlbacoreAs("flat", [](clsMIVOData& d) {
         for (int32_t t = 1; t <= d.TimeInts(); ++t) {
@@ -1379,15 +1381,66 @@ TEST_F(BadDataRoad, DataWithNothingToFitAreRefusedWithOneBox) {
     });
     const std::string told =
         "There is nothing to fit in these data.\r\rEvery period in the fit has a Catch Wt of 20 "
-        "and an Effort of 0.5: with no change in the catches or the effort, every stock that can "
-        "take the catches describes them equally well, so no estimate can be told from another. "
-        "Check the Catch Wt and Effort columns.";
+        "and an Effort of 0.5, so the catch per unit effort never changes. A stock that the "
+        "catches deplete would give falling catch rates, which these data do not show; every "
+        "stock the catches leave unchanged (one too large for them to deplete, or one whose "
+        "growth just makes up for them) matches them equally well, whatever its size. With no "
+        "contrast in the data, the model's parameters cannot be told apart. Check the Catch Wt "
+        "and Effort columns.";
     for (int32_t type : {mtFox, mtSchaefer, mtPellaTomlinson})
         for (int32_t em : {emLeastSquares, emLogTransform, emGamma}) {
             SCOPED_TRACE(std::to_string(type) + " " + std::to_string(em));
             EXPECT_EQ(FitUnder(w, type, em), std::vector<std::string>{told});
             EXPECT_FALSE(w.objMeth().MethDefined());
         }
+}
+
+// Too few periods for the model: the box keeps its headline and says how
+// many periods the fit can use, why the others are out and what to do.
+// Before, a set whose every effort is 0 got the headline alone.
+TEST_F(BadDataRoad, TooFewPeriodsSayWhyThePeriodsAreOutAndWhatToDo) {
+    const std::string headline =
+        "Not Enough Data Points for this model\r\rPROD. MODEL(SCHAEFER) needs at least 3 periods "
+        "with a Tot. Catch Wt and an Effort above 0 that are toggled in. The fit can use ";
+    const std::string enterEffort =
+        " Enter the effort of each period in the Effort column (Edit, Edit Mode): a period "
+        "without effort says nothing of the catch rate.";
+    const struct {
+        const char* name;
+        int32_t lastWithEffort;  // the periods after it have an effort of 0
+        std::vector<int32_t> toggledOut, noCatch;
+        std::string told;
+    } cases[] = {
+        {"no effort",
+         0,
+         {},
+         {},
+         "0 of the 23 periods: every period has an Effort of 0." + enterEffort},
+        {"two", 2, {}, {}, "2 of the 23 periods: 21 have an Effort of 0." + enterEffort},
+        {"every cause",
+         1,
+         {1},
+         {22, 23},
+         "0 of the 23 periods: 20 have an Effort of 0, 2 have no Tot. Catch Wt and 1 is toggled "
+         "out." +
+             enterEffort +
+             " Enter the catch of each period in the Tot. Catch Wt column. Toggle periods back in "
+             "with their boxes in the grid."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMIVO3& w = OpenAlbacoreAs(c.name, [&c](clsMIVOData& d) {
+            for (int32_t t = c.lastWithEffort + 1; t <= d.TimeInts(); ++t) d.DB(Effort_, t, 0.0f);
+            for (int32_t t : c.noCatch) d.DB(Tot_Catch_wt, t, MissingValue);
+        });
+        for (int32_t t : c.toggledOut) w.chkTogg(t)->click();
+        services.messages.clear();
+        EXPECT_EQ(FitUnder(w, mtSchaefer, emLogTransform),
+                  std::vector<std::string>{headline + c.told});
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].context, 20) << "its help topic stays";
+        EXPECT_FALSE(w.objMeth().MethDefined());
+    }
 }
 
 // Equal catches under an effort that changes once still fit, but R squared,
@@ -1414,20 +1467,35 @@ TEST_F(BadDataRoad, RSquaredOfCatchesThatDoNotVaryIsShownAsUndefined) {
 // Generate Conf. Ints where every refit fails (here the minimiser may take
 // only 2 steps): the progress window moves with the refits tried, so its
 // bar and clock run until the one message. Before, its value stayed at 0
-// (which also restarted the clock) all the while.
+// (which also restarted the clock) all the while. The message has a
+// headline, says what stopped the refits and gives the advice that works for
+// that: Maximum Iterations raised in Options, the intervals come. Before, it
+// said only that the refits "failed to converge or gave invalid estimates".
 TEST_F(BadDataRoad, TheBootstrapsProgressMovesWhileEveryRefitFails) {
     frmMIVO3& w = OpenAlbacoreAs("albacore");
     FitUnder(w, mtSchaefer, emLogTransform);
     ASSERT_TRUE(w.objMeth().MethDefined());
-    const MinimiserSettings saved = gSettings;
-    gNumBootStraps = 20;
-    gMaxIts = 2;
+    // The settings go back whatever the road does.
+    struct Restore {
+        MinimiserSettings saved = gSettings;
+        ~Restore() { gSettings = saved; }
+    } restore;
+    services.optionsAnswers.push_back(
+        mivo::MinimiserOptions{2, 20, DEFAULT_FTOL, DEFAULT_XTOL, gConvergeOn});
+    w.Action("mnuSettings")->trigger();
+    ASSERT_EQ(gMaxIts, 2);
     services.progressLog.clear();
     w.Action("mnuGenerateConfInts")->trigger();
-    gSettings = saved;
     EXPECT_FALSE(w.objMeth().IsBSDone());
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind("The bootstrap was stopped after 200 refits", 0), 0u) << Shown()[0];
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(
+        services.messages[0].text,
+        "The bootstrap was stopped: too many of its refits failed.\r\rOnly 0 of the 20 "
+        "replicates gave valid estimates in 200 refits, the most a run of 20 makes. Of the "
+        "200 refits that failed, 200 were still cut short by Maximum Iterations (2) when their "
+        "search ran out of restarts. No confidence intervals were computed.\r\rRaise "
+        "Maximum Iterations (Options, Settings; the default is 500) and generate the "
+        "confidence intervals again.");
     // The values of the window captioned for the refits, from its "New".
     const auto& log = services.progressLog;
     const auto caption = std::find(log.begin(), log.end(), "Caption Calculating Bootstraps...");
@@ -1442,6 +1510,14 @@ TEST_F(BadDataRoad, TheBootstrapsProgressMovesWhileEveryRefitFails) {
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(std::count(values.begin(), values.end(), 0), 1) << "one start of the clock";
     EXPECT_EQ(values.back(), 200) << "full when the run gives up";
+
+    // The advice, followed.
+    services.optionsAnswers.push_back(
+        mivo::MinimiserOptions{DEFAULT_MAX_ITS, 20, DEFAULT_FTOL, DEFAULT_XTOL, gConvergeOn});
+    w.Action("mnuSettings")->trigger();
+    services.messages.clear();
+    w.Action("mnuGenerateConfInts")->trigger();
+    EXPECT_TRUE(w.objMeth().IsBSDone()) << (Shown().empty() ? "" : Shown()[0]);
 }
 
 // Every refusal names its cause: a total catch too large for any stock the

@@ -55,15 +55,42 @@ class GridSelectionRoad : public MainWindowTest {
 };
 
 // Before, a label click selected nothing: the current cell stayed in
-// period 1, and Yes deleted period 1 instead of the period clicked.
+// period 1, and Yes deleted period 1 instead of the period clicked. The
+// question also says what becomes of the later periods, whose times follow
+// their places; before, it did not, and they were relabelled without a word.
 TEST_F(GridSelectionRoad, AClickOnAPeriodsLabelSelectsItAndDeleteNamesAndDeletesIt) {
     const struct {
         int first, last;  // grid rows of the labels clicked (the second with shift)
         const char* named;
         std::vector<float> left;
     } cases[] = {
-        {4, 4, "Period 4 (1993) will be deleted.", {1001, 1002, 1003, 1005}},
-        {2, 4, "The 3 periods from 2 (1991) to 4 (1993) will be deleted.", {1001, 1005}},
+        {4,
+         4,
+         "Period 4 (1993) will be deleted. The period after it moves up one place: 1994 becomes "
+         "1993.",
+         {1001, 1002, 1003, 1005}},
+        {2,
+         4,
+         "The 3 periods from 2 (1991) to 4 (1993) will be deleted. The period after them moves up "
+         "3 places: 1994 becomes 1991.",
+         {1001, 1005}},
+        {2,
+         2,
+         "Period 2 (1991) will be deleted. The later periods move up one place: 1992 becomes "
+         "1991, \u2026, 1994 becomes 1993.",
+         {1001, 1003, 1004, 1005}},
+        {3,
+         3,
+         "Period 3 (1992) will be deleted. The later periods move up one place: 1993 becomes 1992 "
+         "and 1994 becomes 1993.",
+         {1001, 1002, 1004, 1005}},
+        {1,
+         2,
+         "The 2 periods from 1 (1990) to 2 (1991) will be deleted. The later periods move up 2 "
+         "places: 1992 becomes 1990, \u2026, 1994 becomes 1992.",
+         {1003, 1004, 1005}},
+        // The last period: no later period moves.
+        {5, 5, "Period 5 (1994) will be deleted.", {1001, 1002, 1003, 1004}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
