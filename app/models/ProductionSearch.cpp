@@ -667,13 +667,18 @@ void ProductionSearch::SearchAlongK() {
         };
         mivo::minimum::LineMinimum(alongEdge, nodes[atEdge].a, edgeLowest.value, kAlongEdge);
         Met(edgeLowest);
-        // The valley beside the edge there, whose floor may lie a little
-        // clear of it.
-        e = 0.0;
-        Point there = LowestOverR(edgeLowest.K, e);
-        if (edgeLowest.value < there.value) there = edgeLowest;
-        Met(there);
-        if (!lowest || there.value < lowest->value) lowest = there;
+        // Where the edge comes near the profile's lowest, the valley beside
+        // it there, whose floor may lie a little clear of it, goes lower.
+        const double profileLowest = lowest ? lowest->value : kPenaltyOutOfRange;
+        if (edgeLowest.value < profileLowest ||
+            m_.Errors().LikelihoodExcess(edgeLowest.value, profileLowest,
+                                         static_cast<int32_t>(periods)) <= kSecondMinimumMargin) {
+            e = 0.0;
+            Point there = LowestOverR(edgeLowest.K, e);
+            if (edgeLowest.value < there.value) there = edgeLowest;
+            Met(there);
+            if (!lowest || there.value < lowest->value) lowest = there;
+        }
     }
     if (!lowest) return;
     // Lower than the starts found: the simplex carries it on to rest, and
@@ -979,9 +984,11 @@ std::optional<ProductionSearch::Point> ProductionSearch::FollowValley(double K, 
         }
     }
     // Where the floor's lowest lies between the steps either way, closer
-    // than a step, the parabola through the three points finds it.
+    // than a step, the parabola through the three points finds it. (The
+    // gamma fit's simplex stops relative to a criterion the size of the
+    // log-likelihood itself, short of such a lowest by up to 1E-2 units.)
     const double bend = sides[0] - 2.0 * f0 + sides[1];
-    if (startA == a0 && bend > 0.0 && sides[0] < kPenaltyInfeasible &&
+    if (m_.Errors().Gamma() && startA == a0 && bend > 0.0 && sides[0] < kPenaltyInfeasible &&
         sides[1] < kPenaltyInfeasible) {
         const double a = a0 + kAlongValley.step * (sides[0] - sides[1]) / (2.0 * bend);
         lastA = a0;
