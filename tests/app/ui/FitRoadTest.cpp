@@ -1695,6 +1695,56 @@ TEST_F(BadDataRoad, ALowestValleyTheNumbersDoNotResolveIsRefusedNotReplaced) {
               "keeps grows to more than the biomass itself. No estimates are shown.");
 }
 
+// A Fox gamma fit of the fast Schaefer stock fished down over 199 years,
+// with r held in the starting values and K started far from its best, is
+// searched along the whole of K. Held at 0.5, K's lowest point (K 4159.8 by
+// a brute-force scan along K) hugs the crash edge, where the path magnifies
+// a change 2E8-fold: refused with that reason. Before, the fit showed K
+// 5821.8, 83 log-likelihood units above that point. Held at 0.3, the fit
+// ends at the scan's K 9298.44 (a flat valley: within 1E-4 of it), r kept
+// as typed.
+TEST_F(BadDataRoad, AFitWithRHeldSearchesAllOfK) {
+    const series::Effort e = series::Effort::Falling;
+    const series::Series x = series::ProductionSeries(
+        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
+        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
+    frmMIVO3& w = OpenAlbacoreAs("fast", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    auto heldAt = [&](const char* r) {
+        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+        services.messages.clear();
+        Drive({PickModel(mtFox),
+               [](QWidget* d) {
+                   auto* p = qobject_cast<frmInputParams*>(d);
+                   ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+                   p->Option(emGamma)->click();
+                   p->findChild<QCheckBox*>(QStringLiteral("chkSetMan"))->setChecked(true);
+                   Click(p, "cmdOK");
+               },
+               [r](QWidget* d) {
+                   auto* s = qobject_cast<frmStartVals*>(d);
+                   ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+                   s->txtParam(1)->setText(QStringLiteral("13261.67"));
+                   s->txtParam(2)->setText(QString::fromLatin1(r));
+                   s->chkParam(2)->setChecked(true);
+                   Click(s, "cmdOK");
+               }});
+        w.Action("mnuNewModel")->trigger();
+    };
+
+    heldAt("0.5");
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "Minimisation Failed.\nThe best fit found does not determine the fitted stock: "
+              "along its path, a change of the biomass as small as the last digit a data set "
+              "keeps grows to more than the biomass itself. No estimates are shown.");
+
+    heldAt("0.3");
+    ASSERT_TRUE(w.objMeth().MethDefined()) << (Shown().empty() ? "" : Shown().back());
+    EXPECT_EQ(w.objMeth().R(), 0.3f);
+    EXPECT_NEAR(w.objMeth().K(), 9298.44, 1e-4 * 9298.44);
+}
+
 namespace {
 
 const std::string kNoProductionText =
