@@ -581,6 +581,23 @@ void ProductionSearch::SearchAlongK() {
     std::vector<Node> nodes;
     double edge = 0.0;
     const double aLo = a0, aHi = a0 + kAlongSpan;
+    // A line search in ln K within the span from the node at a, whose point
+    // is from, at its edge; at(K, edgeGuess) is the point each K gives. The
+    // lowest point met. Within the span: a profile still falling at its end
+    // is a stock that runs away, for the runaway check to judge where the
+    // criterion is still more than rounding.
+    auto AlongK = [&](double a, const Point& from, double edgeGuess, auto&& at,
+                      const mivo::minimum::LineSearch& how) {
+        Point lowest = from;
+        auto f = [&](double x) {
+            if (x < aLo || x > aHi) return kPenaltyOutOfRange;
+            const Point p = at(std::exp(x), edgeGuess);
+            if (p.value < lowest.value) lowest = p;
+            return p.value;
+        };
+        mivo::minimum::LineMinimum(f, a, from.value, how);
+        return lowest;
+    };
     // Where an edge exists, from the smallest K that survives at the
     // largest r to the smallest that survives at the least, a valley that
     // hugs the edge may be narrow along K too: the steps there are finest.
@@ -630,18 +647,9 @@ void ProductionSearch::SearchAlongK() {
             if (!lowest || best_ < lowest->value) lowest = Point{bestEst_.K, bestEst_.r, best_};
             continue;
         }
-        Point refined = nodes[i].p;
-        double e = nodes[i].edge;
-        // Within the span: a profile still falling at its end is a stock
-        // that runs away, for the runaway check to judge where the criterion
-        // is still more than rounding.
-        auto profile = [&](double a) {
-            if (a < aLo || a > aHi) return kPenaltyOutOfRange;
-            const Point p = LowestOverR(std::exp(a), e);
-            if (p.value < refined.value) refined = p;
-            return p.value;
-        };
-        mivo::minimum::LineMinimum(profile, nodes[i].a, nodes[i].p.value, kAlongProfile);
+        const Point refined = AlongK(
+            nodes[i].a, nodes[i].p, nodes[i].edge,
+            [&](double K, double& e) { return LowestOverR(K, e); }, kAlongProfile);
         Met(refined);
         if (!lowest || refined.value < lowest->value) lowest = refined;
     }
@@ -657,15 +665,9 @@ void ProductionSearch::SearchAlongK() {
             (atEdge == nodes.size() || nodes[i].nearest.value < nodes[atEdge].nearest.value))
             atEdge = i;
     if (atEdge < nodes.size()) {
-        Point edgeLowest = nodes[atEdge].nearest;
-        double e = nodes[atEdge].edge;
-        auto alongEdge = [&](double a) {
-            if (a < aLo || a > aHi) return kPenaltyOutOfRange;
-            const Point p = AtEdge(std::exp(a), e);
-            if (p.value < edgeLowest.value) edgeLowest = p;
-            return p.value;
-        };
-        mivo::minimum::LineMinimum(alongEdge, nodes[atEdge].a, edgeLowest.value, kAlongEdge);
+        const Point edgeLowest = AlongK(
+            nodes[atEdge].a, nodes[atEdge].nearest, nodes[atEdge].edge,
+            [&](double K, double& e) { return AtEdge(K, e); }, kAlongEdge);
         Met(edgeLowest);
         // Where the edge comes near the profile's lowest, the valley beside
         // it there, whose floor may lie a little clear of it, goes lower.
@@ -673,7 +675,7 @@ void ProductionSearch::SearchAlongK() {
         if (edgeLowest.value < profileLowest ||
             m_.Errors().LikelihoodExcess(edgeLowest.value, profileLowest,
                                          static_cast<int32_t>(periods)) <= kSecondMinimumMargin) {
-            e = 0.0;
+            double e = 0.0;
             Point there = LowestOverR(edgeLowest.K, e);
             if (edgeLowest.value < there.value) there = edgeLowest;
             Met(there);
