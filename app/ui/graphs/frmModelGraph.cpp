@@ -182,11 +182,15 @@ void frmModelGraph::SetYearAxis() {
     // Only x values that read as years of the twentieth century get the
     // lustre axis; the graph's own axis serves every other range.
     if (g_.NumPoints < 1) return;
-    const double first = g_.XData(1);
+    const double first = g_.XData(1), last = g_.XData(g_.NumPoints);
     if (!(first > kFirstYearAxisLabel && first <= kLastYearAxisLabel)) return;
+    // Years run forwards: x values that fall back (expected catches that
+    // happen to start between 1900 and 1999) are no years, and a lustre
+    // axis over them would end before it starts.
+    if (!(last >= first)) return;
     mivo::QtGraph& gr = *plot_;
     gr.XAxisMin(std::floor(first / kYearStep) * kYearStep);
-    gr.XAxisMax(std::floor((g_.XData(g_.NumPoints) + kYearStep) / kYearStep) * kYearStep);
+    gr.XAxisMax(std::floor((last + kYearStep) / kYearStep) * kYearStep);
     gr.XAxisIntervals(
         static_cast<int32_t>(std::lround((gr.XAxisMax() - gr.XAxisMin()) / kYearStep)));
 }

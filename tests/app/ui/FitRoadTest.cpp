@@ -1866,3 +1866,33 @@ TEST_F(BoundaryRoad, AFitWithRAtItsLowerLimitSaysSoInTheReportThePrintoutAndTheL
 }
 
 }  // namespace
+
+namespace {
+
+// A Schaefer log fit of the fast stock fished down over 199 years: its
+// expected catches begin at 1907 and fall to about 300, so the residuals
+// graph against them starts where a year would. Every graph the Graph menu
+// lists comes up without a box. Before, that residuals graph took its x
+// values for years and set an axis of -320 intervals: "Invalid procedure
+// call or argument".
+TEST_F(BadDataRoad, EveryGraphOfAFitComesUpWhereverItsValuesBegin) {
+    const series::Effort e = series::Effort::Falling;
+    const series::Series x = series::ProductionSeries(
+        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
+        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
+    frmMIVO3& w = OpenAlbacoreAs("fast", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    FitUnder(w, mtSchaefer, emLogTransform);
+    ASSERT_TRUE(w.objMeth().MethDefined());
+    ASSERT_GT(w.objData().ExpCatchWt(1), 1900.0f);
+    const QList<QAction*> graphs = w.Menu("mnuWindow")->actions();
+    ASSERT_GE(graphs.size(), 4);
+    for (QAction* a : graphs) {
+        SCOPED_TRACE(a->text().toStdString());
+        services.messages.clear();
+        a->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+    }
+}
+
+}  // namespace
