@@ -1642,6 +1642,16 @@ void FillSeries(clsMIVOData& d, const std::vector<double>& C, const std::vector<
     }
 }
 
+// The fast Schaefer stock (K 5000, r 0.6) fished down over 199 years, its
+// index with a CV of 25 %, as the model tests' long series have it.
+void FillFastStock(clsMIVOData& d) {
+    const series::Effort e = series::Effort::Falling;
+    const series::Series x = series::ProductionSeries(
+        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
+        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
+    FillSeries(d, x.C, x.Y, x.E);
+}
+
 }  // namespace
 
 // A long series whose criterion has valleys far apart along K: an index of
@@ -1704,11 +1714,7 @@ TEST_F(BadDataRoad, ALowestValleyTheNumbersDoNotResolveIsRefusedNotReplaced) {
 // ends at the scan's K 9298.44 (a flat valley: within 1E-4 of it), r kept
 // as typed.
 TEST_F(BadDataRoad, AFitWithRHeldSearchesAllOfK) {
-    const series::Effort e = series::Effort::Falling;
-    const series::Series x = series::ProductionSeries(
-        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
-        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
-    frmMIVO3& w = OpenAlbacoreAs("fast", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    frmMIVO3& w = OpenAlbacoreAs("fast", FillFastStock);
     auto heldAt = [&](const char* r) {
         if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
         services.messages.clear();
@@ -1779,11 +1785,7 @@ class BoundaryRoad : public BadDataRoad {
 // too, and so does the fit logged, the file closed and opened again and the
 // fit loaded back. Before, the estimates stood there without a word.
 TEST_F(BoundaryRoad, AFitAtTheCrashEdgeSaysSoInTheReportThePrintoutAndTheLoggedFit) {
-    const series::Effort e = series::Effort::Falling;
-    const series::Series x = series::ProductionSeries(
-        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
-        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
-    frmMIVO3& w = OpenAlbacoreAs("fast", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    frmMIVO3& w = OpenAlbacoreAs("fast", FillFastStock);
     const std::vector<std::string> shown = FitUnder(w, mtFox, emGamma);
     const clsMethManager& m = w.objMeth();
     ASSERT_TRUE(m.MethDefined()) << (shown.empty() ? "" : shown.back());
@@ -1876,11 +1878,7 @@ namespace {
 // values for years and set an axis of -320 intervals: "Invalid procedure
 // call or argument".
 TEST_F(BadDataRoad, EveryGraphOfAFitComesUpWhereverItsValuesBegin) {
-    const series::Effort e = series::Effort::Falling;
-    const series::Series x = series::ProductionSeries(
-        series::FastStock(mtSchaefer), e, 199, series::SeedOf(mtSchaefer, e, 199) + 1u,
-        series::kFastIndexCV, series::kFastEffortLo, series::kFastEffortHi);
-    frmMIVO3& w = OpenAlbacoreAs("fast", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    frmMIVO3& w = OpenAlbacoreAs("fast", FillFastStock);
     FitUnder(w, mtSchaefer, emLogTransform);
     ASSERT_TRUE(w.objMeth().MethDefined());
     ASSERT_GT(w.objData().ExpCatchWt(1), 1900.0f);
