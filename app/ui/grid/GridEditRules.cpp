@@ -88,6 +88,26 @@ std::string GridTooLargeText(std::string_view text) {
            " is too large a number: a cell holds numbers from -3.4E+38 to 3.4E+38.";
 }
 
+bool StoredAsNoData(std::string_view given, std::string_view stored, std::string_view noData) {
+    const std::optional<double> g = GridNumber(given), s = GridNumber(stored),
+                                n = GridNumber(noData);
+    return g && s && n && *s == *n && *g < *n;
+}
+
+std::string BelowNoDataText(int32_t cells, std::string_view value, const std::string& cell,
+                            std::string_view noData) {
+    const std::string mark = mivo::Trim(noData) + ", the mark of a missing value: ";
+    if (cells == 1)
+        return mivo::Trim(value) + " is below " + mark + cell + " is stored as missing.";
+    return std::to_string(cells) + " pasted values are below " + mark +
+           "their cells are stored as missing.";
+}
+
+std::string BelowNoDataAdvice(std::string_view noData) {
+    return "Values are 0 or more, and " + mivo::Trim(noData) +
+           " marks a missing one: where a value is known, enter it again.";
+}
+
 std::string FormatCellText(const std::string& text, const std::string& format) {
     const std::optional<double> v = GridNumber(text);
     if (!v) return text;

@@ -35,6 +35,17 @@ bool GridNumberTooLarge(std::string_view text);
 // What the user reads then.
 std::string GridTooLargeText(std::string_view text);
 
+// A value given to a cell that its owner stored as the no-data mark, the
+// value being below the mark: the owner took it as missing. given and
+// stored are the texts before and after the store.
+bool StoredAsNoData(std::string_view given, std::string_view stored, std::string_view noData);
+// What the user reads when values below the no-data mark were stored as
+// missing: one cell names its value and itself, more their number.
+std::string BelowNoDataText(int32_t cells, std::string_view value, const std::string& cell,
+                            std::string_view noData);
+// What to do about them.
+std::string BelowNoDataAdvice(std::string_view noData);
+
 // A shown text formatted with a number format, when it is a number; any
 // other text as it stands.
 std::string FormatCellText(const std::string& text, const std::string& format);

@@ -84,23 +84,27 @@ bool clsDataGrid::Commit() {
     if (!box.Visible()) return false;
     if (!IsValidData()) return false;
     IGridControl& grid = owner.FlexGrid();
-    std::string value = box.Text();
+    const std::string value = box.Text();
     box.Visible(false);
     grid.Row(oldRow_);
     grid.Col(oldCol_);
-    Store(oldRow_, oldCol_, std::move(value));
+    Tally tally;
+    Offer(tally, oldRow_, oldCol_, value);
     box.Text({});
     keepOpen_ = false;
     grid.SetFocus();
+    if (tally.asNoData > 0)
+        mivo::Services::MessageBox().Show(NoDataNote(tally), mivo::vbExclamation, kTitle, {}, 0);
     return true;
 }
 
 clsDataGrid::Stored clsDataGrid::Store(int32_t row, int32_t col, std::string value) {
     IDataGrid& owner = Owner();
     if (!owner.ReadOnlyReason(col, row).empty()) return Stored::ReadOnly;
+    const std::string given = value;
     if (!owner.EditData(col, row, value)) return Stored::Nothing;
     owner.FlexGrid().TextMatrix(row, col, FormatCellText(value, owner.FormatString()));
-    return Stored::Kept;
+    return StoredAsNoData(given, value, owner.NoData()) ? Stored::AsNoData : Stored::Kept;
 }
 
 void clsDataGrid::EditKeyCode(int16_t keyCode, int16_t /*shift*/) {
@@ -256,6 +260,13 @@ void clsDataGrid::Offer(Tally& tally, int32_t row, int32_t col, const std::strin
             if (tally.kept++ == 0) tally.first = CellName(row, col);
             tally.last = CellName(row, col);
             break;
+        case Stored::AsNoData:
+            if (tally.asNoData++ == 0) {
+                tally.firstNoData = CellName(row, col);
+                tally.noDataValue = value;
+            }
+            tally.lastNoData = CellName(row, col);
+            break;
         case Stored::ReadOnly: {
             ++tally.readOnly;
             IGridControl& grid = Owner().FlexGrid();
@@ -275,14 +286,20 @@ void clsDataGrid::Offer(Tally& tally, int32_t row, int32_t col, const std::strin
 }
 
 std::string clsDataGrid::TallyText(const Tally& tally, const std::string& verb) {
+    // "n cells were <done>, from A to B", or of one cell "(A)".
+    auto counted = [](int32_t n, const std::string& done, const std::string& first,
+                      const std::string& last) {
+        if (n == 0) return "Nothing was " + done;
+        if (n == 1) return "1 cell was " + done + " (" + first + ")";
+        return std::to_string(n) + " cells were " + done + ", from " + first + " to " + last;
+    };
     std::string text;
-    if (tally.kept == 0)
-        text = "Nothing was " + verb;
-    else if (tally.kept == 1)
-        text = "1 cell was " + verb + " (" + tally.first + ")";
-    else
-        text = std::to_string(tally.kept) + " cells were " + verb + ", from " + tally.first +
-               " to " + tally.last;
+    if (tally.asNoData == 0) {
+        text = counted(tally.kept, verb, tally.first, tally.last);
+    } else {
+        text = counted(tally.kept, verb + " as given", tally.first, tally.last) + "; " +
+               counted(tally.asNoData, "stored as missing", tally.firstNoData, tally.lastNoData);
+    }
     if (tally.readOnly == 1)
         text += "; the 1 cell of " + Listed(tally.readOnlyColumns) + " kept its value";
     else if (tally.readOnly > 1)
@@ -294,6 +311,18 @@ std::string clsDataGrid::TallyText(const Tally& tally, const std::string& verb) 
 std::string clsDataGrid::WithReadOnlyReasons(std::string message, const Tally& tally) {
     for (const std::string& why : tally.reasons) message = WithReason(message, why);
     return message;
+}
+
+std::string clsDataGrid::NoDataHeadline(const Tally& tally) const {
+    return BelowNoDataText(tally.asNoData, tally.noDataValue, tally.firstNoData, Owner().NoData());
+}
+
+std::string clsDataGrid::NoDataNote(const Tally& tally) const {
+    return WithReason(NoDataHeadline(tally), BelowNoDataAdvice(Owner().NoData()));
+}
+
+std::string clsDataGrid::WithNoDataNote(std::string message, const Tally& tally) const {
+    return tally.asNoData == 0 ? message : WithReason(message, NoDataNote(tally));
 }
 
 std::string clsDataGrid::ReadOnlyText(const Tally& tally, const std::string& verb) {
@@ -330,9 +359,17 @@ void clsDataGrid::PasteClick() {
         }
     }
     if (!plan.refused) {
-        if (tally.readOnly > 0)
-            mivo::Services::MessageBox().Show(ReadOnlyText(tally, "pasted"), mivo::vbExclamation,
-                                              kTitle, {}, 0);
+        // One box for the paste: the read-only cells' message carries the
+        // values stored as missing too.
+        if (tally.readOnly > 0) {
+            mivo::Services::MessageBox().Show(WithNoDataNote(ReadOnlyText(tally, "pasted"), tally),
+                                              mivo::vbExclamation, kTitle, {}, 0);
+        } else if (tally.asNoData > 0) {
+            mivo::Services::MessageBox().Show(
+                WithReason(WithReason(NoDataHeadline(tally), TallyText(tally, "pasted") + "."),
+                           BelowNoDataAdvice(owner.NoData())),
+                mivo::vbExclamation, kTitle, {}, 0);
+        }
         return;
     }
     // The cells before the bad value keep what was pasted into them; the
@@ -347,9 +384,11 @@ void clsDataGrid::PasteClick() {
     const std::string met =
         plan.stop.value.empty() ? "an empty value" : "\"" + mivo::Trim(plan.stop.value) + "\"";
     mivo::Services::MessageBox().Show(
-        WithReadOnlyReasons(
-            WithReason(headline, TallyText(tally, "pasted") + "; the paste stopped at " + stopCell +
-                                     ", where it met " + met + "."),
+        WithNoDataNote(
+            WithReadOnlyReasons(
+                WithReason(headline, TallyText(tally, "pasted") + "; the paste stopped at " +
+                                         stopCell + ", where it met " + met + "."),
+                tally),
             tally),
         mivo::vbExclamation, kTitle, {}, 0);
 }

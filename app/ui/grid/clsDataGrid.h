@@ -15,7 +15,8 @@
 // A cell the owner holds read-only (IDataGrid::ReadOnlyReason) opens no edit
 // and takes nothing pasted or cut: the user is told which cells kept their
 // values and why, and a paste counts only the cells that kept what was
-// pasted.
+// pasted. A value below the no-data mark that the owner stores as missing
+// is said, once for an edit or a paste, and a paste counts such cells apart.
 //
 // Qt-free: the clipboard and the format dialogs are reached through the
 // program's seams.
@@ -61,12 +62,15 @@ class clsDataGrid {
 
   private:
     // What a paste or a cut did to the cells it was offered: the cells that
-    // kept the value (count, first and last cell), and the read-only cells
-    // left as they were (count, their columns' headings and the reasons,
-    // each once).
+    // kept the value (count, first and last cell), those that stored it as
+    // missing (count, first and last cell, and the value when one), and the
+    // read-only cells left as they were (count, their columns' headings and
+    // the reasons, each once).
     struct Tally {
         int32_t kept = 0;
         std::string first, last;
+        int32_t asNoData = 0;
+        std::string firstNoData, lastNoData, noDataValue;
         int32_t readOnly = 0;
         std::vector<std::string> readOnlyColumns, reasons;
     };
@@ -88,20 +92,28 @@ class clsDataGrid {
     // cells and counts them in tally.
     std::string TakeBlock(bool cut, Tally& tally);
     // What became of a value offered to a cell.
-    enum class Stored { Kept, ReadOnly, Nothing };
+    enum class Stored { Kept, AsNoData, ReadOnly, Nothing };
     // Offers a value to a cell and shows it as stored; a read-only cell is
     // left as it is.
     Stored Store(int32_t row, int32_t col, std::string value);
     // Store, counted in tally.
     void Offer(Tally& tally, int32_t row, int32_t col, const std::string& value);
     // "3 cells were pasted, from A to B; the 2 cells of Effort and Catch Wt
-    // kept their values", with verb "pasted" or "cut".
+    // kept their values", with verb "pasted" or "cut"; cells stored as
+    // missing are counted apart from those that took the value as given.
     static std::string TallyText(const Tally& tally, const std::string& verb);
     // The message of read-only cells met by a paste or a cut that went
     // through: the columns, what was done, and why.
     static std::string ReadOnlyText(const Tally& tally, const std::string& verb);
     // The message with each reason of the read-only cells as a paragraph.
     static std::string WithReadOnlyReasons(std::string message, const Tally& tally);
+    // What the user reads of the cells that stored a value as missing, and
+    // that with what to do.
+    std::string NoDataHeadline(const Tally& tally) const;
+    std::string NoDataNote(const Tally& tally) const;
+    // The message with what became of values below the no-data mark, when
+    // there were any.
+    std::string WithNoDataNote(std::string message, const Tally& tally) const;
     // A cell as a message names it: its column's heading and its row's label.
     std::string CellName(int32_t row, int32_t col) const;
 

@@ -82,6 +82,27 @@ std::string TimeOf(const clsMIVOData& d, int32_t t) {
     return std::to_string(static_cast<int64_t>(d.MinTimeP()) + t - 1);
 }
 
+// "<subject> move(s) up|down n places: A becomes B, …, C becomes D." for
+// the periods from..to moving by places (up when negative): a period's time
+// follows its place, so each takes the time of the place it lands in. ""
+// when no period moves.
+std::string MoveSentence(const clsMIVOData& d, const std::string& subject, int32_t from, int32_t to,
+                         int32_t by) {
+    if (from > to) return {};
+    const int32_t n = by < 0 ? -by : by;
+    auto moves = [&](int32_t t) { return TimeOf(d, t) + " becomes " + TimeOf(d, t + by); };
+    const std::string places = n == 1 ? "one place" : std::to_string(n) + " places";
+    std::string text = subject + (from == to ? " moves " : " move ") + (by < 0 ? "up " : "down ") +
+                       places + ": " + moves(from);
+    if (to > from) text += (to == from + 1 ? " and " : ", \u2026, ") + moves(to);
+    return text + ".";
+}
+
+// The first sentence and the move sentence, when there is one.
+std::string WithMoves(std::string text, const std::string& moves) {
+    return moves.empty() ? text : text + " " + moves;
+}
+
 }  // namespace
 
 std::string ColumnsReplacedText(const clsMIVOData& d, const std::vector<int32_t>& chosen) {
@@ -99,21 +120,26 @@ std::string ColumnsReplacedText(const clsMIVOData& d, const std::vector<int32_t>
 }
 
 std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count) {
-    std::string text = count == 1 ? "Period " + d.PeriodLabel(first) + " will be deleted."
-                                  : "The " + std::to_string(count) + " periods from " +
-                                        d.PeriodLabel(first) + " to " +
-                                        d.PeriodLabel(first + count - 1) + " will be deleted.";
+    const std::string text =
+        count == 1 ? "Period " + d.PeriodLabel(first) + " will be deleted."
+                   : "The " + std::to_string(count) + " periods from " + d.PeriodLabel(first) +
+                         " to " + d.PeriodLabel(first + count - 1) + " will be deleted.";
     const int32_t firstLater = first + count, last = d.TimeInts();
-    if (firstLater > last) return text;
-    // A period's time follows its place, so every later period takes the
-    // time of the one count places above it.
-    auto moves = [&](int32_t t) { return TimeOf(d, t) + " becomes " + TimeOf(d, t - count); };
-    const std::string places = count == 1 ? "one place" : std::to_string(count) + " places";
-    if (firstLater == last)
-        return text + " The period after " + (count == 1 ? "it" : "them") + " moves up " + places +
-               ": " + moves(last) + ".";
-    return text + " The later periods move up " + places + ": " + moves(firstLater) +
-           (firstLater + 1 == last ? " and " : ", \u2026, ") + moves(last) + ".";
+    const std::string subject =
+        firstLater == last ? std::string("The period after ") + (count == 1 ? "it" : "them")
+                           : "The later periods";
+    return WithMoves(text, MoveSentence(d, subject, firstLater, last, -count));
+}
+
+std::string PeriodsToInsertText(const clsMIVOData& d, int32_t first, int32_t count) {
+    const std::string text =
+        (count == 1 ? std::string("An empty period") : std::to_string(count) + " empty periods") +
+        " will be inserted above period " + d.PeriodLabel(first) + ".";
+    const int32_t last = d.TimeInts();
+    const std::string subject = first == last       ? "It"
+                                : first + 1 == last ? "It and the period after it"
+                                                    : "It and the later periods";
+    return WithMoves(text, MoveSentence(d, subject, first, last, count));
 }
 
 bool ErasesEveryColumn(const clsMIVOData& d, const std::vector<int32_t>& chosen) {

@@ -46,6 +46,10 @@ std::string ColumnsReplacedText(const clsMIVOData& d, const std::vector<int32_t>
 // number and time, and what becomes of the periods after them, whose times
 // follow their places ("1973 becomes 1972, ..., 1989 becomes 1988").
 std::string PeriodsToDeleteText(const clsMIVOData& d, int32_t first, int32_t count);
+// What Insert Row(s) asks about: count empty periods above period first,
+// which with every period after it moves down ("1972 becomes 1973, ...,
+// 1989 becomes 1990").
+std::string PeriodsToInsertText(const clsMIVOData& d, int32_t first, int32_t count);
 
 inline constexpr const char* kTooManyPeriodsText =
     "A data set holds at most 200 Time Periods: there is no room for the rows asked for.";

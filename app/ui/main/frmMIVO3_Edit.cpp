@@ -123,11 +123,12 @@ void frmMIVO3::InsertDeleteRows(bool fDelete) {
     g.Col(FixedCols());
     g.RowSel(top + count - 1);
     g.ColSel(g.Cols() - 1);
-    // The delete question names what it will delete: the selection is the
-    // only sign of it, and a click can leave it elsewhere than meant.
+    // The question names the periods it will delete or insert above (the
+    // selection is the only sign of them, and a click can leave it elsewhere
+    // than meant) and the later periods whose times change.
     const std::string question =
         fDelete ? WithReason(ResText(kDeletePeriods), PeriodsToDeleteText(d, plan.start, count))
-                : ResText(kInsertPeriods);
+                : WithReason(ResText(kInsertPeriods), PeriodsToInsertText(d, plan.start, count));
     if (mivo::Services::MessageBox().Show(question, mivo::vbYesNoCancel + mivo::vbQuestion, kTitle,
                                           {}, 0) != mivo::vbYes)
         return;

@@ -2,10 +2,13 @@
 // data set's checks, the row and column commands. No window.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "NewDataSetForm.h"
 #include "NumberFormatForm.h"
 #include "RowColumnCommands.h"
 #include "clsMIVOData.h"
+#include "modDataStatics.h"
 #include "modMIVOGlobals.h"
 
 namespace {
@@ -190,6 +193,87 @@ TEST(RowCommands, AddedPeriodsAreAllEmpty) {
     EXPECT_EQ(d.DB(4, 4), -1.0f) << "the first appended period is emptied too";
     EXPECT_EQ(d.DB(4, 5), -1.0f);
     EXPECT_FALSE(d.Included(4));
+}
+
+// The questions of Delete Row(s) and Insert Row(s) say which times change.
+// Each "A becomes B" is checked against the data set after the shift, whose
+// values are their periods' old times, and the first and last named moves
+// against every period the shift relabelled.
+TEST(RowCommands, QuestionsSayWhatBecomesOfTheLaterPeriods) {
+    // Periods 1990..1999 (ten), one fixed row: period t is grid row t.
+    const struct {
+        bool fDelete;
+        int32_t first, count;
+        const char* text;
+    } cases[] = {
+        {false, 3, 1,
+         "An empty period will be inserted above period 3 (1992). It and the later periods move "
+         "down one place: 1992 becomes 1993, \u2026, 1999 becomes 2000."},
+        {false, 3, 3,
+         "3 empty periods will be inserted above period 3 (1992). It and the later periods move "
+         "down 3 places: 1992 becomes 1995, \u2026, 1999 becomes 2002."},
+        {false, 9, 2,
+         "2 empty periods will be inserted above period 9 (1998). It and the period after it move "
+         "down 2 places: 1998 becomes 2000 and 1999 becomes 2001."},
+        {false, 10, 1,
+         "An empty period will be inserted above period 10 (1999). It moves down one place: 1999 "
+         "becomes 2000."},
+        {false, 1, 1,
+         "An empty period will be inserted above period 1 (1990). It and the later periods move "
+         "down one place: 1990 becomes 1991, \u2026, 1999 becomes 2000."},
+        {true, 3, 1,
+         "Period 3 (1992) will be deleted. The later periods move up one place: 1993 becomes "
+         "1992, \u2026, 1999 becomes 1998."},
+        {true, 3, 6,
+         "The 6 periods from 3 (1992) to 8 (1997) will be deleted. The later periods move up 6 "
+         "places: 1998 becomes 1992 and 1999 becomes 1993."},
+        {true, 2, 8,
+         "The 8 periods from 2 (1991) to 9 (1998) will be deleted. The period after them moves up "
+         "8 places: 1999 becomes 1991."},
+        // The last period: nothing after it is relabelled.
+        {true, 10, 1, "Period 10 (1999) will be deleted."},
+    };
+    InitGlobals();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        clsMIVOData d;
+        d.MinTimeP(1990);
+        d.MaxTimeP(1999);
+        d.TimeInts(10);
+        d.AddColumn(Effort_);
+        for (int32_t t = 1; t <= 10; ++t) d.DB(Effort_, t, static_cast<float>(1989 + t));
+        const std::string text = c.fDelete ? PeriodsToDeleteText(d, c.first, c.count)
+                                           : PeriodsToInsertText(d, c.first, c.count);
+        EXPECT_EQ(text, c.text);
+
+        const RowShift plan =
+            PlanInsertDeleteRows(c.fDelete, c.first, c.first + c.count - 1, 1, 1990, 1999);
+        ASSERT_EQ(plan.outcome, RowShift::Outcome::Go);
+        ApplyRowShift(d, plan);
+        auto labelOf = [&](int32_t oldTime) {
+            for (int32_t t = 1; t <= d.TimeInts(); ++t)
+                if (d.DB(Effort_, t) == static_cast<float>(oldTime)) return d.MinTimeP() + t - 1;
+            return 0;  // deleted
+        };
+        std::vector<std::pair<int32_t, int32_t>> relabelled;
+        for (int32_t time = 1990; time <= 1999; ++time)
+            if (const int32_t now = labelOf(time); now != 0 && now != time)
+                relabelled.emplace_back(time, now);
+        std::vector<std::pair<int32_t, int32_t>> named;
+        const std::regex move("(\\d+) becomes (\\d+)");
+        for (std::sregex_iterator m(text.begin(), text.end(), move), end; m != end; ++m)
+            named.emplace_back(std::stoi((*m)[1]), std::stoi((*m)[2]));
+        for (const auto& [from, to] : named) EXPECT_EQ(labelOf(from), to) << from;
+        if (relabelled.empty()) {
+            EXPECT_TRUE(named.empty());
+        } else {
+            ASSERT_FALSE(named.empty());
+            EXPECT_EQ(named.front(), relabelled.front());
+            EXPECT_EQ(named.back(), relabelled.back());
+            // Two moves are both named; more leave an ellipsis between the ends.
+            EXPECT_EQ(named.size(), std::min<size_t>(relabelled.size(), 2));
+        }
+    }
 }
 
 TEST(ColumnCommands, AbsentPresentAndEveryColumn) {

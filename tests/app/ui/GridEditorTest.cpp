@@ -180,6 +180,94 @@ TEST_F(GridEditor, StoredValueIsWhatTheCellShows) {
     EXPECT_EQ(o.grid.TextMatrix(1, 2), "-1") << "an empty edit stores the owner's no-data mark";
 }
 
+// A value below the owner's no-data mark that the owner stores as missing
+// is said in one box per edit or paste, naming the cell, and a paste counts
+// such cells apart from those that took the value as given.
+TEST_F(GridEditor, AValueStoredAsMissingIsSaidOncePerEditOrPaste) {
+    o.grid.text[{0, 2}] = "Catch";
+    o.grid.text[{0, 3}] = "Effort";
+    for (int32_t r = 1; r < 5; ++r) o.grid.text[{r, 0}] = std::to_string(1989 + r);
+    const std::string advice =
+        "Values are 0 or more, and -1 marks a missing one: where a value is known, enter it again.";
+    auto one = [&](const std::string& value, const std::string& cell) {
+        return value + " is below -1, the mark of a missing value: " + cell +
+               " is stored as missing.";
+    };
+
+    // Typed into Catch of 1990.
+    const struct {
+        const char* typed;
+        float stored;
+        bool told;
+    } typed[] = {
+        {"-5", -1.0f, true},          {"-1.5", -1.0f, true}, {"-1,000", -1.0f, true},
+        {"-1.00000001", -1.0f, true},  // its Single is the mark, but it was typed below it
+        {"-1", -1.0f, false},          // the mark itself
+        {"-0.5", -0.5f, false},       {"0", 0.0f, false},
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.typed);
+        services.messages.clear();
+        ed.GridEdit(c.typed[0]);
+        Type(c.typed + 1);
+        ed.EditKeyCode(13, 0);
+        EXPECT_FALSE(o.box.visible);
+        EXPECT_EQ(o.data.at({2, 1}), c.stored);
+        if (!c.told) {
+            EXPECT_TRUE(services.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, one(c.typed, "Catch of 1990") + "\r\r" + advice);
+        EXPECT_EQ(services.messages[0].style, mivo::vbExclamation);
+    }
+
+    // Pasted from Catch of 1990, with the selection's other end at rowSel.
+    const struct {
+        const char* clipboard;
+        int32_t rowSel;
+        std::string told;  // "" for no box
+    } pastes[] = {
+        {"3\r\n-5\r\n4\r\n-7\r\n", 1,
+         "2 pasted values are below -1, the mark of a missing value: their cells are stored as "
+         "missing.\r\r2 cells were pasted as given, from Catch of 1990 to Catch of 1992; 2 cells "
+         "were stored as missing, from Catch of 1991 to Catch of 1993.\r\r" +
+             advice},
+        {"-5\t2\r\n", 1,
+         one("-5", "Catch of 1990") +
+             "\r\r1 cell was pasted as given (Effort of 1990); 1 cell was stored as missing "
+             "(Catch of 1990).\r\r" +
+             advice},
+        // One value for every selected cell.
+        {"-5\r\n", 2,
+         "2 pasted values are below -1, the mark of a missing value: their cells are stored as "
+         "missing.\r\rNothing was pasted as given; 2 cells were stored as missing, from Catch of "
+         "1990 to Catch of 1991.\r\r" +
+             advice},
+        // Stopped by a bad value: the one box says both.
+        {"-5\tx\r\n", 1,
+         "Cannot paste non numeric data\r\rNothing was pasted as given; 1 cell was stored as "
+         "missing (Catch of 1990); the paste stopped at Effort of 1990, where it met \"x\".\r\r" +
+             one("-5", "Catch of 1990") + "\r\r" + advice},
+        {"-1\t2\r\n", 1, ""},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.clipboard);
+        services.messages.clear();
+        services.clipboard = p.clipboard;
+        o.grid.Row(1);
+        o.grid.Col(2);
+        o.grid.RowSel(p.rowSel);
+        ed.PasteClick();
+        if (p.told.empty()) {
+            EXPECT_TRUE(services.messages.empty());
+        } else {
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_EQ(services.messages[0].text, p.told);
+        }
+    }
+}
+
 TEST_F(GridEditor, UpAndDownMoveOnlyAfterACommit) {
     struct Case {
         int32_t row;

@@ -120,6 +120,75 @@ TEST_F(GridSelectionRoad, AClickOnAPeriodsLabelSelectsItAndDeleteNamesAndDeletes
     }
 }
 
+// Insert Row(s) says, as Delete Row(s) does, which times change: the
+// selected period and every later one move down. Before, its question said
+// nothing of it, and after Yes the values of 1972 were labelled 1973, and so
+// on to the last period.
+TEST_F(GridSelectionRoad, InsertRowsNamesThePeriodsItRelabelsAndRelabelsThem) {
+    // albacore: 1967 to 1989 (periods 1 to 23), one fixed row.
+    const struct {
+        int first, last;  // grid rows of the labels clicked (the second with shift)
+        const char* named;
+    } cases[] = {
+        {6, 6,
+         "An empty period will be inserted above period 6 (1972). It and the later periods move "
+         "down one place: 1972 becomes 1973, \u2026, 1989 becomes 1990."},
+        {6, 8,
+         "3 empty periods will be inserted above period 6 (1972). It and the later periods move "
+         "down 3 places: 1972 becomes 1975, \u2026, 1989 becomes 1992."},
+        {23, 23,
+         "An empty period will be inserted above period 23 (1989). It moves down one place: 1989 "
+         "becomes 1990."},
+    };
+    const auto rows = uitest::TextFileRows(fs::path(MIVO_EXAMPLES_DIR) / "albacore.txt");
+    frmMIVO3& w = Window();
+    QApplication::setActiveWindow(&w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        OpenAlbacore();
+        ASSERT_TRUE(w.FileOpen());
+        Trigger(w, "mnuEditMode");
+        ASSERT_TRUE(w.EditMode());
+        mivo::QtGrid& g = w.grdData();
+        g.scrollTo(g.model()->index(c.last, g.FixedCols()));
+        ClickLabel(g, c.first);
+        if (c.last != c.first) ClickLabel(g, c.last, Qt::ShiftModifier);
+        ASSERT_EQ(std::min(g.Row(), g.RowSel()), c.first);
+        ASSERT_EQ(std::max(g.Row(), g.RowSel()), c.last);
+
+        services.messages.clear();
+        services.messageAnswers.push_back(mivo::vbYes);
+        Trigger(w, "mnuInsertRow");
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text,
+                  std::string("Are you sure you wish to insert Time Periods above the selected "
+                              "area ?\r\r") +
+                      c.named);
+
+        // Each year's catch and index under its new time: shifted by the
+        // inserted count from the first selected year on; the new periods empty.
+        const clsMIVOData& d = w.objData();
+        const int inserted = c.last - c.first + 1;
+        const int firstYear = static_cast<int>(rows.front()[0]) + c.first - 1;
+        ASSERT_EQ(d.TimeInts(), static_cast<int32_t>(rows.size()) + inserted);
+        EXPECT_EQ(d.MaxTimeP(), static_cast<int32_t>(rows.back()[0]) + inserted);
+        for (const auto& row : rows) {
+            const int year = static_cast<int>(row[0]);
+            const int32_t t = year + (year >= firstYear ? inserted : 0) - d.MinTimeP() + 1;
+            EXPECT_EQ(d.DB(Tot_Catch_wt, t), static_cast<float>(row[1])) << year;
+            EXPECT_EQ(d.DB(Abund_Index, t), static_cast<float>(row[2])) << year;
+        }
+        for (int32_t t = c.first; t < c.first + inserted; ++t) {
+            EXPECT_EQ(d.DB(Tot_Catch_wt, t), -1.0f) << t;
+            EXPECT_EQ(d.DB(Abund_Index, t), -1.0f) << t;
+        }
+        // Out of edit mode, and the changes dropped when the next case opens its set.
+        Trigger(w, "mnuEditMode");
+        EXPECT_FALSE(w.EditMode());
+        services.messageAnswers.push_back(mivo::vbNo);
+    }
+}
+
 // The cells before a bad value keep what was pasted; the message's second
 // line says which they are and where the paste stopped. Before, it said
 // only "Cannot paste non numeric data".
