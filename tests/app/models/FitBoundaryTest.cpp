@@ -172,6 +172,9 @@ std::vector<BoundaryCase> Cases() {
          mtFox,
          emLeastSquares,
          {}},
+        // Their stocks produce 30 % (at r 0.016) and 320 % (at r 2.4) of what
+        // was caught, yet without production the fits are worse by under a
+        // unit: the data do not tell, wherever r lies.
         {"lightly fished, Fox log", LightlyFishedSeries(6), mtFox, emLogTransform, {}},
         {"lightly fished, Fox log, r at the oscillations",
          LightlyFishedSeries(7),
@@ -179,18 +182,16 @@ std::vector<BoundaryCase> Cases() {
          emLogTransform,
          {}},
         {"fast stock, Fox gamma", FastSeries(), mtFox, emGamma, false, true},
-        {"slow stock, Schaefer log", SlowSeries(), mtSchaefer, emLogTransform, false},
+        // Its data show growth, but with K free only just: about 2 units.
+        {"slow stock, Schaefer log", SlowSeries(), mtSchaefer, emLogTransform, {}},
         {"slow stock, Schaefer gamma", SlowSeries(), mtSchaefer, emGamma, false},
     };
     for (const int32_t fitOp : kErrorModels) {
         const std::string em = prodtest::ErrorName(fitOp);
         for (const int32_t form : {mtSchaefer, mtFox}) {
             const std::string f = prodtest::ModelName(form);
-            cases.push_back({"25 periods falling, " + f + " " + em,
-                             series::ShortNoGrowthSeries(),
-                             form,
-                             fitOp,
-                             {}});
+            cases.push_back({"25 periods falling, " + f + " " + em, series::ShortNoGrowthSeries(),
+                             form, fitOp, true});
             cases.push_back(
                 {"producing, " + f + " " + em, ProducingSeries(form), form, fitOp, false});
         }
