@@ -34,10 +34,10 @@ enum StartFailureCode : int32_t {
 // considers rather than at a minimum the data place; the report says so
 // beside them. None for a model without such boundaries.
 struct FitBoundary {
-    // The stock produces little of what was caught, and the data do not
-    // tell it from a stock without production (r -> 0): r, MSY and the
-    // yields come from that limit, not from the data.
-    bool rAtLowerLimit = false;
+    // The data do not tell the stock from one without production: the best
+    // fit with r at its no-growth limit (K free) is as good, so r, MSY and
+    // the yields are not determined by the data.
+    bool noProductionFitsAsWell = false;
     // The stock crashes at the Single next below K, or next above r, with
     // the other estimates as they are: it only just survives the catches.
     bool atCrashEdge = false;

@@ -1,7 +1,8 @@
 #pragma once
 // What the report and the printout say below the model parameters where a
 // fit's estimates lie on a boundary (FitBoundary) rather than at a minimum
-// its data place: r at its lower limit, or the stock at the crash edge.
+// its data place: a fit no better than one without production, or the stock
+// at the crash edge.
 #include <string>
 #include <vector>
 

@@ -82,8 +82,8 @@ class clsMethManager {
     // False where the catches the fit compares are all the same: R squared,
     // a share of their variance, is then undefined.
     bool RSqrDefined() const { return rSqrDefined_; }
-    // Where the estimates lie on a boundary: r at its lower limit, or the
-    // stock at the crash edge (none for a model without such boundaries).
+    // Where the estimates lie on a boundary: no better than without
+    // production, or the stock at the crash edge (none for a model without such boundaries).
     const FitBoundary& Boundary() const { return boundary_; }
     float N1() const { return Est(Estimate::N1); }
     float Q() const { return Est(Estimate::Q); }

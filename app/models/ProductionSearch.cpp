@@ -503,7 +503,8 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     return lowest;
 }
 
-std::optional<ProductionSearch::Point> ProductionSearch::LowestOverK(double r) {
+std::optional<ProductionSearch::Point> ProductionSearch::LowestOverK(double r,
+                                                                     std::optional<double> mostK) {
     // The edge along K: bracketed by the smallest K that survives, found to
     // within kLeastKShare, and the K that share below it.
     const std::optional<double> least = SmallestK(r);
@@ -525,7 +526,7 @@ std::optional<ProductionSearch::Point> ProductionSearch::LowestOverK(double r) {
     };
     // Over the span the profile covers, as finely as its steps next to an
     // edge where K is well clear of it, then wider apart down to the edge.
-    const double uHi = std::log(base * std::exp(kAlongSpan) - edge);
+    const double uHi = std::log(mostK.value_or(base * std::exp(kAlongSpan)) - edge);
     const double uLo = std::log(edge > 0.0 ? base * kNearestScan : base);
     const std::optional<double> uEdge =
         edge > 0.0 ? std::optional<double>(std::log(base * kNearestEdge)) : std::nullopt;
@@ -1020,6 +1021,12 @@ double ProductionSearch::Fall(double value) const {
 
 double ProductionSearch::NoGrowthR() const {
     return MostR() * kNoGrowthShare;
+}
+
+std::optional<ProductionSearch::Point> ProductionSearch::LowestWithoutGrowth() {
+    // Without growth the criterion may fall all the way to a barely fished
+    // stock, where it flattens: the scan runs up to the largest stock.
+    return LowestOverK(NoGrowthR(), kMaxStock);
 }
 
 bool ProductionSearch::Oscillates(double r) const {

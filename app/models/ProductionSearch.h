@@ -60,6 +60,12 @@ class ProductionSearch {
     // as no growth: the edge r -> 0 that no simplex in ln r reaches.
     double NoGrowthR() const;
 
+    // The lowest point over K with r at NoGrowthR(), from the smallest K
+    // that survives the catches up to the largest stock; none where no K
+    // survives. Leaves q, the gamma pair and the trajectory of the last
+    // evaluation.
+    std::optional<Point> LowestWithoutGrowth();
+
   private:
     // The phases.
     void RunStarts();
@@ -110,9 +116,9 @@ class ProductionSearch {
     // criterion kPenaltyOutOfRange where there is no edge).
     Point LowestOverR(double K, double& edgeGuess, double warmR = 0.0, Point* nearest = nullptr);
     // With r held: the lowest point over K, from the edge where the stock
-    // just survives the catches at r across the profile's span; none where
-    // no K survives.
-    std::optional<Point> LowestOverK(double r);
+    // just survives the catches at r across the profile's span (up to
+    // mostK where given); none where no K survives.
+    std::optional<Point> LowestOverK(double r, std::optional<double> mostK = std::nullopt);
     // A scan of f from uHi down to uLo, then at uEnd where given, its steps
     // from firstStep growing once below growBelow, then line searches by
     // refine from its lowest local minima. Returns f at the scan's last

@@ -60,7 +60,7 @@ class clsProduction : public clsModelBase {
     // itself, and a fit is refused.
     double PerturbationGrowth() const;
 
-    // r at its lower limit, or the estimates at the crash edge
+    // No better than without production, or the estimates at the crash edge
     // (clsProduction_Boundary.cpp).
     FitBoundary EstimatesOnBoundary() override;
 
@@ -115,10 +115,8 @@ class clsProduction : public clsModelBase {
     // fit's pair (and once more from the trajectory's moments where that
     // finds no root).
     double CriterionFromFit(double K, double r);
-    // The two tests of r at its lower limit, at the final estimates: the
-    // stock's production is a small share of its catches, and the criterion
-    // without production is not clearly higher.
-    bool ProducesLittle();
+    // Whether the criterion without production (r at its no-growth limit,
+    // K free unless held) is not clearly higher than at the final estimates.
     bool NoProductionFitsAsWell();
 
     // Replaces Ests.K by the smallest K whose trajectory survives at Ests.r

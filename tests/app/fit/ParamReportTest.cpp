@@ -125,11 +125,11 @@ TEST(ParamReport, ALimitOnARejectedRefitIsNotDeterminedAndTheRejectedAreCounted)
 }
 
 // Estimates on a boundary get a remark each, below the model parameters,
-// r's first.
+// the one on production first.
 TEST(ParamReport, SaysWhereTheEstimatesLieOnABoundary) {
     const std::string limit =
-        "The data show no surplus production: r lies at its lower limit, and MSY and the yields "
-        "follow from that limit, not from the data.";
+        "The data do not tell this stock from one without surplus production: with r at 0 the "
+        "fit is as good, so r, MSY and the yields are not determined by the data.";
     const std::string edge =
         "At these estimates the stock only just survives the catches: a smaller K or a larger r "
         "crashes it.";

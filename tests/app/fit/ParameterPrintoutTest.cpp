@@ -144,8 +144,9 @@ TEST(ParameterPrintout, TheRemarksOnABoundaryFollowTheModelParameters) {
     EXPECT_EQ(std::vector<PrintedLine>(lines.end() - 4, lines.end()),
               Lines({
                   {"Final Biomass\t1200", false},
-                  {"The data show no surplus production: r lies at its lower limit, and MSY and "
-                   "the yields follow from that limit, not from the data.",
+                  {"The data do not tell this stock from one without surplus production: with r "
+                   "at 0 the fit is as good, so r, MSY and the yields are not determined by the "
+                   "data.",
                    false},
                   {"At these estimates the stock only just survives the catches: a smaller K or a "
                    "larger r crashes it.",

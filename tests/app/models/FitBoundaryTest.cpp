@@ -1,13 +1,15 @@
-// Estimates on a boundary of what a production fit's search considers:
-// fits of a stock that grew nothing have r at its lower limit, whether the
-// search stopped at r 1E-21 or at 1E-4; a Fox fit of a fast Schaefer stock
-// fished down lies at the crash edge; a slow stock whose data determine r,
-// and a fit at a tiny r whose data still show growth, lie on neither. Each
-// verdict is held against the series' dynamics and criterion computed here
-// without the model's code, and the check leaves the fit as it was. The
-// crash edge is one Single of K (or of r) wide, on fits made up here.
+// Estimates on a boundary of what a production fit's search considers.
+// "No better than without production": the fit is held against the lowest
+// criterion over K with r = 0, found here by brute force on the series'
+// own dynamics, under every error model: fits of stocks that grew nothing,
+// short series whose data cannot tell growth from none, long series that
+// end at a tiny r and a huge K, and stocks whose data show their growth.
+// The crash edge: a Fox fit of a fast Schaefer stock fished down lies on
+// it, and it is one Single of K (or of r) wide, on fits made up here. The
+// check leaves the fit as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -21,6 +23,7 @@
 #include "ErrorModel.h"
 #include "FitPreparation.h"
 #include "ModelCatalogue.h"
+#include "ProductionSearch.h"
 #include "ProductionTestSupport.h"
 #include "SimulatedSeries.h"
 #include "clsMIVOData.h"
@@ -31,16 +34,63 @@ namespace {
 
 using series::Effort;
 
-// The report's two thresholds of "r at its lower limit", as the reader of
-// the report takes them: a stock whose own production is at most a tenth of
-// its catches, and a likelihood-ratio test at 5 % (3.84 / 2) that does not
-// tell it from one without production.
-constexpr double kLittleProduction = 0.1;
+// The likelihood-ratio test at 5 % (3.84 / 2): within this many units of
+// the best fit without production, the data do not tell the two apart;
+// from kRejected units on they do. Between the two either verdict is sound.
 constexpr double kNotToldApart = 1.92;
+constexpr double kRejected = 2.0;
+// The program's profile ends its line searches within a thousandth of
+// ln K: about its minimum the criterion moves by far less than this.
+constexpr double kProfileSlack = 0.01;
+// The largest stock a fit may have.
+constexpr double kLargestStock = 1e20;
+
+// The lowest criterion over K with r = 0, q profiled out. Without growth
+// the stock only loses its catches, whatever the form, and survives from
+// K = ΣC: a dense grid in w = ln(K - ΣC) from 1E-15 of ΣC up to the
+// largest stock, then golden sections between the neighbours of its
+// lowest local minima.
+struct NoGrowthMinimum {
+    double K = 0.0, value = std::numeric_limits<double>::infinity();
+};
+constexpr int kGridPoints = 4000;  // 0.012 apart in w
+constexpr size_t kRefinedMinima = 4;
+NoGrowthMinimum NoGrowthProfile(int32_t fitOp, const series::Series& x) {
+    const double caught = std::accumulate(x.C.begin(), x.C.end(), 0.0);
+    auto at = [&](double w) {
+        const prodtest::Stock s{mtSchaefer, caught + std::exp(w), 0.0, 0.001, 1.0};
+        const prodtest::Path p = prodtest::Simulate(s, x.C, x.E);
+        return p.crashed ? std::numeric_limits<double>::infinity()
+                         : prodtest::SeriesCriterion(fitOp, x, p.X);
+    };
+    const double wLo = std::log(1e-15 * caught), wHi = std::log(kLargestStock - caught);
+    std::vector<double> w(kGridPoints + 1), v(kGridPoints + 1);
+    for (int i = 0; i <= kGridPoints; ++i) {
+        w[i] = wLo + (wHi - wLo) * i / kGridPoints;
+        v[i] = at(w[i]);
+    }
+    std::vector<int> minima;
+    for (int i = 0; i <= kGridPoints; ++i)
+        if (std::isfinite(v[i]) && (i == 0 || v[i - 1] >= v[i]) &&
+            (i == kGridPoints || v[i + 1] >= v[i]))
+            minima.push_back(i);
+    std::sort(minima.begin(), minima.end(), [&](int a, int b) { return v[a] < v[b]; });
+    if (minima.size() > kRefinedMinima) minima.resize(kRefinedMinima);
+    NoGrowthMinimum best;
+    for (int i : minima) {
+        const double wi =
+            modeltest::GoldenMin(at, w[std::max(i - 1, 0)], w[std::min(i + 1, kGridPoints)]);
+        for (double u : {w[i], wi})
+            if (at(u) < best.value) best = {caught + std::exp(u), at(u)};
+    }
+    return best;
+}
 
 class BoundaryProbe : public clsProduction {
   public:
     using clsProduction::CrashesAt;
+    using clsProduction::Fixed1_;
+    using clsProduction::Fixed2_;
     void SetFinalEstimates(const EstimateSet& e) { FinalEstRec = e; }
 };
 
@@ -67,11 +117,29 @@ series::Series FastSeries() {
                                     series::kFastEffortLo, series::kFastEffortHi);
 }
 
+// A stock as series::RisingEffortSeries's, fished down from 0.8 to 0.1 of
+// r/q: its recovery shows its growth.
+series::Series LongFallingSeries() {
+    const prodtest::Stock s{mtSchaefer, 1000.0, 0.4, 0.001, 1.0};
+    return series::ProductionSeries(s, Effort::Falling, 199, 17u, 0.25, 0.1 * s.r / s.q,
+                                    0.8 * s.r / s.q);
+}
+
+// A stock fished down to a sixth to two fifths of K and left to recover
+// over 60 periods: its data show its growth.
+series::Series ProducingSeries(int32_t form) {
+    return series::ProductionSeries(series::ProductionStock(form), Effort::RisingFalling, 60,
+                                    series::SeedOf(form, Effort::RisingFalling, 60));
+}
+
 struct BoundaryCase {
-    const char* name;
+    std::string name;
     series::Series x;
     int32_t form, fitOp;
-    FitBoundary expected;
+    // What the data are known to say, where they are (the brute-force
+    // profile must agree); the brute-force profile decides the rest.
+    std::optional<bool> noProduction;
+    bool atCrashEdge = false;
 };
 
 std::unique_ptr<BoundaryProbe> Fitted(clsMIVOData& d, const BoundaryCase& c) {
@@ -87,52 +155,68 @@ std::unique_ptr<BoundaryProbe> Fitted(clsMIVOData& d, const BoundaryCase& c) {
     return m;
 }
 
-TEST(FitBoundary, EachFitIsJudgedByWhatItsStockDoes) {
-    InitGlobals();
-    const std::vector<BoundaryCase> cases = {
-        {"no growth, flat effort, Schaefer least squares",
-         series::NoGrowthSeries(Effort::Flat),
-         mtSchaefer,
-         emLeastSquares,
-         {true, false}},
-        {"no growth, flat effort, Fox gamma",
-         series::NoGrowthSeries(Effort::Flat),
-         mtFox,
-         emGamma,
-         {true, false}},
-        {"no growth, flat effort, Pella-Tomlinson weighted",
-         series::NoGrowthSeries(Effort::Flat),
-         mtPellaTomlinson,
-         emWeightedLeastSquares,
-         {true, false}},
-        // The search stops at r 1.4E-4, a minimum 0.02 units below no
-        // production at all.
-        {"no growth, rising effort, Fox gamma",
-         series::NoGrowthSeries(Effort::Rising),
-         mtFox,
-         emGamma,
-         {true, false}},
-        // r 1.8E-3, but without it the fit is 3 units worse: the noise of
-        // these data shows growth.
+const int32_t kErrorModels[] = {emLeastSquares, emLogTransform, emGamma, emWeightedLeastSquares};
+
+std::vector<BoundaryCase> Cases() {
+    std::vector<BoundaryCase> cases = {
+        {"no growth, flat effort, Schaefer least squares", series::NoGrowthSeries(Effort::Flat),
+         mtSchaefer, emLeastSquares, true},
+        {"no growth, flat effort, Fox gamma", series::NoGrowthSeries(Effort::Flat), mtFox, emGamma,
+         true},
+        {"no growth, flat effort, Pella-Tomlinson weighted", series::NoGrowthSeries(Effort::Flat),
+         mtPellaTomlinson, emWeightedLeastSquares, true},
+        {"no growth, rising effort, Fox gamma", series::NoGrowthSeries(Effort::Rising), mtFox,
+         emGamma, true},
         {"no growth, rising effort, Fox least squares",
          series::NoGrowthSeries(Effort::Rising),
          mtFox,
          emLeastSquares,
-         {false, false}},
-        // Without production these fits are worse by under 1 unit, but their
-        // stocks produce 30 % (at r 0.016, the stock's) and 320 % (at r 2.4)
-        // of what was caught: r is no limit.
-        {"lightly fished, Fox log", LightlyFishedSeries(6), mtFox, emLogTransform, {false, false}},
+         {}},
+        // Their stocks produce 30 % (at r 0.016) and 320 % (at r 2.4) of what
+        // was caught, yet without production the fits are worse by under a
+        // unit: the data do not tell, wherever r lies.
+        {"lightly fished, Fox log", LightlyFishedSeries(6), mtFox, emLogTransform, {}},
         {"lightly fished, Fox log, r at the oscillations",
          LightlyFishedSeries(7),
          mtFox,
          emLogTransform,
-         {false, false}},
-        {"fast stock, Fox gamma", FastSeries(), mtFox, emGamma, {false, true}},
-        {"slow stock, Schaefer log", SlowSeries(), mtSchaefer, emLogTransform, {false, false}},
-        {"slow stock, Schaefer gamma", SlowSeries(), mtSchaefer, emGamma, {false, false}},
+         {}},
+        {"fast stock, Fox gamma", FastSeries(), mtFox, emGamma, false, true},
+        // Its data show growth, but with K free only just: about 2 units.
+        {"slow stock, Schaefer log", SlowSeries(), mtSchaefer, emLogTransform, {}},
+        {"slow stock, Schaefer gamma", SlowSeries(), mtSchaefer, emGamma, false},
     };
-    for (const BoundaryCase& c : cases) {
+    for (const int32_t fitOp : kErrorModels) {
+        const std::string em = prodtest::ErrorName(fitOp);
+        for (const int32_t form : {mtSchaefer, mtFox}) {
+            const std::string f = prodtest::ModelName(form);
+            cases.push_back({"25 periods falling, " + f + " " + em, series::ShortNoGrowthSeries(),
+                             form, fitOp, true});
+            cases.push_back(
+                {"producing, " + f + " " + em, ProducingSeries(form), form, fitOp, false});
+        }
+        for (const int32_t form : {mtFox, mtSchaefer}) {
+            const std::string f = prodtest::ModelName(form);
+            cases.push_back({"199 periods rising, r 0.4, " + f + " " + em,
+                             series::RisingEffortSeries(0.4, 17u),
+                             form,
+                             fitOp,
+                             {}});
+            cases.push_back({"199 periods rising, r 0.15, " + f + " " + em,
+                             series::RisingEffortSeries(0.15, 10u),
+                             form,
+                             fitOp,
+                             {}});
+        }
+        cases.push_back(
+            {"199 periods falling, Fox " + em, LongFallingSeries(), mtFox, fitOp, false});
+    }
+    return cases;
+}
+
+TEST(FitBoundary, EachFitIsJudgedByWhatItsStockDoes) {
+    InitGlobals();
+    for (const BoundaryCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         clsMIVOData d;
         const std::unique_ptr<BoundaryProbe> m = Fitted(d, c);
@@ -143,8 +227,7 @@ TEST(FitBoundary, EachFitIsJudgedByWhatItsStockDoes) {
         for (int16_t t = 1; t <= d.NDPoints(); ++t) path.push_back(m->Nt(t));
 
         const FitBoundary b = m->EstimatesOnBoundary();
-        EXPECT_EQ(b.rAtLowerLimit, c.expected.rAtLowerLimit);
-        EXPECT_EQ(b.atCrashEdge, c.expected.atCrashEdge);
+        EXPECT_EQ(b.atCrashEdge, c.atCrashEdge);
 
         // The estimates, q, the gamma pair and the trajectory stay the fit's.
         const mivo::Array1<double> after = m->FinalEsts();
@@ -162,25 +245,82 @@ TEST(FitBoundary, EachFitIsJudgedByWhatItsStockDoes) {
         ASSERT_FALSE(at.crashed);
         prodtest::Stock smaller = s;
         smaller.K = std::nextafter(static_cast<float>(s.K), 0.0f);
-        EXPECT_EQ(prodtest::Simulate(smaller, c.x.C, c.x.E).crashed, c.expected.atCrashEdge);
+        EXPECT_EQ(prodtest::Simulate(smaller, c.x.C, c.x.E).crashed, c.atCrashEdge);
 
-        // Its production, B(n+1) - B(1) + ΣC, and its criterion without
-        // production (r 0, which the model's trials refuse).
-        const double caught = std::accumulate(c.x.C.begin(), c.x.C.end(), 0.0);
-        const double share = (at.B.back() - at.B.front() + caught) / caught;
-        prodtest::Stock none = s;
-        none.r = 0.0;
-        const prodtest::Path still = prodtest::Simulate(none, c.x.C, c.x.E);
+        // How much better the fit is than the best without production.
         const auto n = static_cast<int>(c.x.C.size());
         const double atFit = prodtest::SeriesCriterion(c.fitOp, c.x, at.X);
+        const NoGrowthMinimum none = NoGrowthProfile(c.fitOp, c.x);
+        const double excess = prodtest::LikelihoodExcess(c.fitOp, n, none.value, atFit);
+        if (excess < kNotToldApart - kProfileSlack) {
+            EXPECT_TRUE(b.noProductionFitsAsWell) << excess << " units";
+        } else if (excess >= kRejected) {
+            EXPECT_FALSE(b.noProductionFitsAsWell) << excess << " units";
+        }
+        if (c.noProduction) {
+            EXPECT_EQ(excess < kNotToldApart, *c.noProduction)
+                << "the series is not the case it stands for: " << excess << " units";
+        }
+
+        // The program's profile without growth finds the lowest point.
+        const std::optional<ProductionSearch::Point> p =
+            ProductionSearch(*m, "").LowestWithoutGrowth();
+        ASSERT_TRUE(p.has_value());
+        prodtest::Stock still = s;
+        still.K = p->K;
+        still.r = 0.0;
+        const double found =
+            prodtest::SeriesCriterion(c.fitOp, c.x, prodtest::Simulate(still, c.x.C, c.x.E).X);
+        const double missed = prodtest::LikelihoodExcess(c.fitOp, n, found, none.value);
+        EXPECT_LT(std::fabs(missed), kProfileSlack) << "K " << p->K << " against " << none.K;
+    }
+}
+
+// A parameter the user held: with r held the fit makes no claim about
+// production; with K held the user's model is the stock of that K, and the
+// fit is held against r at 0 at the same K.
+TEST(FitBoundary, AHeldParameterIsJudgedWithinTheModelTheUserChose) {
+    InitGlobals();
+    const std::vector<BoundaryCase> cases = {
+        {"no growth, flat effort, Schaefer least squares",
+         series::NoGrowthSeries(Effort::Flat),
+         mtSchaefer,
+         emLeastSquares,
+         {}},
+        {"25 periods falling, Schaefer log",
+         series::ShortNoGrowthSeries(),
+         mtSchaefer,
+         emLogTransform,
+         {}},
+        {"199 periods rising, Fox log",
+         series::RisingEffortSeries(0.4, 17u),
+         mtFox,
+         emLogTransform,
+         {}},
+    };
+    for (const BoundaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsMIVOData d;
+        const std::unique_ptr<BoundaryProbe> m = Fitted(d, c);
+        const mivo::Array1<double> e = m->FinalEsts();
+        const auto n = static_cast<int>(c.x.C.size());
+        auto criterion = [&](double r) {
+            const prodtest::Stock s{c.form, e(1), r, 0.001, 1.0};
+            return prodtest::SeriesCriterion(c.fitOp, c.x, prodtest::Simulate(s, c.x.C, c.x.E).X);
+        };
         const double excess =
-            still.crashed
-                ? std::numeric_limits<double>::infinity()
-                : prodtest::LikelihoodExcess(
-                      c.fitOp, n, prodtest::SeriesCriterion(c.fitOp, c.x, still.X), atFit);
-        EXPECT_EQ(share <= kLittleProduction && excess < kNotToldApart, c.expected.rAtLowerLimit)
-            << "r " << s.r << ", production " << share << " of the catches, " << excess
-            << " units better than none";
+            prodtest::LikelihoodExcess(c.fitOp, n, criterion(0.0), criterion(e(3)));
+
+        m->Fixed1_ = true;
+        const bool heldK = m->EstimatesOnBoundary().noProductionFitsAsWell;
+        if (excess < kNotToldApart - kProfileSlack) {
+            EXPECT_TRUE(heldK) << excess << " units";
+        } else if (excess >= kRejected) {
+            EXPECT_FALSE(heldK) << excess << " units";
+        }
+        m->Fixed1_ = false;
+        m->Fixed2_ = true;
+        EXPECT_FALSE(m->EstimatesOnBoundary().noProductionFitsAsWell);
     }
 }
 
@@ -218,9 +358,9 @@ TEST(FitBoundary, TheCrashEdgeIsOneSingleOfKOrOfRAway) {
         AdjacentAcrossTheEdge(100.0f, 2000.0f, [&](float K) { return m.CrashesAt(K, r); });
     ASSERT_EQ(std::nextafter(crashes, 1e30f), survives);
     m.SetFinalEstimates({survives, q, r, 0.0});
-    EXPECT_EQ(m.EstimatesOnBoundary(), (FitBoundary{false, true}));
+    EXPECT_TRUE(m.EstimatesOnBoundary().atCrashEdge);
     m.SetFinalEstimates({std::nextafter(survives, 1e30f), q, r, 0.0});
-    EXPECT_EQ(m.EstimatesOnBoundary(), (FitBoundary{false, false}));
+    EXPECT_FALSE(m.EstimatesOnBoundary().atCrashEdge);
 
     // Constant catches of 150 from a stock of 1000: from r about 3.3 on the
     // unfished stock's oscillations carry it below 0.

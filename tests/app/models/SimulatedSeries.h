@@ -296,6 +296,23 @@ inline Series NoGrowthSeries(Effort e) {
     return ProductionSeries(s, e, 120, 137u, kIndexCV, 2.0, 8.0);
 }
 
+// The same stock that grew nothing over 25 periods under constant effort
+// (q·E 0.04 a period): its catches fall with it to 37 % of K, and its data
+// cannot tell it from a stock that grew a little.
+inline Series ShortNoGrowthSeries() {
+    const prodtest::Stock s{5, 1000.0, 0.0, 0.001, 1.0};
+    return ProductionSeries(s, Effort::Flat, 25, 4801u, kIndexCV, 40.0, 40.0);
+}
+
+// A Schaefer stock of K 1000, q 0.001, fished ever harder over 199
+// periods, effort rising from 0.1 to 0.8 of r/q, its catches with a CV of
+// 25 %: its data hardly show the stock's growth, and Fox fits end at r
+// 0.001 to 0.004 with K 8 to 21 times the stock's.
+inline Series RisingEffortSeries(double r, uint32_t seed) {
+    const prodtest::Stock s{5, 1000.0, r, 0.001, 1.0};
+    return ProductionSeries(s, Effort::Rising, 199, seed, 0.25, 0.1 * r / s.q, 0.8 * r / s.q);
+}
+
 // The same stock as a series of catches and an abundance index: the index
 // Y/E carries the noise, the effort column is 1 in every period, and the
 // variance is the index's.

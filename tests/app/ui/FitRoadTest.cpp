@@ -1754,8 +1754,8 @@ TEST_F(BadDataRoad, AFitWithRHeldSearchesAllOfK) {
 namespace {
 
 const std::string kNoProductionText =
-    "The data show no surplus production: r lies at its lower limit, and MSY and the yields "
-    "follow from that limit, not from the data.";
+    "The data do not tell this stock from one without surplus production: with r at 0 the fit "
+    "is as good, so r, MSY and the yields are not determined by the data.";
 const std::string kCrashEdgeText =
     "At these estimates the stock only just survives the catches: a smaller K or a larger r "
     "crashes it.";
@@ -1815,25 +1815,28 @@ TEST_F(BoundaryRoad, AFitAtTheCrashEdgeSaysSoInTheReportThePrintoutAndTheLoggedF
     EXPECT_TRUE(Holds(Printed(), kCrashEdgeText));
 }
 
-// Fits of a stock that grew nothing (120 years under flat effort) end where
-// r goes to 0: the report and the printout say that the data show no
-// surplus production, with the estimates as they are, and so does the
-// least-squares fit logged and loaded back after another. A fit of the same
-// model on the albacore series says nothing.
-TEST_F(BoundaryRoad, AFitWithRAtItsLowerLimitSaysSoInTheReportThePrintoutAndTheLoggedFit) {
-    const series::Series x = series::NoGrowthSeries(series::Effort::Flat);
+// A stock that grew nothing, 25 years under constant effort with its
+// catches falling: its Schaefer least-squares, Schaefer log and Fox log
+// fits end at r between 3E-4 and 1.3E-2, none as good as the best without
+// production by a likelihood unit. The report and the printout say that
+// the data do not tell the stock from one without production, with the
+// estimates as they are, and so does the least-squares fit logged and
+// loaded back after the others. A fit of the same model on the albacore
+// series says nothing.
+TEST_F(BoundaryRoad, AFitNoBetterThanWithoutProductionSaysSoInTheReportThePrintoutAndTheLog) {
+    const series::Series x = series::ShortNoGrowthSeries();
     frmMIVO3& w =
         OpenAlbacoreAs("no growth", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
     const struct {
         int32_t type, errorModel;
-    } fits[] = {{mtSchaefer, emLeastSquares}, {mtFox, emLogTransform}};
+    } fits[] = {
+        {mtSchaefer, emLeastSquares}, {mtSchaefer, emLogTransform}, {mtFox, emLogTransform}};
     std::string loggedR;
     for (const auto& f : fits) {
         SCOPED_TRACE(f.type);
         const std::vector<std::string> shown = FitUnder(w, f.type, f.errorModel);
         const clsMethManager& m = w.objMeth();
         ASSERT_TRUE(m.MethDefined()) << (shown.empty() ? "" : shown.back());
-        EXPECT_LT(m.R(), 1e-10f);
         EXPECT_EQ(Report().EstimatesNote().toStdString(), kNoProductionText);
         EXPECT_EQ(Report().ValueOf(1, "r").toStdString(), FormatNumber(m.R(), ""));
         EXPECT_EQ(Report().ValueOf(1, "M.S.Y.").toStdString(), FormatNumber(m.MSY(), ""));
@@ -1857,6 +1860,15 @@ TEST_F(BoundaryRoad, AFitWithRAtItsLowerLimitSaysSoInTheReportThePrintoutAndTheL
     saved->cmdLoad->click();
     ASSERT_EQ(w.objMeth().CurrMethType(), mtSchaefer) << ::testing::PrintToString(Shown());
     EXPECT_EQ(Report().ValueOf(1, "r").toStdString(), loggedR);
+    EXPECT_EQ(Report().EstimatesNote().toStdString(), kNoProductionText);
+
+    // A stock that grew, fished ever harder over 199 years: its Fox log fit
+    // ends at r 0.002 and K 21 times the stock's, where r at 0 with the
+    // fitted K is tens of units worse, but with K free a seventh of a unit.
+    const series::Series rising = series::RisingEffortSeries(0.4, 17u);
+    OpenAlbacoreAs("rising", [&](clsMIVOData& d) { FillSeries(d, rising.C, rising.Y, rising.E); });
+    FitUnder(w, mtFox, emLogTransform);
+    ASSERT_TRUE(w.objMeth().MethDefined());
     EXPECT_EQ(Report().EstimatesNote().toStdString(), kNoProductionText);
 
     OpenAlbacoreAs("albacore");
