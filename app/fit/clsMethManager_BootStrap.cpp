@@ -6,6 +6,7 @@
 #include "ConfidenceLimits.h"
 #include "Convert.h"
 #include "ErrorNumbers.h"
+#include "FitPreparation.h"
 #include "FitSeams.h"
 #include "PELK_Error.h"
 #include "ParameterPrintout.h"
@@ -71,6 +72,12 @@ void clsMethManager::GenerateBootStraps() {
     std::optional<bool> plot;
     try {
         IMethod& m = CurrentModel();
+        // The refits keep the data set's total catches, so a fit reloaded
+        // from a log holding a negative one is refused as a new fit is.
+        if (const std::string refused = NegativeValueRefused(m, Data()); !refused.empty()) {
+            mivo::Services::MessageBox().Show(refused, mivo::vbExclamation, kTitle, "", 0);
+            return;
+        }
         plot = m.PlotEvaluations();
         // The refits draw nothing on contour windows.
         m.PlotEvaluations(false);

@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "IMethod.h"
+#include "ModelCatalogue.h"
 #include "clsMIVOData.h"
 #include "clsModelBase.h"
 #include "modDataStatics.h"
@@ -86,7 +87,41 @@ std::string CatchTooLarge(IMethod& m, const clsMIVOData& d) {
 
 }  // namespace
 
+std::string NegativeValueRefused(IMethod& m, const clsMIVOData& d) {
+    const ModelTypeRow* row = FindModelType(m.WhichMeth());
+    if (!row) return {};
+    const int32_t fittedCatch = m.UsingNos() ? Catch_Nums : Catch_Wt;
+    for (int32_t t = 1; t <= d.NAPoints(); ++t) {
+        const bool compared = d.Included(t) && d.ToggledIn(t);
+        for (int32_t i = 1; i <= row->requiredColumns.UBound(); ++i) {
+            const int32_t c = row->requiredColumns(i);
+            // The fitted catch counts only where it is compared; the other
+            // columns (total catch, effort, recruit index) shape the stock
+            // or the periods in use whether the period is toggled in or not.
+            const bool everyPeriod = c != fittedCatch;
+            if (!everyPeriod && !compared) continue;
+            const float v = d.DB(c, t);
+            if (!(v < 0.0f) || v == MissingValue) continue;
+            // Where the catch is worked out from an abundance index, the
+            // index is the value the user typed.
+            const int32_t typed = d.DerivedColumn(c) ? Abund_Index : c;
+            return WithReason(
+                "A negative value cannot be fitted.",
+                "The " + mivo::Trim(gColLongNames(typed)) + " of period " + d.PeriodLabel(t) +
+                    " is " + mivo::SingleText(v) +
+                    ". A catch, an effort or an index cannot be below 0; the one negative value "
+                    "a cell may hold is -1, the mark of a missing value. " +
+                    (everyPeriod ? "Correct the value before fitting: the fit reads this column "
+                                   "in every period, toggled in or out."
+                                 : "Correct the value, or toggle the period out of the fit (its "
+                                   "box in the grid)."));
+        }
+    }
+    return {};
+}
+
 std::string CatchesRefused(IMethod& m, const clsMIVOData& d, int32_t fitOp) {
+    if (std::string negative = NegativeValueRefused(m, d); !negative.empty()) return negative;
     if (std::string nothing = NothingToFit(m, d); !nothing.empty()) return nothing;
     const ErrorModel errors = ErrorModel::ForFitOp(fitOp);
     // A fit by regression alone searches no stock, and is left as it was.

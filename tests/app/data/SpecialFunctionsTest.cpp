@@ -87,6 +87,17 @@ TEST(GammLn, MatchesTheLibraryAndClosedForms) {
     EXPECT_NEAR(GammLn(1.0), 0.0, kLnGammaTol);
 }
 
+// A gamma shape times a small expected catch reaches tiny arguments, where
+// ln Γ(x) is about -ln x. Before, below 1.1E-16 the series divided by zero,
+// and above that it lost digits in proportion to 1E-16 / x.
+TEST(GammLn, TinyArgumentsKeepTheirDigits) {
+    for (double xx : {2e-6, 1e-6, 9.9e-7, 1e-9, 1e-13, 4.7859131332087379e-17, 1e-30, 1e-300}) {
+        SCOPED_TRACE(xx);
+        const double ref = std::lgamma(xx);
+        EXPECT_NEAR(GammLn(xx), ref, kLnGammaTol + 1e-15 * std::fabs(ref));
+    }
+}
+
 TEST(GammLn, FaultsAreRunTimeErrors) {
     EXPECT_EQ(ErrorNumberOf([] { GammLn(0.0); }), mivo::rt::DivisionByZero);  // 76.18…/0
     EXPECT_EQ(ErrorNumberOf([] { GammLn(-5.0); }), mivo::rt::InvalidCall);    // ln(−0.5)

@@ -5,11 +5,13 @@
 // before any minimisation, naming the period and the catch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../models/SimulatedSeries.h"
 #include "ErrorModel.h"
 #include "ModelTypes.h"
 #include "TestSupport.h"
@@ -157,10 +159,10 @@ TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
     clsModelBase::WorkerThreads(0);
 }
 
-// A catch of zero or below has no logarithm, and no gamma density: the log
-// and gamma fits of every production form are refused before any
-// minimisation with one box that names the period, the catch and what to
-// do. Least squares takes such a catch.
+// A catch of zero has no logarithm, and no gamma density: the log and gamma
+// fits of every production form are refused before any minimisation with
+// one box that names the period, the catch and what to do. Least squares
+// takes such a catch. (A negative one is refused under every error model.)
 TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNamingIt) {
     struct Case {
         int32_t type, errorModel;
@@ -178,16 +180,11 @@ TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNa
         "grid).";
     const Case cases[] = {
         {mtSchaefer, emLogTransform, 0.0f, log},
-        {mtSchaefer, emLogTransform, -3.0f, log},
         {mtFox, emLogTransform, 0.0f, log},
-        {mtFox, emLogTransform, -3.0f, log},
         {mtPellaTomlinson, emLogTransform, 0.0f, log},
-        {mtPellaTomlinson, emLogTransform, -3.0f, log},
-        {mtSchaefer, emGamma, -3.0f, gamma},
         {mtSchaefer, emGamma, 0.0f, gamma},
         {mtFox, emGamma, 0.0f, gamma},
         {mtPellaTomlinson, emGamma, 0.0f, gamma},
-        {mtSchaefer, emLeastSquares, -3.0f, ""},
         {mtSchaefer, emLeastSquares, 0.0f, ""},
     };
     for (const Case& c : cases) {
@@ -200,7 +197,7 @@ TEST_F(BadDataMessagesTest, AFitWhoseCatchTheErrorModelCannotTakeIsRefusedOnceNa
             EXPECT_FALSE(meth_->MethDefined());
             ASSERT_EQ(services_.messages.size(), 1u) << Texts();
             std::string want = c.says;
-            want.replace(want.find("{c}"), 3, c.c == 0.0f ? "0" : "-3");
+            want.replace(want.find("{c}"), 3, "0");
             EXPECT_EQ(services_.messages[0].text, want);
             EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
         } else {
@@ -270,6 +267,214 @@ TEST_F(BadDataMessagesTest, AFailedFitSaysWhatWentWrongOnceAndNeverThatItSucceed
         EXPECT_GT(text.size(), reason + 2) << text;
         EXPECT_EQ(text.find("Invalid procedure call"), std::string::npos) << text;
     }
+}
+
+// A value below 0 other than the missing mark (-1) in a column the model
+// reads refuses the fit under every error model with one box naming the
+// period, the column and the value. The fitted catch counts only where it
+// is compared (toggled in): toggled out, the fit must be the one the same
+// set gives with the catch restored. The total catch, the effort and the
+// recruit index count in every period (the stock takes every catch and
+// every period's recruits; a negative effort drops its period unasked).
+// The missing mark and columns the model does not read refuse nothing: each
+// such row must fit exactly as a twin set that says the same without it.
+// Before, -0.5 was fitted: a total catch as 0.5 put back into the stock.
+TEST_F(BadDataMessagesTest, ANegativeValueInTheDataTheFitReadsIsRefusedNamingIt) {
+    constexpr int32_t kPeriod = 6;  // 1972
+    const std::string every =
+        "Correct the value before fitting: the fit reads this column in every period, toggled "
+        "in or out.";
+    const std::string toggle =
+        "Correct the value, or toggle the period out of the fit (its box in the grid).";
+    auto refusal = [](const std::string& column, const std::string& value,
+                      const std::string& advice) {
+        return "A negative value cannot be fitted.\r\rThe " + column + " of period 6 (1972) is " +
+               value +
+               ". A catch, an effort or an index cannot be below 0; the one negative value a "
+               "cell may hold is -1, the mark of a missing value. " +
+               advice;
+    };
+    // The set of the row: a stock fished down under a steady effort (each
+    // model fits it), in weight or numbers, with one cell of period 6 set,
+    // and that period toggled out where asked.
+    auto cell = [this](bool numbers, int32_t column, float v, bool toggledOut = false) {
+        return std::function<void()>([=, this] {
+            Series(
+                23,
+                // Faster in numbers, where natural mortality (0.2) takes its part.
+                [numbers](int32_t t) {
+                    return 50.0f * std::pow(numbers ? 0.7f : 0.92f, static_cast<float>(t - 1)) *
+                           (1.0f + 0.03f * static_cast<float>(t % 3 - 1));
+                },
+                [](int32_t) { return 1.0f; }, numbers);
+            data_->DB(column, kPeriod, v);
+            data_->DoColumnConversions();
+            if (toggledOut) data_->Toggle(static_cast<int16_t>(kPeriod));
+        });
+    };
+    // Catches with an abundance index: catch weight and effort worked out
+    // from it, the index the column the user typed.
+    auto index = [this](float v) {
+        return std::function<void()>([=, this] {
+            data_->MinTimeP(1967);
+            data_->MaxTimeP(1989);
+            data_->TimeInts(23);
+            data_->AddColumn(Tot_Catch_wt);
+            data_->AddColumn(Abund_Index);
+            for (int32_t t = 1; t <= 23; ++t) {
+                data_->DB(Tot_Catch_wt, t, 20.0f + static_cast<float>(t % 5));
+                data_->DB(Abund_Index, t, t == kPeriod ? v : 60.0f - static_cast<float>(t));
+            }
+            data_->DoColumnConversions();
+        });
+    };
+    struct Case {
+        const char* what;
+        int32_t type, errorModel;
+        std::function<void()> data;
+        std::string says;            // the box, or "" where the fit is not refused for it
+        std::function<void()> twin;  // where not refused: a set the fit must treat alike
+    };
+    std::vector<Case> cases;
+    for (int32_t type :
+         {mtSchaefer, mtFox, mtNoRecruitment, mtConstantRecruitment, mtRecruitIndex}) {
+        const bool numbers = type != mtSchaefer && type != mtFox;
+        const int32_t total = numbers ? Tot_Catch_Nums : Tot_Catch_wt;
+        const int32_t fitted = numbers ? Catch_Nums : Catch_Wt;
+        const std::string totalName = numbers ? "Tot. Catch Nums" : "Tot. Catch Wt";
+        const std::string fittedName = numbers ? "Catch Nums" : "Catch Wt";
+        for (int32_t em : {emLeastSquares, emLogTransform, emGamma}) {
+            cases.push_back({"total catch -0.5",
+                             type,
+                             em,
+                             cell(numbers, total, -0.5f),
+                             refusal(totalName, "-0.5", every),
+                             {}});
+            cases.push_back({"fitted catch -0.5",
+                             type,
+                             em,
+                             cell(numbers, fitted, -0.5f),
+                             refusal(fittedName, "-0.5", toggle),
+                             {}});
+        }
+        cases.push_back({"effort -0.5",
+                         type,
+                         emLeastSquares,
+                         cell(numbers, Effort_, -0.5f),
+                         refusal("Effort", "-0.5", every),
+                         {}});
+        cases.push_back({"total catch -3, toggled out",
+                         type,
+                         emLeastSquares,
+                         cell(numbers, total, -3.0f, true),
+                         refusal(totalName, "-3", every),
+                         {}});
+        // Toggled out, the fitted catch is not compared: as if restored.
+        cases.push_back({"fitted catch -0.5, toggled out", type, emLeastSquares,
+                         cell(numbers, fitted, -0.5f, true), "",
+                         cell(numbers, fitted, 22.0f, true)});
+        // A missing effort leaves the period out, as toggling it out does.
+        cases.push_back({"effort missing", type, emLeastSquares, cell(numbers, Effort_, -1.0f), "",
+                         cell(numbers, Effort_, 1.0f, true)});
+    }
+    cases.push_back({"recruit index -0.5",
+                     mtRecruitIndex,
+                     emLeastSquares,
+                     cell(true, Recruit_Index, -0.5f),
+                     refusal("Recruit. Index", "-0.5", every),
+                     {}});
+    // A missing recruit index brings no recruits, as an index of 0 does.
+    cases.push_back({"recruit index missing", mtRecruitIndex, emLeastSquares,
+                     cell(true, Recruit_Index, -1.0f), "", cell(true, Recruit_Index, 0.0f)});
+    // The no-recruitment model reads no recruit index.
+    cases.push_back({"recruit index -0.5, not read", mtNoRecruitment, emLeastSquares,
+                     cell(true, Recruit_Index, -0.5f), "", cell(true, Recruit_Index, 100.0f)});
+    cases.push_back({"abundance index -0.5",
+                     mtSchaefer,
+                     emLeastSquares,
+                     index(-0.5f),
+                     refusal("Abundance Index", "-0.5", toggle),
+                     {}});
+
+    struct Outcome {
+        bool defined;
+        std::string texts;
+        float q, rSqr;
+    };
+    auto fit = [this](const Case& c, const std::function<void()>& data) {
+        Fresh();
+        data();
+        Fit(c.type, c.errorModel);
+        const bool defined = meth_->MethDefined();
+        return Outcome{defined, Texts(), defined ? meth_->Q() : 0.0f,
+                       defined ? meth_->RSqr() : 0.0f};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(c.type) + ", error model " +
+                     std::to_string(c.errorModel));
+        const Outcome got = fit(c, c.data);
+        if (!c.says.empty()) {
+            EXPECT_FALSE(got.defined);
+            ASSERT_EQ(services_.messages.size(), 1u) << got.texts;
+            EXPECT_EQ(services_.messages[0].text, c.says);
+            EXPECT_EQ(services_.messages[0].style, mivo::vbExclamation);
+            continue;
+        }
+        const Outcome twin = fit(c, c.twin);
+        EXPECT_EQ(got.texts.find("negative"), std::string::npos) << got.texts;
+        EXPECT_EQ(got.defined, twin.defined) << got.texts << " / " << twin.texts;
+        EXPECT_EQ(got.texts, twin.texts);
+        EXPECT_EQ(got.q, twin.q);
+        EXPECT_EQ(got.rSqr, twin.rSqr);
+    }
+}
+
+// A fit reloaded from an older file may hold such a value; its bootstrap
+// refits keep the data set's total catches, so Generate Conf. Ints refuses
+// with the same box and computes nothing.
+TEST_F(BadDataMessagesTest, ABootstrapOfAFitWhoseDataHoldANegativeValueIsRefused) {
+    AlbacoreLike(6, 22.0f);
+    Fit(mtSchaefer, emLeastSquares);
+    ASSERT_TRUE(meth_->MethDefined()) << Texts();
+    data_->DB(Tot_Catch_wt, 6, -0.5f);
+    services_.messages.clear();
+    gNumBootStraps = 50;
+    meth_->GenerateBootStraps();
+    EXPECT_FALSE(meth_->IsBSDone());
+    ASSERT_EQ(services_.messages.size(), 1u) << Texts();
+    EXPECT_EQ(services_.messages[0].text.rfind(
+                  "A negative value cannot be fitted.\r\rThe Tot. Catch Wt of period 6 (1972) is "
+                  "-0.5.",
+                  0),
+              0u)
+        << Texts();
+}
+
+// A 199-period cohort without natural mortality, fitted with the box's
+// natural mortality of 0.2 a period: the model needs a stock of about e^40
+// times the last catch, and the gamma fit's expected catches then span so
+// many powers of ten that its shape times the smallest of them falls below
+// 1E-16. Before, ln Γ of that product divided by zero and the fit ended in
+// "A value had to be divided by zero."; now the search goes on and the fit
+// is refused for its true reason, the stock growing without bound.
+TEST_F(BadDataMessagesTest, AGammaFitWhoseShapeTimesACatchIsTinyIsRefusedForItsReason) {
+    const std::vector<double> E = series::EffortSeries(series::Effort::Flat, 199);
+    double sumE = 0.0;
+    for (double e : E) sumE += e;
+    series::Series x;
+    x.E = E;
+    // Fishing takes all but e^-2 of a stock of 10000 over the series.
+    x.C = modeltest::AsStored(
+        modeltest::ExactNumbers(10000.0, 2.0 / sumE, 0.0, E, std::vector<double>(E.size(), 0.0)).C);
+    series::AddNoise(x, 1013u, 0.05);
+    series::FillDepletionData(*data_, x);
+    Fit(mtNoRecruitment, emGamma);
+    EXPECT_FALSE(meth_->MethDefined());
+    ASSERT_EQ(services_.messages.size(), 1u) << Texts();
+    const std::string& text = services_.messages[0].text;
+    EXPECT_EQ(text.find("divided by zero"), std::string::npos) << text;
+    EXPECT_NE(text.find("These data do not determine the initial stock N1"), std::string::npos)
+        << text;
 }
 
 }  // namespace

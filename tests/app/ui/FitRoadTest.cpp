@@ -1365,6 +1365,54 @@ TEST_F(BadDataRoad, APeriodToggledOutDoesNotRefuseTheFitForItsCatch) {
     }
 }
 
+// The albacore file as a new user has it, -0.5 typed by keyboard as the
+// Tot. Catch Wt of 1976: a fit is refused in one box naming the period, the
+// column and the value, and the value is kept as typed through a save and
+// an open. Before, the fit went ahead as if 0.5 had been put back into the
+// stock.
+TEST_F(FitRoad, ANegativeCatchTypedInTheGridRefusesTheFitAndIsKeptInTheFile) {
+    constexpr int32_t k1976 = 10;
+    frmMIVO3& w = OpenAlbacore();
+    w.mnuEdit_Click();
+    w.Action("mnuEditMode")->trigger();
+    ASSERT_TRUE(w.EditMode());
+    mivo::QtGrid& g = w.grdData();
+    g.Row(w.FixedRows() + k1976 - 1);
+    g.Col(w.GridColOfCol(Tot_Catch_wt));
+    g.SetFocus();
+    // Key after key into whatever holds the focus: the first opens the editor.
+    for (const char c : std::string("-0.5")) QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w.mnuEdit_Click();
+    w.Action("mnuEditMode")->trigger();
+    ASSERT_FALSE(w.EditMode());
+    ASSERT_EQ(w.objData().DB(Tot_Catch_wt, k1976), -0.5f);
+    services.messages.clear();
+
+    Drive({PickSchaefer(), InputParams()});
+    w.Action("mnuNewModel")->trigger();
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{
+                  "A negative value cannot be fitted.The Tot. Catch Wt of period 10 (1976) "
+                  "is -0.5. A catch, an effort or an index cannot be below 0; the one "
+                  "negative value a cell may hold is -1, the mark of a missing value. "
+                  "Correct the value before fitting: the fit reads this column in every "
+                  "period, toggled in or out."});
+    EXPECT_EQ(w.StatusPanel(), "Ready...");
+
+    const fs::path file = tmp / "albacore.mv3";
+    dialogs.answers.push_back(file.string());
+    w.mnuSave_Click();
+    ASSERT_TRUE(fs::exists(file));
+    w.mnuClose_Click();
+    ASSERT_FALSE(w.FileOpen());
+    Open(file);
+    ASSERT_TRUE(w.FileOpen());
+    EXPECT_EQ(w.objData().DB(Tot_Catch_wt, k1976), -0.5f);
+    EXPECT_EQ(w.objData().DB(Tot_Catch_wt, k1976 - 1), 17.5f);  // 1975, as the example has it
+}
+
 // Data with nothing to fit (every catch and every effort the same) are
 // refused with one box under every production model and error model.
 // Before, each "fitted" a two-period cycle at r near 2, with R² of 0, 0.894
