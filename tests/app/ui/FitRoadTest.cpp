@@ -52,6 +52,7 @@
 #include "TestSupport.h"
 #include "TwoListPanel.h"
 #include "UiTestSupport.h"
+#include "WindowPlacer.h"
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -2019,6 +2020,70 @@ TEST_F(BoundaryRoad, ThePrintedReportKeepsEveryLineWithinThePageMargins) {
     EXPECT_NE(std::search(words.begin(), words.end(), nameWords.begin(), nameWords.end()),
               words.end())
         << printed;
+}
+
+// Every remark the report shows (R squared's, the boundary sentences, the
+// rejected refits') is there whole, as a user sees it once the window has
+// laid itself out: inside the report and inside each box that holds it, as
+// tall as its wrapped text at its width; and the report is on the screen.
+void ExpectRemarksWhole(QWidget& report) {
+    QApplication::processEvents();
+    EXPECT_TRUE(mivo::WindowPlacer::AvailableArea(report).contains(report.frameGeometry()));
+    for (QLabel* label : report.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&report) || !label->wordWrap() || label->text().isEmpty()) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        for (QWidget* w = label; w != &report; w = w->parentWidget())
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                << w->objectName().toStdString() << " runs out of "
+                << w->parentWidget()->objectName().toStdString();
+    }
+}
+
+// A fit worse than the mean and a fit at the crash edge, each with its
+// remark, before and after Conf. Ints adds the intervals. Before, the
+// window kept the height it had before the interval rows came, and they
+// squeezed the remark to half a line.
+TEST_F(BoundaryRoad, EveryRemarkOfTheReportShowsWholeWithAndWithoutIntervals) {
+    struct Restore {
+        MinimiserSettings saved = gSettings;
+        ~Restore() { gSettings = saved; }
+    } restore;
+    const struct {
+        const char* name;
+        std::function<void(clsMIVOData&)> fill;
+        bool numbers;
+        int32_t type, errorModel;
+        QString (frmParams::*remark)() const;
+    } cases[] = {
+        {"rising",
+         [](clsMIVOData& d) {
+             for (int32_t t = 1; t <= d.TimeInts(); ++t)
+                 d.DB(Catch_Nums, t, 10.0f + 3.0f * static_cast<float>(t));
+         },
+         true, mtConstantRecruitment, emLeastSquares, &frmParams::RSquaredNote},
+        {"fast", FillFastStock, false, mtFox, emGamma, &frmParams::EstimatesNote},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMIVO3& w = OpenAlbacoreAs(c.name, c.fill, c.numbers);
+        // Few replicates: the intervals' rows are what counts here.
+        services.optionsAnswers.push_back(
+            mivo::MinimiserOptions{DEFAULT_MAX_ITS, 20, DEFAULT_FTOL, DEFAULT_XTOL, gConvergeOn});
+        w.Action("mnuSettings")->trigger();
+        const std::vector<std::string> shown = FitUnder(w, c.type, c.errorModel);
+        ASSERT_TRUE(w.objMeth().MethDefined()) << (shown.empty() ? "" : shown.back());
+        frmParams& report = Report();
+        ASSERT_FALSE((report.*c.remark)().isEmpty());
+        ExpectRemarksWhole(report);
+
+        services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
+        w.Action("mnuGenerateConfInts")->trigger();
+        ASSERT_TRUE(w.objMeth().IsBSDone()) << (Shown().empty() ? "" : Shown().back());
+        ASSERT_TRUE(report.isVisible());
+        ASSERT_FALSE((report.*c.remark)().isEmpty());
+        ExpectRemarksWhole(report);
+    }
 }
 
 }  // namespace
