@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "BusyScope.h"
@@ -159,11 +160,23 @@ void frmParams::Reset(const mivo::ParamReport& r) {
         // when the window is next shown: a hidden report would keep the
         // height it had with intervals.
         layout()->activate();
+        HoldRemarksWhole();
         resize(width(), mivo::TwipsToPixels(r.height - kCaptionTwips));
         // Grown to hold its content, the remarks wrapped whole, and kept on
         // the screen; a hidden report is placed so when it is shown.
         if (isVisible()) mivo::WindowPlacer::Place(*this);
     }
+}
+
+void frmParams::HoldRemarksWhole() {
+    // A wrapped remark needs more lines the narrower the window; the layout
+    // alone lets the window be made shorter than that, squeezing the remark.
+    setMinimumHeight(layout()->totalMinimumHeightForWidth(width()));
+}
+
+void frmParams::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    HoldRemarksWhole();
 }
 
 QString frmParams::ValueOf(int section, const QString& name) const {

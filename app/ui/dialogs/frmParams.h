@@ -34,6 +34,7 @@ class frmParams : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     struct Section {
@@ -42,6 +43,9 @@ class frmParams : public QWidget {
         std::vector<QLabel*> names, values;
     };
     void Fill(Section& s, const std::vector<mivo::ReportRow>& rows);
+    // The window's least height: what its rows and wrapped remarks need at
+    // its width.
+    void HoldRemarksWhole();
 
     QLabel* methName_ = nullptr;
     QLabel* fitOpName_ = nullptr;

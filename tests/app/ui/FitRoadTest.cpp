@@ -2041,9 +2041,10 @@ void ExpectRemarksWhole(QWidget& report) {
 }
 
 // A fit worse than the mean and a fit at the crash edge, each with its
-// remark, before and after Conf. Ints adds the intervals. Before, the
-// window kept the height it had before the interval rows came, and they
-// squeezed the remark to half a line.
+// remark, before and after Conf. Ints adds the intervals, and then with the
+// window made as short as it goes. Before, the window kept the height it
+// had before the interval rows came, and they squeezed the remark to half a
+// line; a window shortened by hand squeezed it too.
 TEST_F(BoundaryRoad, EveryRemarkOfTheReportShowsWholeWithAndWithoutIntervals) {
     struct Restore {
         MinimiserSettings saved = gSettings;
@@ -2082,6 +2083,10 @@ TEST_F(BoundaryRoad, EveryRemarkOfTheReportShowsWholeWithAndWithoutIntervals) {
         ASSERT_TRUE(w.objMeth().IsBSDone()) << (Shown().empty() ? "" : Shown().back());
         ASSERT_TRUE(report.isVisible());
         ASSERT_FALSE((report.*c.remark)().isEmpty());
+        ExpectRemarksWhole(report);
+
+        // Made as short as it goes by hand, the window still holds them.
+        report.resize(report.width(), 0);
         ExpectRemarksWhole(report);
     }
 }
