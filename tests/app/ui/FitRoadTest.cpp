@@ -1894,7 +1894,6 @@ std::vector<PdfPage> PdfWords(const fs::path& pdf) {
     static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const std::regex word(
         R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
-    static const std::regex entity("&(amp|lt|gt|quot|apos);");
     std::vector<PdfPage> pages;
     std::istringstream lines(html);
     for (std::string line; std::getline(lines, line);) {
@@ -1908,7 +1907,7 @@ std::vector<PdfPage> PdfWords(const fs::path& pdf) {
                                            {"&quot;", "\""},
                                            {"&apos;", "'"},
                                            {"&amp;", "&"}})
-                for (size_t at; (at = text.find(from)) != std::string::npos;)
+                for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; ++at)
                     text.replace(at, std::strlen(from), to);
             pages.back().words.push_back({text, QRectF(QPointF(std::stod(m[1]), std::stod(m[2])),
                                                        QPointF(std::stod(m[3]), std::stod(m[4])))});
