@@ -55,9 +55,10 @@ class IClipboard {
     virtual void Clear() = 0;
 };
 
-// Plain text printing for the printed data table. Widths and positions are
-// in the printer's own units; a line that does not fit on the page goes on
-// a new one.
+// Plain text printing for the printed data table and reports. Widths and
+// positions are in the printer's own units; a line that does not fit on the
+// page goes on a new one, and one wider than the page wraps onto the lines
+// below (see WrapLine), so nothing printed runs past the margins.
 class ITextPrinter {
   public:
     virtual ~ITextPrinter() = default;

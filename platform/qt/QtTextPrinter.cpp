@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "AppError.h"
+#include "LineWrap.h"
 #include "SystemServices.h"
 #include "UserBoxes.h"
 
@@ -69,9 +71,9 @@ struct QtTextPrinter::Doc {
     double x = 0.0, y = 0.0;
     std::vector<double> tabs;
 
-    double PageHeight() const {
-        return printer.pageLayout().paintRectPixels(printer.resolution()).height();
-    }
+    QRect Page() const { return printer.pageLayout().paintRectPixels(printer.resolution()); }
+    double PageWidth() const { return Page().width(); }
+    double PageHeight() const { return Page().height(); }
     QFontMetricsF Metrics() const { return QFontMetricsF(font, &printer); }
 };
 
@@ -120,8 +122,7 @@ QtTextPrinter::Doc& QtTextPrinter::Painting() {
 }
 
 double QtTextPrinter::PrintableWidth() {
-    Doc& d = Document();
-    return d.printer.pageLayout().paintRectPixels(d.printer.resolution()).width();
+    return Document().PageWidth();
 }
 
 double QtTextPrinter::TextWidth(const std::string& text) {
@@ -135,22 +136,36 @@ void QtTextPrinter::CurrentX(double x) {
 void QtTextPrinter::PrintLine(const std::string& text) {
     Doc& d = Painting();
     const QFontMetricsF m = d.Metrics();
-    if (d.y > 0.0 && d.y + m.height() > d.PageHeight()) {
-        if (!d.printer.newPage()) Raise(rt::DeviceIOError, kSource);
-        d.y = 0.0;
-    }
-    // Each tab moves on to the next stop past the text before it.
-    double x = d.x;
-    const QStringList parts = QString::fromStdString(text).split(QLatin1Char('\t'));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            const auto stop = std::upper_bound(d.tabs.begin(), d.tabs.end(), x);
-            x = stop != d.tabs.end() ? *stop : x + m.horizontalAdvance(QLatin1Char(' '));
+    const double startX = d.x;
+    // Each tab moves on to the next stop past the text before it; draw
+    // receives each part and where it starts. The right end comes back.
+    const auto layOut = [&](const std::string& line, const auto& draw) {
+        double x = startX;
+        const QStringList parts = QString::fromStdString(line).split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                const auto stop = std::upper_bound(d.tabs.begin(), d.tabs.end(), x);
+                x = stop != d.tabs.end() ? *stop : x + m.horizontalAdvance(QLatin1Char(' '));
+            }
+            draw(x, parts[i]);
+            x += m.horizontalAdvance(parts[i]);
         }
-        d.painter.drawText(QPointF(x, d.y + m.ascent()), parts[i]);
-        x += m.horizontalAdvance(parts[i]);
+        return x;
+    };
+    // Nothing runs past the right margin: a long line goes on over the next
+    // lines, each starting where this one does.
+    for (const std::string& piece : WrapLine(text, d.PageWidth(), [&](const std::string& s) {
+             return layOut(s, [](double, const QString&) {});
+         })) {
+        if (d.y > 0.0 && d.y + m.height() > d.PageHeight()) {
+            if (!d.printer.newPage()) Raise(rt::DeviceIOError, kSource);
+            d.y = 0.0;
+        }
+        layOut(piece, [&](double x, const QString& part) {
+            d.painter.drawText(QPointF(x, d.y + m.ascent()), part);
+        });
+        d.y += m.lineSpacing();
     }
-    d.y += m.lineSpacing();
     d.x = 0.0;
 }
 

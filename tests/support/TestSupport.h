@@ -85,4 +85,8 @@ TextImportAnswer WizardAnswer(int16_t minTimeP, int16_t maxTimeP, std::vector<in
 std::string ReadBytes(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
 
+// What a shell command writes to its standard output (redirect the error
+// output in the command to have it too).
+std::string CommandOutput(const std::string& command);
+
 }  // namespace mivo::test

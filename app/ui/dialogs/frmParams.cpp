@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "BusyScope.h"
@@ -139,15 +140,6 @@ void frmParams::Fill(Section& s, const std::vector<mivo::ReportRow>& rows) {
 
 void frmParams::Reset(const mivo::ParamReport& r) {
     sections_[2].box->setVisible(r.showCIs);
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        // The layout's least size follows the interval box now, not when the
-        // window is next shown: a hidden report would keep the height it had
-        // with intervals.
-        layout()->activate();
-        resize(width(), mivo::TwipsToPixels(r.height - kCaptionTwips));
-        // Grown for the intervals while shown: kept on the screen.
-        if (isVisible()) mivo::WindowPlacer::Place(*this);
-    }
     methName_->setText(Q(r.methName));
     fitOpName_->setText(Q(r.fitOpName));
     rSqr_->setText(Q(r.rSqr));
@@ -161,6 +153,30 @@ void frmParams::Reset(const mivo::ParamReport& r) {
     Fill(sections_[2], r.ciRows);
     ciNote_->setText(Q(r.ciNote));
     ciNote_->setVisible(!r.ciNote.empty());
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        // Sized only once every row and remark is in: rows added after would
+        // take their room from the wrapped remarks, squeezing them to a
+        // sliver. The layout's least size follows the interval box now, not
+        // when the window is next shown: a hidden report would keep the
+        // height it had with intervals.
+        layout()->activate();
+        HoldRemarksWhole();
+        resize(width(), mivo::TwipsToPixels(r.height - kCaptionTwips));
+        // Grown to hold its content, the remarks wrapped whole, and kept on
+        // the screen; a hidden report is placed so when it is shown.
+        if (isVisible()) mivo::WindowPlacer::Place(*this);
+    }
+}
+
+void frmParams::HoldRemarksWhole() {
+    // A wrapped remark needs more lines the narrower the window; the layout
+    // alone lets the window be made shorter than that, squeezing the remark.
+    setMinimumHeight(layout()->totalMinimumHeightForWidth(width()));
+}
+
+void frmParams::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    HoldRemarksWhole();
 }
 
 QString frmParams::ValueOf(int section, const QString& name) const {

@@ -19,7 +19,8 @@ class frmParams : public QWidget {
     explicit frmParams(QWidget* parent = nullptr);
 
     // Shows every row of the report and hides the rest; sizes the window
-    // for the interval section unless it is minimised or maximised.
+    // for the interval section, and at least to hold every row and remark
+    // (within the screen), unless it is minimised or maximised.
     void Reset(const mivo::ParamReport& r);
     // The value shown beside a row's name in a section ("Model Parameters"
     // rows are section 1); empty when no visible row has that name.
@@ -33,6 +34,7 @@ class frmParams : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     struct Section {
@@ -41,6 +43,9 @@ class frmParams : public QWidget {
         std::vector<QLabel*> names, values;
     };
     void Fill(Section& s, const std::vector<mivo::ReportRow>& rows);
+    // The window's least height: what its rows and wrapped remarks need at
+    // its width.
+    void HoldRemarksWhole();
 
     QLabel* methName_ = nullptr;
     QLabel* fitOpName_ = nullptr;

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -20,11 +22,15 @@
 #include <QToolBar>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 #include "../models/SimulatedSeries.h"
@@ -46,6 +52,7 @@
 #include "TestSupport.h"
 #include "TwoListPanel.h"
 #include "UiTestSupport.h"
+#include "WindowPlacer.h"
 #include "clsContourFactory.h"
 #include "clsMIVOData.h"
 #include "clsMethManager.h"
@@ -1925,6 +1932,222 @@ TEST_F(BoundaryRoad, AFitNoBetterThanWithoutProductionSaysSoInTheReportThePrinto
     EXPECT_TRUE(Report().EstimatesNote().isEmpty());
     const std::vector<std::string> printed = Printed();
     EXPECT_FALSE(Holds(printed, kNoProductionText) || Holds(printed, kCrashEdgeText));
+}
+
+}  // namespace
+
+namespace {
+
+// A word of a PDF file as pdftotext finds it, with its box in points.
+struct PdfWord {
+    std::string text;
+    QRectF box;
+};
+struct PdfPage {
+    QSizeF size;  // in points
+    std::vector<PdfWord> words;
+};
+
+std::vector<PdfPage> PdfWords(const fs::path& pdf) {
+    const std::string html =
+        mivo::test::CommandOutput("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
+    std::vector<PdfPage> pages;
+    std::istringstream lines(html);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, page)) {
+            pages.push_back({QSizeF(std::stod(m[1]), std::stod(m[2])), {}});
+        } else if (std::regex_search(line, m, word) && !pages.empty()) {
+            std::string text = m[5];
+            for (const auto& [from, to] : {std::pair{"&lt;", "<"},
+                                           {"&gt;", ">"},
+                                           {"&quot;", "\""},
+                                           {"&apos;", "'"},
+                                           {"&amp;", "&"}})
+                for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; ++at)
+                    text.replace(at, std::strlen(from), to);
+            pages.back().words.push_back({text, QRectF(QPointF(std::stod(m[1]), std::stod(m[2])),
+                                                       QPointF(std::stod(m[3]), std::stod(m[4])))});
+        }
+    }
+    return pages;
+}
+
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// A fit at the crash edge of a data set whose name is longer than a printed
+// line: its report, printed into a PDF file, keeps every word within the
+// page's printable area, and loses none. Before, the remark and the name
+// each went on one line that ran off the right edge of the page.
+TEST_F(BoundaryRoad, ThePrintedReportKeepsEveryLineWithinThePageMargins) {
+    frmMIVO3& w = OpenAlbacoreAs(
+        "the fast stock fished down over a century, with a name longer than a printed line",
+        FillFastStock);
+    const std::vector<std::string> shown = FitUnder(w, mtFox, emGamma);
+    ASSERT_TRUE(w.objMeth().MethDefined()) << (shown.empty() ? "" : shown.back());
+    const std::string remark = Report().EstimatesNote().toStdString();
+    ASSERT_FALSE(remark.empty());
+    // What the report asks the printer to print, less the printer's settings.
+    std::string sent;
+    std::vector<std::pair<std::string, std::string>> columns;  // label and value lines
+    for (const std::string& line : Printed()) {
+        if (!line.empty() && line.front() == '<' && line.back() == '>') continue;
+        sent += line + "\n";
+        if (const size_t tab = line.find('\t'); tab != std::string::npos)
+            columns.emplace_back(WordsOf(line.substr(0, tab)).front(),
+                                 WordsOf(line.substr(tab + 1)).front());
+    }
+    ASSERT_FALSE(columns.empty());
+
+    QTemporaryDir dir;
+    ProgramPrinter qt(dir.path().toStdString());
+    Click(&Report(), "cmdPrint");
+    ASSERT_FALSE(qt.printer.LastPdf().empty()) << (Shown().empty() ? "" : Shown().back());
+    const std::vector<PdfPage> pages = PdfWords(qt.printer.LastPdf());
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage& p = pages[0];
+
+    // The page a PDF printer is set up with, and the part of it inside the
+    // margins. pdftotext boxes a word by its font's ascent and descent and
+    // prints positions to a thousandth of a point: allow it a point.
+    constexpr double kBoxSlackPt = 1.0;
+    QPrinter reference(QPrinter::HighResolution);
+    reference.setOutputFormat(QPrinter::PdfFormat);
+    const QPageLayout layout = reference.pageLayout();
+    EXPECT_NEAR(p.size.width(), layout.fullRect(QPageLayout::Point).width(), kBoxSlackPt);
+    EXPECT_NEAR(p.size.height(), layout.fullRect(QPageLayout::Point).height(), kBoxSlackPt);
+    const QRectF printable = layout.paintRect(QPageLayout::Point)
+                                 .adjusted(-kBoxSlackPt, -kBoxSlackPt, kBoxSlackPt, kBoxSlackPt);
+    // In reading order: line by line down the page, left to right along one.
+    std::vector<PdfWord> read = p.words;
+    std::stable_sort(read.begin(), read.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::pair(a.box.bottom(), a.box.left()) < std::pair(b.box.bottom(), b.box.left());
+    });
+    std::string printed;
+    for (const PdfWord& word : read) {
+        EXPECT_TRUE(printable.contains(word.box))
+            << '"' << word.text << "\" at " << word.box.left() << ".." << word.box.right()
+            << " across, " << word.box.top() << ".." << word.box.bottom() << " down; margins at "
+            << printable.left() << ".." << printable.right() << ", " << printable.top() << ".."
+            << printable.bottom();
+        printed += word.text + " ";
+    }
+    // Every character printed, in order; the remark broken only between its
+    // words.
+    const auto bare = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](unsigned char c) { return std::isspace(c); }),
+                   text.end());
+        return text;
+    };
+    EXPECT_EQ(bare(printed), bare(sent));
+    const std::vector<std::string> words = WordsOf(printed), remarkWords = WordsOf(remark);
+    EXPECT_NE(std::search(words.begin(), words.end(), remarkWords.begin(), remarkWords.end()),
+              words.end())
+        << remark << "\nnot among the words printed:\n"
+        << printed;
+    // The label and value lines fit the page: each value on its label's
+    // line, all of them at the one tab stop.
+    std::vector<double> valuesAt;
+    for (const auto& [label, value] : columns) {
+        for (const PdfWord& l : read) {
+            if (l.text != label) continue;
+            const auto v = std::find_if(read.begin(), read.end(), [&](const PdfWord& x) {
+                return x.text == value && x.box.bottom() == l.box.bottom() &&
+                       x.box.left() > l.box.right();
+            });
+            if (v != read.end()) {
+                valuesAt.push_back(v->box.left());
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(valuesAt.size(), columns.size()) << printed;
+    EXPECT_EQ(*std::min_element(valuesAt.begin(), valuesAt.end()),
+              *std::max_element(valuesAt.begin(), valuesAt.end()));
+    // The file's name too, broken only between its words (none is wider than
+    // the page).
+    const std::vector<std::string> nameWords = WordsOf(w.objData().DSFName());
+    EXPECT_NE(std::search(words.begin(), words.end(), nameWords.begin(), nameWords.end()),
+              words.end())
+        << printed;
+}
+
+// Every remark the report shows (R squared's, the boundary sentences, the
+// rejected refits') is there whole, as a user sees it once the window has
+// laid itself out: inside the report and inside each box that holds it, as
+// tall as its wrapped text at its width; and the report is on the screen.
+void ExpectRemarksWhole(QWidget& report) {
+    QApplication::processEvents();
+    EXPECT_TRUE(mivo::WindowPlacer::AvailableArea(report).contains(report.frameGeometry()));
+    for (QLabel* label : report.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&report) || !label->wordWrap() || label->text().isEmpty()) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        for (QWidget* w = label; w != &report; w = w->parentWidget())
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                << w->objectName().toStdString() << " runs out of "
+                << w->parentWidget()->objectName().toStdString();
+    }
+}
+
+// A fit worse than the mean and a fit at the crash edge, each with its
+// remark, before and after Conf. Ints adds the intervals, and then with the
+// window made as short as it goes. Before, the window kept the height it
+// had before the interval rows came, and they squeezed the remark to half a
+// line; a window shortened by hand squeezed it too.
+TEST_F(BoundaryRoad, EveryRemarkOfTheReportShowsWholeWithAndWithoutIntervals) {
+    struct Restore {
+        MinimiserSettings saved = gSettings;
+        ~Restore() { gSettings = saved; }
+    } restore;
+    const struct {
+        const char* name;
+        std::function<void(clsMIVOData&)> fill;
+        bool numbers;
+        int32_t type, errorModel;
+        QString (frmParams::*remark)() const;
+    } cases[] = {
+        {"rising",
+         [](clsMIVOData& d) {
+             for (int32_t t = 1; t <= d.TimeInts(); ++t)
+                 d.DB(Catch_Nums, t, 10.0f + 3.0f * static_cast<float>(t));
+         },
+         true, mtConstantRecruitment, emLeastSquares, &frmParams::RSquaredNote},
+        {"fast", FillFastStock, false, mtFox, emGamma, &frmParams::EstimatesNote},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMIVO3& w = OpenAlbacoreAs(c.name, c.fill, c.numbers);
+        // Few replicates: the intervals' rows are what counts here.
+        services.optionsAnswers.push_back(
+            mivo::MinimiserOptions{DEFAULT_MAX_ITS, 20, DEFAULT_FTOL, DEFAULT_XTOL, gConvergeOn});
+        w.Action("mnuSettings")->trigger();
+        const std::vector<std::string> shown = FitUnder(w, c.type, c.errorModel);
+        ASSERT_TRUE(w.objMeth().MethDefined()) << (shown.empty() ? "" : shown.back());
+        frmParams& report = Report();
+        ASSERT_FALSE((report.*c.remark)().isEmpty());
+        ExpectRemarksWhole(report);
+
+        services.rangeAnswers.push_back(mivo::RangeAnswer{0.025f, 0.975f});
+        w.Action("mnuGenerateConfInts")->trigger();
+        ASSERT_TRUE(w.objMeth().IsBSDone()) << (Shown().empty() ? "" : Shown().back());
+        ASSERT_TRUE(report.isVisible());
+        ASSERT_FALSE((report.*c.remark)().isEmpty());
+        ExpectRemarksWhole(report);
+
+        // Made as short as it goes by hand, the window still holds them.
+        report.resize(report.width(), 0);
+        ExpectRemarksWhole(report);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // virtual X server, which the terminal must say, since its windows then
 // show nowhere.
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -23,13 +22,7 @@ const fs::path kScript = kSource / "scripts" / "run-program.sh";
 
 // The output of a shell command and its standard error.
 std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
+    return mivo::test::CommandOutput(command + " 2>&1");
 }
 
 // The build commands a make goal would run (make -n runs nothing).

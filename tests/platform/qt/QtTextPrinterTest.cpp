@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QRect>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -19,15 +18,7 @@ namespace fs = std::filesystem;
 
 // The text of a PDF file, pages separated by form feeds.
 std::string PdfText(const fs::path& pdf) {
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-    std::string text;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-        ::pclose(p);
-    }
-    return text;
+    return mivo::test::CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
 }
 
 class QtTextPrinterTest : public mivo::test::LoggedTest {
