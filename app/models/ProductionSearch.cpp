@@ -134,10 +134,10 @@ const char* const kNotDeterminedText =
     "The best fit found does not determine K and r to the digits a data set keeps: at its "
     "estimates rounded to those digits the fitted stock crashes or fits the catches clearly "
     "worse. No estimates are shown.";
-// With one held, only the other was searched (the free fit's texts with
-// the held one named, and "K and r" the other alone); and the held value, as
-// the starting-values box shows it, may stand for a neighbouring Single of
-// the one the user meant.
+// A held fit's refusal is the free fit's text naming the parameter held and
+// only the other as searched, with advice: the held value, as the
+// starting-values box shows it, may stand for a neighbouring Single of the
+// one the user meant.
 const char* const kHeldAdvice =
     " The held %s as shown carries only 7 significant digits and may stand for a neighbouring "
     "value a data set keeps: type all 9 significant digits of it, or leave %s free.";
@@ -154,10 +154,10 @@ const char* const kUnresolvedText =
 // then overshoots far enough to drive the biomass below 0 (past 1.36 times
 // under Fox, 1.5 under Schaefer, 1.6 under Pella-Tomlinson with z 2 and 2
 // with z 10; a larger z leaves a little of its range unsearched). The
-// criterion there breaks into valleys side by side, a few hundredths of r
-// wide and more: the range is scanned at kOscillatingSteps even steps, the
-// lowest kOscillatingRefined of its local minima refined, each to well
-// within a Single's rounding of r.
+// criterion there breaks into valleys side by side: the range is scanned at
+// kOscillatingSteps even steps (2E-3 of r under Schaefer), the lowest
+// kOscillatingRefined of its local minima refined, each to well within a
+// Single's rounding of r.
 constexpr double kPersistShare = 2.0;
 constexpr int32_t kOscillatingSteps = 1000;
 constexpr size_t kOscillatingRefined = 4;
