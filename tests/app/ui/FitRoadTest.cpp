@@ -1758,11 +1758,12 @@ TEST_F(BadDataRoad, AFitWithRHeldSearchesAllOfK) {
 
 // A slow Schaefer stock (K 12000, r 0.25) fished down over 199 years, its
 // catches with a CV of 25 %, fitted by least squares with K held at half its
-// free K: r is searched past 2, where the unfished stock oscillates, and
-// its lowest point there (r 2.8635 by a brute-force scan along r) magnifies
-// a change 6E18-fold along its path: refused with that reason, said of the
-// fit with K held. Before, the search along r stopped at 2 and the fit
-// showed r 2.7106, 1.5 log-likelihood units above that point.
+// free K (all 9 digits of that Single typed): r is searched past 2, where
+// the unfished stock oscillates, and its lowest point there (r 2.8635 by a
+// brute-force scan along r) magnifies a change 6E18-fold along its path:
+// refused with that reason, said of the fit with K held. Before, the search
+// along r stopped at 2, a simplex carried on into a higher valley above it,
+// and that fit was shown.
 TEST_F(BadDataRoad, AFitWithKHeldSearchesROverItsWholeRange) {
     const double K = 12000.0, r = 0.25, cv = 0.25;
     const series::Series x =
@@ -1770,7 +1771,7 @@ TEST_F(BadDataRoad, AFitWithKHeldSearchesROverItsWholeRange) {
                                  cv, 0.1 * r / 0.001, 0.8 * r / 0.001);
     frmMIVO3& w =
         OpenAlbacoreAs("slow held", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
-    FitHeld(w, mtSchaefer, emLeastSquares, "6248.559", "0.2354", 1);
+    FitHeld(w, mtSchaefer, emLeastSquares, "6248.55908", "0.2354", 1);
     EXPECT_FALSE(w.objMeth().MethDefined());
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0],
