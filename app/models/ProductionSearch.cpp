@@ -134,6 +134,13 @@ const char* const kNotDeterminedText =
     "The best fit found does not determine K and r to the digits a data set keeps: at its "
     "estimates rounded to those digits the fitted stock crashes or fits the catches clearly "
     "worse. No estimates are shown.";
+// A held fit's refusal is the free fit's text naming the parameter held and
+// only the other as searched, with advice: the held value, as the
+// starting-values box shows it, may stand for a neighbouring Single of the
+// one the user meant.
+const char* const kHeldAdvice =
+    " The held %s as shown carries only 7 significant digits and may stand for a neighbouring "
+    "value a data set keeps: type all 9 significant digits of it, or leave %s free.";
 // A path that magnifies a change by more than this turns a change of the
 // last digit a Single keeps (2^-24 of it) into more than the biomass
 // itself: its estimates do not give the stock that was fitted.
@@ -142,6 +149,19 @@ const char* const kUnresolvedText =
     "The best fit found does not determine the fitted stock: along its path, a change of the "
     "biomass as small as the last digit a data set keeps grows to more than the biomass "
     "itself. No estimates are shown.";
+// With K held, r is searched past the stable limit (where the unfished
+// stock oscillates) up to this many times it: from just below K the step
+// then overshoots far enough to drive the biomass below 0 (past 1.36 times
+// under Fox, 1.5 under Schaefer, 1.6 under Pella-Tomlinson with z 2 and 2
+// with z 10; a larger z leaves a little of its range unsearched). The
+// criterion there breaks into valleys side by side: the range is scanned at
+// kOscillatingSteps even steps (2E-3 of r under Schaefer), the lowest
+// kOscillatingRefined of its local minima refined, each to well within a
+// Single's rounding of r.
+constexpr double kPersistShare = 2.0;
+constexpr int32_t kOscillatingSteps = 1000;
+constexpr size_t kOscillatingRefined = 4;
+constexpr double kOscillatingTol = 1e-9;
 // Marker of the final estimate on the contour plot; 1..3 mark the starts.
 constexpr int32_t kFinalMarker = 4;
 
@@ -164,9 +184,18 @@ class EvaluationsUnplotted {
 }  // namespace
 
 ProductionSearch::ProductionSearch(clsProduction& model, std::string proc)
-    : m_(model), proc_(std::move(proc)), policy_(model.Errors().Starts()) {
+    : m_(model),
+      wasInSearch_(model.inSearch_),
+      proc_(std::move(proc)),
+      policy_(model.Errors().Starts()) {
     lowestUnsettled_ = kPenaltyOutOfRange;
     best_ = kPenaltyOutOfRange;
+    // A trial whose biomass overflows is infeasible while the search runs.
+    m_.inSearch_ = true;
+}
+
+ProductionSearch::~ProductionSearch() {
+    m_.inSearch_ = wasInSearch_;
 }
 
 void ProductionSearch::Fit() {
@@ -195,6 +224,8 @@ void ProductionSearch::Fit() {
     if (!m_.Fixed1_ && !m_.Fixed2_) {
         WalkValleyFloor();
         SearchOscillations();
+    } else if (m_.Fixed1_ && !m_.Fixed2_) {
+        HopAlongR();
     }
     Conclude();
 }
@@ -498,7 +529,8 @@ ProductionSearch::Point ProductionSearch::LowestOverR(double K, double& edgeGues
     // The scan: close together in u where r is of the order of the edge,
     // where a valley clear of the edge is narrow in u, then wider apart down
     // to the edge, where it ends.
-    const double next = ScanDown(at, uHi, uLo, kAcrossFirstStep, uHi, uEdge, kAcrossEdge);
+    const double next =
+        ScanDown(at, uHi, uLo, kAcrossFirstStep, uHi, uEdge, kAcrossEdge, kAcrossRefined);
     if (nearest && uEdge) *nearest = {K, rOf(*uEdge), next};
     return lowest;
 }
@@ -530,14 +562,41 @@ std::optional<ProductionSearch::Point> ProductionSearch::LowestOverK(double r,
     const double uLo = std::log(edge > 0.0 ? base * kNearestScan : base);
     const std::optional<double> uEdge =
         edge > 0.0 ? std::optional<double>(std::log(base * kNearestEdge)) : std::nullopt;
-    ScanDown(at, uHi, uLo, kEdgeStep, std::log(base), uEdge, kAlongHeld);
+    ScanDown(at, uHi, uLo, kEdgeStep, std::log(base), uEdge, kAlongHeld, kAcrossRefined);
     if (!(lowest.value < kPenaltyInfeasible)) return std::nullopt;
     return lowest;
 }
 
+std::optional<ProductionSearch::Point> ProductionSearch::LowestOscillating(double K) {
+    const double most = MostR(), top = most * kPersistShare;
+    const double step = (top - most) / kOscillatingSteps;
+    Point lowest{K, top, kPenaltyOutOfRange};
+    auto at = [&](double r) {
+        if (!(r > most) || r > top) return kPenaltyOutOfRange;
+        const double v = CriterionAnywhere(K, r);
+        if (v < lowest.value) lowest = {K, r, v};
+        return v;
+    };
+    const mivo::minimum::LineSearch refine{step / 4.0, kOscillatingTol, 60, kPenaltyInfeasible};
+    ScanDown(at, top, most + step / 2.0, step, -std::numeric_limits<double>::infinity(),
+             std::nullopt, refine, kOscillatingRefined);
+    if (!(lowest.value < kPenaltyInfeasible)) return std::nullopt;
+    return lowest;
+}
+
+void ProductionSearch::HopAlongR() {
+    // As the free fit hops between an oscillating stock's valleys from its
+    // best point: here along r alone.
+    if (!haveBest_ || !Oscillates(bestEst_.r)) return;
+    if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
+    const std::optional<Point> h =
+        HopBetweenValleys(from_, {bestEst_.K, bestEst_.r, best_}, gConvergeOn);
+    if (h) Keep(h->K, h->r, h->value);
+}
+
 double ProductionSearch::ScanDown(const std::function<double(double)>& f, double uHi, double uLo,
                                   double firstStep, double growBelow, std::optional<double> uEnd,
-                                  const mivo::minimum::LineSearch& refine) {
+                                  const mivo::minimum::LineSearch& refine, size_t refined) {
     std::vector<std::pair<double, double>> scan;
     double step = firstStep;
     for (double u = uHi; u >= uLo;) {
@@ -547,7 +606,7 @@ double ProductionSearch::ScanDown(const std::function<double(double)>& f, double
     }
     if (uEnd && (scan.empty() || scan.back().first > *uEnd)) scan.push_back({*uEnd, f(*uEnd)});
     const double atLo = scan.empty() ? kPenaltyOutOfRange : scan.back().second;
-    // From the lowest kAcrossRefined of its local minima.
+    // From the lowest refined of its local minima.
     std::vector<size_t> minima;
     for (size_t i = 0; i < scan.size(); ++i) {
         const double v = scan[i].second;
@@ -558,7 +617,7 @@ double ProductionSearch::ScanDown(const std::function<double(double)>& f, double
     }
     std::sort(minima.begin(), minima.end(),
               [&](size_t x, size_t y) { return scan[x].second < scan[y].second; });
-    for (size_t k = 0; k < minima.size() && k < kAcrossRefined; ++k)
+    for (size_t k = 0; k < minima.size() && k < refined; ++k)
         mivo::minimum::LineMinimum(f, scan[minima[k]].first, scan[minima[k]].second, refine);
     return atLo;
 }
@@ -706,6 +765,8 @@ void ProductionSearch::SearchWithOneHeld() {
         double edge = 0.0;
         const Point p = LowestOverR(from_.lo[0], edge);
         if (p.value < kPenaltyInfeasible) lowest = p;
+        const std::optional<Point> o = LowestOscillating(from_.lo[0]);
+        if (o && (!lowest || o->value < lowest->value)) lowest = o;
     }
     if (!lowest) return;
     Met(*lowest);
@@ -812,7 +873,7 @@ void ProductionSearch::Conclude() {
         // digit a data set keeps: then that, not the steps it ran out of,
         // is why there is no estimate.
         if (GrowthAt(unsettledAt_[0], unsettledAt_[1]) > kMostGrowth)
-            m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
+            m_.RaiseMinimisationFailed(Refusal(kUnresolvedText), proc_);
     }
     if (!haveBest_) {
         for (const RestPoint& p : unsettledPoints_) RefuseRunaway(p.x[0], p.x[1], p.value);
@@ -822,18 +883,18 @@ void ProductionSearch::Conclude() {
     // point but its path does not resolve the last digit a data set keeps,
     // the fit is refused rather than shown from a higher valley.
     if (LowerMet() && GrowthAt(lowestMet_->K, lowestMet_->r) > kMostGrowth)
-        m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
+        m_.RaiseMinimisationFailed(Refusal(kUnresolvedText), proc_);
     if (lowestUnsettled_ < best_) m_.RaiseMinimisationFailed(StillFalling(), proc_);
     RefuseRunaway(bestEst_.K, bestEst_.r, best_);
     // What is reported and stored is K and r as Singles, and everything
     // reported comes from them.
     if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
     if (GrowthAt(bestEst_.K, bestEst_.r) > kMostGrowth)
-        m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
+        m_.RaiseMinimisationFailed(Refusal(kUnresolvedText), proc_);
     if (policy_.gammaPair) m_.Gam().SetPair(bestShape_, bestRate_);
     const std::optional<Point> kept = SettleOnSingles(bestEst_.K, bestEst_.r, best_);
     if (!kept || !Keep(kept->K, kept->r, kept->value))
-        m_.RaiseMinimisationFailed(kNotDeterminedText, proc_);
+        m_.RaiseMinimisationFailed(Refusal(kNotDeterminedText), proc_);
 
     clsProduction::EstimateSet& fin = m_.FinalEstRec;
     fin = bestEst_;
@@ -846,8 +907,23 @@ void ProductionSearch::Conclude() {
     }
     m_.WorkEsts = fin;
     m_.CalcPopTraj();
-    if (m_.PerturbationGrowth() > kMostGrowth) m_.RaiseMinimisationFailed(kUnresolvedText, proc_);
+    if (m_.PerturbationGrowth() > kMostGrowth)
+        m_.RaiseMinimisationFailed(Refusal(kUnresolvedText), proc_);
     m_.MarkPath(kFinalMarker, fin.K, fin.r, true, true);
+}
+
+std::string ProductionSearch::Refusal(const std::string& text) const {
+    if (m_.Fixed1_ == m_.Fixed2_) return text;
+    const std::string held = m_.Fixed1_ ? "K" : "r", searched = m_.Fixed1_ ? "r" : "K";
+    std::string s = text;
+    const std::string found = "The best fit found";
+    if (s.compare(0, found.size(), found) == 0) s.insert(found.size(), " with " + held + " held");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"K and r", searched},
+                                   {"its estimates", "its estimate"}})
+        if (const size_t at = s.find(from); at != std::string::npos) s.replace(at, from.size(), to);
+    char advice[240];
+    std::snprintf(advice, sizeof advice, kHeldAdvice, held.c_str(), held.c_str());
+    return s + advice;
 }
 
 std::string ProductionSearch::StillFalling() const {

@@ -38,6 +38,9 @@ class ProductionSearch {
 
     // proc names the final estimation in a failure's report.
     ProductionSearch(clsProduction& model, std::string proc);
+    ~ProductionSearch();
+    ProductionSearch(const ProductionSearch&) = delete;
+    ProductionSearch& operator=(const ProductionSearch&) = delete;
 
     // The final estimation: every phase in order. Leaves FinalEstRec, Q (and
     // the gamma pair) of the lowest point and its trajectory, or raises the
@@ -119,13 +122,20 @@ class ProductionSearch {
     // just survives the catches at r across the profile's span (up to
     // mostK where given); none where no K survives.
     std::optional<Point> LowestOverK(double r, std::optional<double> mostK = std::nullopt);
+    // With K held: the lowest point over r where the unfished stock
+    // oscillates, up to where it no longer persists; none where no r there
+    // survives.
+    std::optional<Point> LowestOscillating(double K);
+    // With K held, where the best r makes the stock oscillate: hops between
+    // the valleys side by side along r.
+    void HopAlongR();
     // A scan of f from uHi down to uLo, then at uEnd where given, its steps
     // from firstStep growing once below growBelow, then line searches by
-    // refine from its lowest local minima. Returns f at the scan's last
-    // point.
+    // refine from its lowest refined local minima. Returns f at the scan's
+    // last point.
     static double ScanDown(const std::function<double(double)>& f, double uHi, double uLo,
                            double firstStep, double growBelow, std::optional<double> uEnd,
-                           const mivo::minimum::LineSearch& refine);
+                           const mivo::minimum::LineSearch& refine, size_t refined);
     // The edge between lo, which crashes, and hi, which survives, where
     // depthAt gives how deep the stock goes at a value between.
     double Edge(double lo, clsProduction::Depth dLo, double hi, clsProduction::Depth dHi,
@@ -157,6 +167,9 @@ class ProductionSearch {
     SimplexStart CarryOn(const SimplexStart& start, double K, double r) const;
     // K and r as the Singles a data set keeps, with their criterion.
     std::optional<Point> SettleOnSingles(double K, double r, double value);
+    // A refusal's text; with a parameter held, naming what was searched and
+    // advising on the held value.
+    std::string Refusal(const std::string& text) const;
     // The refusal of a search whose lowest run did not come to rest: what
     // ran out, and where it was still going lower.
     std::string StillFalling() const;
@@ -164,6 +177,8 @@ class ProductionSearch {
     void RefuseRunaway(double K, double r, double value);
 
     clsProduction& m_;
+    // Whether the model was in a search before this one.
+    bool wasInSearch_;
     std::string proc_;
     StartPolicy policy_;
 

@@ -277,8 +277,24 @@ void clsProduction::StepBiomass() {
     }
     PopCrashed_ = crashed;
     SumX_ = sumX;
-    if (!std::isfinite(guard)) mivo::Raise(mivo::rt::Overflow, "");
+    if (!std::isfinite(guard)) NotFinite();
     if (!PopCrashed_) CalcThetaVec();
+}
+
+void clsProduction::NotFinite() {
+    // Of the inline forms at a finite K and r, only a biomass beyond what a
+    // number holds leaves a value that is not finite: no stock that the
+    // catches leave standing, as one that crashes (a search's trial there
+    // is infeasible, not a fault). Set once a search, not once a trial: a
+    // trial's cost stays that of the step.
+    const double K = WorkEsts.K, r = WorkEsts.r;
+    const int32_t form = WhichMeth_;
+    if (inSearch_ && K > 0.0 && std::isfinite(K) && std::isfinite(r) &&
+        (form == mtSchaefer || form == mtFox || form == mtPellaTomlinson)) {
+        PopCrashed_ = true;
+        return;
+    }
+    mivo::Raise(mivo::rt::Overflow, "");
 }
 
 clsProduction::Depth clsProduction::SurvivesCatches(double K, double r) {

@@ -157,6 +157,11 @@ class clsProduction : public clsModelBase {
     bool ProductionStart();
     // The trajectory, without the handler.
     void StepBiomass();
+    // A trajectory that left a value that is not finite: during the search
+    // for the estimates, crashed where only an overflow can have left it;
+    // else the fault raised (the starting estimates say which value grew
+    // too large). Out of line, so the step's loop keeps its registers.
+    [[gnu::cold, gnu::noinline]] void NotFinite();
     // Whether the stock of K and r survives the catches, by the trajectory's
     // crash test alone, without its stores and sums; and how deep: the least
     // biomass it reaches, or where it crashes the first biomass below 0.
@@ -173,6 +178,8 @@ class clsProduction : public clsModelBase {
     // Where the trajectory adds the log model's sums as it goes; none
     // outside the log objective.
     mivo::criteria::LogVarianceSums* logSums_ = nullptr;
+    // Whether a ProductionSearch runs (see NotFinite).
+    bool inSearch_ = false;
     // Whether the fit's valley was narrower than its simplex: the walk along
     // its floor went lower. Its refits then walk it as well.
     bool narrowValley_ = false;

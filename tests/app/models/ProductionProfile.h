@@ -16,7 +16,9 @@
 // computed for several criteria of one series at once.
 // With one parameter held, the lowest point along the other is found by a
 // scan of its whole range, beside the crash edge in the logarithm of the
-// distance from it, and golden sections about the scan's lowest points.
+// distance from it, and golden sections about the scan's lowest points;
+// along r that range runs past the stable limit, where the unfished stock
+// oscillates, up to where it can no longer persist at all.
 // The growth of a change along a trajectory is measured here too.
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,14 @@ inline double StableGrowthLimit(const Stock& s) {
     return s.form == 6 ? 2.0 / s.Z : 2.0;
 }
 
+// An r above which no stock persists even unfished: twice the stable limit.
+// From just below K the step overshoots far enough to drive the biomass
+// below 0 once r passes e under Fox (B·r·e^(1/r - 1) > K·e^(1/r)), 3 under
+// Schaefer (the logistic map past 4) and about 1.6 under Pella-Tomlinson
+// with Z 2 ((2/3)(1 + r)·√((1 + r)/3r) > √(1 + 1/r)).
+inline double PersistenceLimit(const Stock& s) {
+    return 2.0 * StableGrowthLimit(s);
+}
 // How much the trajectory B (periods 1..n+1, lag 0) magnifies a change: the
 // largest over periods s < t of |∂B(t)/∂B(s)|·B(s)/B(t), each derivative by
 // carrying a change made at s forward along the linearised step
@@ -94,6 +104,10 @@ class ProfileMinimiser {
     static constexpr int kHeldScan = 400;
     static constexpr double kHeldSpan = 1000.0;
     static constexpr size_t kHeldRefined = 4;
+    // Past the stable limit the criterion along r breaks into many narrow
+    // valleys side by side: scanned there at this many points more, evenly
+    // spaced up to the persistence limit.
+    static constexpr int kOscillatingScan = 4000;
     // A minimum this close to the stable limit, relative, lies on it.
     static constexpr double kAtLimit = 1e-6;
 
@@ -126,15 +140,17 @@ class ProfileMinimiser {
 
     // The smallest r at which the stock survives the catches at K (0 where
     // it survives with no growth), to adjacent doubles; infinite where no r
-    // up to the stable limit survives.
-    double Edge(double K) const {
+    // up to top (the stable limit unless given) survives.
+    double Edge(double K, double top = 0.0) const {
+        if (top == 0.0) top = rTop_;
         Stock s = WithKr(K, 0.0);
         if (Survives(s)) return 0.0;
-        for (int j = 1; j <= kEdgeScan; ++j) {
-            s.r = rTop_ * j / kEdgeScan;
+        const int steps = static_cast<int>(std::lround(kEdgeScan * top / rTop_));
+        for (int j = 1; j <= steps; ++j) {
+            s.r = top * j / steps;
             if (Survives(s))
                 return Bisect([&](double r) { return Survives(WithKr(K, r)); },
-                              rTop_ * (j - 1) / kEdgeScan, s.r);
+                              top * (j - 1) / steps, s.r);
         }
         return std::numeric_limits<double>::infinity();
     }
@@ -189,13 +205,18 @@ class ProfileMinimiser {
     }
 
     // The lowest point of criterion c with K held: over r from the crash edge
-    // at K up to the stable limit, likewise. Infinite where no r survives.
+    // at K up to the persistence limit, likewise, with the oscillating range
+    // scanned finely. Infinite where no r survives.
     LocalMinimum LowestAtK(size_t c, double K, const std::vector<double>& also = {}) const {
-        const double edge = Edge(K);
-        if (!(edge < rTop_)) return {{K, edge}, std::numeric_limits<double>::infinity()};
+        const double top = PersistenceLimit(form_);
+        const double edge = Edge(K, top);
+        if (!(edge < top)) return {{K, edge}, std::numeric_limits<double>::infinity()};
         std::vector<double> rs = also;
-        for (int j = 1; j <= kHeldScan; ++j) rs.push_back(edge + (rTop_ - edge) * j / kHeldScan);
-        const double r = BesideEdge([&](double x) { return At(c, K, x); }, edge, rTop_, rs);
+        for (int j = 1; j <= kHeldScan; ++j) rs.push_back(edge + (top - edge) * j / kHeldScan);
+        const double from = std::max(edge, rTop_);
+        for (int j = 1; j <= kOscillatingScan; ++j)
+            rs.push_back(from + (top - from) * j / kOscillatingScan);
+        const double r = BesideEdge([&](double x) { return At(c, K, x); }, edge, top, rs);
         return {{K, r}, At(c, K, r)};
     }
 

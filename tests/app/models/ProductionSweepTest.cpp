@@ -28,6 +28,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppError.h"
@@ -202,6 +203,36 @@ Drawn FastSchaeferStock(uint32_t replicate) {
     return d;
 }
 
+// Schaefer stocks whose fits with K held away from the free fit's K lie
+// lowest where the unfished stock oscillates (r above 2), with K held at
+// share of the free K. Their noise seeds were searched for, from 1 up, for
+// these rows alone:
+// - K 12000, r 0.25 fished down over 199 periods, CV 25 %, K held at half:
+//   the fit stopped at r 0.85 to 2.72, 0.9 to 3.8 units above a point near
+//   r 2.8 whose path magnifies a change 10^12-fold and more (so refused);
+// - K 3000, r 1.0 under effort rising and falling twice, CV 10 %, K held at
+//   half: the lowest point lies just above r 2, magnifying a change 10^9
+//   fold, and the fit was refused as if no trial had survived;
+// - K 3000, r 1.0 under rising effort, CV 25 %, K held at half: the log
+//   fit's free r is 5E-18, and from there a trial's biomass overflowed and
+//   the fit ended in a system error.
+std::vector<std::pair<Drawn, double>> HeldNamed() {
+    auto stock = [](const char* name, double K, double r, double cv, Effort e, uint32_t seed) {
+        Drawn d;
+        d.name = name;
+        d.K = K;
+        d.r = r;
+        d.cv = cv;
+        d.n = 199;
+        d.effort = e;
+        d.noiseSeed = seed;
+        return d;
+    };
+    return {{stock("SlowStockHeldLow", 12000.0, 0.25, 0.25, Effort::Falling, 1u), 0.5},
+            {stock("FastStockHeldLow", 3000.0, 1.0, 0.10, Effort::TwoCycles, 2u), 0.5},
+            {stock("FastStockHeldLowRising", 3000.0, 1.0, 0.25, Effort::Rising, 1u), 0.5}};
+}
+
 // The series as a data set holds it: catches q·E·(B(t) + B(t+1))/2 of the
 // stock, and the catches with noise, or the index with noise and effort 1.
 series::Series SeriesOf(const Drawn& d) {
@@ -214,6 +245,10 @@ series::Series SeriesOf(const Drawn& d) {
 struct SweepCase {
     Drawn drawn;
     int32_t form;
+    // Where above 0, the held fits also hold K at this share of the free
+    // fit's shown K, r started at its shown r, as a user trying another K
+    // would.
+    double heldKShare = 0.0;
 };
 
 std::string DrawnText(const Drawn& d) {
@@ -264,6 +299,7 @@ std::vector<SweepCase> HeldCases() {
         if (d.id % 3 == 1)
             for (int32_t form : {mtFox, mtSchaefer}) v.push_back({d, form});
     for (int32_t form : {mtFox, mtSchaefer}) v.push_back({FastSchaeferStock(0u), form});
+    for (const auto& [d, share] : HeldNamed()) v.push_back({d, mtSchaefer, share});
     return v;
 }
 
@@ -361,8 +397,11 @@ class SweepFit : public mivo::test::LoggedTest {
     // kWellConditionedExcess or kWellConditionedShift) and the model
     // computes the criterion computed here. Where it is not, the fit is
     // refused as such, or shown no higher than that closest point allows.
+    // held names the parameter held ("" for a free fit): a refusal of a
+    // held fit names the other as the one searched and advises on the held
+    // value.
     static void Judge(const ProgramFit& fit, const prodtest::LocalMinimum& minimum, double excess,
-                      double growthMin, double floorExcess = 0.0) {
+                      double growthMin, double floorExcess = 0.0, const std::string& held = "") {
         const bool resolvable = growthMin <= prodtest::kMostResolvedGrowth;
         const bool singlesHoldIt = floorExcess <= kWellConditionedExcess;
         if (!fit.shown) {
@@ -370,11 +409,25 @@ class SweepFit : public mivo::test::LoggedTest {
                 << "refused a fit whose lowest minimum is resolvable";
             // And it says so: not that the stock runs away, nor that the
             // search ran out of steps.
+            const std::string found =
+                "The best fit found" + (held.empty() ? "" : " with " + held + " held");
+            const std::string searched = held.empty() ? "K and r" : held == "K" ? "r" : "K";
             const bool unresolvedSaid =
-                fit.says.find("does not determine the fitted stock") != std::string::npos;
+                fit.says.find(found + " does not determine the fitted stock") != std::string::npos;
             const bool singlesSaid =
-                fit.says.find("does not determine K and r to the digits a data set keeps") !=
-                std::string::npos;
+                fit.says.find(found + " does not determine " + searched +
+                              " to the digits a data set keeps") != std::string::npos;
+            if (!held.empty() && (unresolvedSaid || singlesSaid)) {
+                EXPECT_NE(fit.says.find("The held " + held +
+                                        " as shown carries only 7 significant digits"),
+                          std::string::npos)
+                    << fit.says;
+                EXPECT_NE(fit.says.find("type all 9 significant digits of it, or leave " + held +
+                                        " free."),
+                          std::string::npos)
+                    << fit.says;
+                EXPECT_EQ(fit.says.find("K and r"), std::string::npos) << fit.says;
+            }
             if (!resolvable) {
                 EXPECT_TRUE(unresolvedSaid || (!singlesHoldIt && singlesSaid)) << fit.says;
             } else if (!singlesHoldIt) {
@@ -442,9 +495,12 @@ INSTANTIATE_TEST_SUITE_P(Box, ProductionSweep, ::testing::ValuesIn(Cases()), Cas
 // started at its shown K. Each fit must search the free parameter over its
 // whole range, as the free fit does: it is held to the lowest point along
 // that line (from the smallest K that survives the catches at that r up to a
-// thousandfold, or from the crash edge to the stable limit), found by a scan
-// of the line and golden sections, and refused only where that point is
-// unresolvable or no Single of the free parameter comes near it.
+// thousandfold, or from the crash edge past the stable limit, where the
+// unfished stock oscillates, to where it can no longer persist), found by a
+// scan of the line and golden sections, and refused only where that point
+// is unresolvable or no Single of the free parameter comes near it, in words
+// that name the parameter searched. Named series also hold K well away from
+// the free fit's.
 class ProductionHeldFixed : public SweepFit, public ::testing::WithParamInterface<SweepCase> {};
 
 TEST_P(ProductionHeldFixed, EachFitIsAtTheLowestPointAlongTheFreeParameter) {
@@ -477,6 +533,11 @@ TEST_P(ProductionHeldFixed, EachFitIsAtTheLowestPointAlongTheFreeParameter) {
             fits.push_back({"r",
                             {false, true, shown.K, shown.r},
                             f.independent.LowestAtR(e, shown.r, {shown.K})});
+        if (shown.shown && c.heldKShare > 0.0) {
+            const double heldK = AsSingle(shown.K * c.heldKShare);
+            fits.push_back(
+                {"K", {true, false, heldK, shown.r}, f.independent.LowestAtK(e, heldK, {shown.r})});
+        }
         for (const Held& h : fits) {
             SCOPED_TRACE(std::string(h.what) + " held, started at K " +
                          std::to_string(h.start.param1) + ", r " + std::to_string(h.start.param2));
@@ -517,7 +578,7 @@ TEST_P(ProductionHeldFixed, EachFitIsAtTheLowestPointAlongTheFreeParameter) {
                 // The held parameter keeps the value typed.
                 EXPECT_EQ(h.start.fixed2 ? fit.r : fit.K, held);
             }
-            Judge(fit, lowest, excess, growthMin, singleExcess);
+            Judge(fit, lowest, excess, growthMin, singleExcess, h.what);
         }
     }
 }

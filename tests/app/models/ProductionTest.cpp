@@ -11,6 +11,7 @@
 
 #include "ConvergeType.h"
 #include "ErrorNumbers.h"
+#include "ProductionSearch.h"
 #include "ProductionTestSupport.h"
 #include "clsProduction.h"
 #include "modMIVOGlobals.h"
@@ -537,7 +538,11 @@ TEST_F(ProductionObjectives, EachErrorModelProfilesQOutOfItsCriterion) {
 
 TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
     // r <= 0 and a crashed trajectory are rejected after the trajectory; a
-    // K above 1E+20 before it (the trajectory of the last trial stays).
+    // K above 1E+20 before it (the trajectory of the last trial stays). A
+    // trajectory whose biomass grows beyond what a number holds (from K the
+    // first catch leaves room for r·B·(1 - B/K) of about 1E+299, beyond any
+    // Single, and the step after that overflows a double) is rejected, while
+    // a search runs, as one that crashes, not raised as a fault.
     const double big = 3.4e38, infeasible = 1e20;
     struct Case {
         const char* name;
@@ -548,6 +553,7 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
     const Case cases[] = {
         {"r = 0", 10000.0, 0.0, infeasible, big, infeasible, true},
         {"crash", 100.0, 0.4, infeasible, big, infeasible, true},
+        {"overflow", 10000.0, 1e300, infeasible, big, infeasible, true},
         {"K above 1E+20", 2e20, 0.4, big, big, big, false},
     };
     for (const Case& c : cases) {
@@ -556,6 +562,7 @@ TEST_F(ProductionObjectives, RejectedTrialsReturnTheirPenalties) {
             auto m = Bound(5, fitOp);
             m->SetWorkEstimates({7000.0, 0.0005, 0.4, 0.0});
             m->CalcPopTraj();
+            const ProductionSearch search(*m, "");
             const double want = fitOp == 2 ? c.log : fitOp == 3 ? c.gamma : c.lsq;
             EXPECT_EQ(m->Objective(c.K, c.r), want);
             EXPECT_FALSE(m->ValidEvalSeen());

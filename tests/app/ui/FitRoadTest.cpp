@@ -1258,6 +1258,31 @@ namespace {
 // window.
 class BadDataRoad : public FitRoad {
   protected:
+    // A fit from the starting-values box with K (param 1) or r (param 2) held at
+    // its typed value, the other started at its own; a fit shown before is
+    // cleared first.
+    void FitHeld(frmMIVO3& w, int32_t form, int32_t fitOp, const char* K, const char* r, int held) {
+        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
+        services.messages.clear();
+        Drive({PickModel(form),
+               [fitOp](QWidget* d) {
+                   auto* p = qobject_cast<frmInputParams*>(d);
+                   ASSERT_NE(p, nullptr) << d->objectName().toStdString();
+                   p->Option(fitOp)->click();
+                   p->findChild<QCheckBox*>(QStringLiteral("chkSetMan"))->setChecked(true);
+                   Click(p, "cmdOK");
+               },
+               [K, r, held](QWidget* d) {
+                   auto* s = qobject_cast<frmStartVals*>(d);
+                   ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+                   s->txtParam(1)->setText(QString::fromLatin1(K));
+                   s->txtParam(2)->setText(QString::fromLatin1(r));
+                   s->chkParam(held)->setChecked(true);
+                   Click(s, "cmdOK");
+               }});
+        w.Action("mnuNewModel")->trigger();
+    }
+
     // numbers: the catches in numbers, for the depletion models.
     frmMIVO3& OpenAlbacoreAs(const std::string& name,
                              const std::function<void(clsMIVOData&)>& change = {},
@@ -1764,46 +1789,52 @@ TEST_F(BadDataRoad, ALowestValleyTheNumbersDoNotResolveIsRefusedNotReplaced) {
 // with r held in the starting values and K started far from its best, is
 // searched along the whole of K. Held at 0.5, K's lowest point (K 4159.8 by
 // a brute-force scan along K) hugs the crash edge, where the path magnifies
-// a change 2E8-fold: refused with that reason. Before, the fit showed K
-// 5821.8, 83 log-likelihood units above that point. Held at 0.3, the fit
-// ends at the scan's K 9298.44 (a flat valley: within 1E-4 of it), r kept
-// as typed.
+// a change 2E8-fold: refused with that reason, said of the fit with r held.
+// Before, the fit showed K 5821.8, 83 log-likelihood units above that
+// point. Held at 0.3, the fit ends at the scan's K 9298.44 (a flat valley:
+// within 1E-4 of it), r kept as typed.
 TEST_F(BadDataRoad, AFitWithRHeldSearchesAllOfK) {
     frmMIVO3& w = OpenAlbacoreAs("fast", FillFastStock);
-    auto heldAt = [&](const char* r) {
-        if (w.objMeth().MethDefined()) services.messageAnswers.push_back(mivo::vbYes);
-        services.messages.clear();
-        Drive({PickModel(mtFox),
-               [](QWidget* d) {
-                   auto* p = qobject_cast<frmInputParams*>(d);
-                   ASSERT_NE(p, nullptr) << d->objectName().toStdString();
-                   p->Option(emGamma)->click();
-                   p->findChild<QCheckBox*>(QStringLiteral("chkSetMan"))->setChecked(true);
-                   Click(p, "cmdOK");
-               },
-               [r](QWidget* d) {
-                   auto* s = qobject_cast<frmStartVals*>(d);
-                   ASSERT_NE(s, nullptr) << d->objectName().toStdString();
-                   s->txtParam(1)->setText(QStringLiteral("13261.67"));
-                   s->txtParam(2)->setText(QString::fromLatin1(r));
-                   s->chkParam(2)->setChecked(true);
-                   Click(s, "cmdOK");
-               }});
-        w.Action("mnuNewModel")->trigger();
-    };
-
-    heldAt("0.5");
+    FitHeld(w, mtFox, emGamma, "13261.67", "0.5", 2);
     EXPECT_FALSE(w.objMeth().MethDefined());
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0],
-              "Minimisation Failed.\nThe best fit found does not determine the fitted stock: "
-              "along its path, a change of the biomass as small as the last digit a data set "
-              "keeps grows to more than the biomass itself. No estimates are shown.");
+              "Minimisation Failed.\nThe best fit found with r held does not determine the fitted "
+              "stock: along its path, a change of the biomass as small as the last digit a data "
+              "set keeps grows to more than the biomass itself. No estimates are shown. The held "
+              "r as shown carries only 7 significant digits and may stand for a neighbouring "
+              "value a data set keeps: type all 9 significant digits of it, or leave r free.");
 
-    heldAt("0.3");
+    FitHeld(w, mtFox, emGamma, "13261.67", "0.3", 2);
     ASSERT_TRUE(w.objMeth().MethDefined()) << (Shown().empty() ? "" : Shown().back());
     EXPECT_EQ(w.objMeth().R(), 0.3f);
     EXPECT_NEAR(w.objMeth().K(), 9298.44, 1e-4 * 9298.44);
+}
+
+// A slow Schaefer stock (K 12000, r 0.25) fished down over 199 years, its
+// catches with a CV of 25 %, fitted by least squares with K held at half its
+// free K (all 9 digits of that Single typed): r is searched past 2, where
+// the unfished stock oscillates, and its lowest point there (r 2.8635 by a
+// brute-force scan along r) magnifies a change 6E18-fold along its path:
+// refused with that reason, said of the fit with K held. Before, the search
+// along r stopped at 2, a simplex carried on into a higher valley above it,
+// and that fit was shown.
+TEST_F(BadDataRoad, AFitWithKHeldSearchesROverItsWholeRange) {
+    const double K = 12000.0, r = 0.25, cv = 0.25;
+    const series::Series x =
+        series::ProductionSeries({mtSchaefer, K, r, 0.001, 1.0}, series::Effort::Falling, 199, 1u,
+                                 cv, 0.1 * r / 0.001, 0.8 * r / 0.001);
+    frmMIVO3& w =
+        OpenAlbacoreAs("slow held", [&](clsMIVOData& d) { FillSeries(d, x.C, x.Y, x.E); });
+    FitHeld(w, mtSchaefer, emLeastSquares, "6248.55908", "0.2354", 1);
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "Minimisation Failed.\nThe best fit found with K held does not determine the fitted "
+              "stock: along its path, a change of the biomass as small as the last digit a data "
+              "set keeps grows to more than the biomass itself. No estimates are shown. The held "
+              "K as shown carries only 7 significant digits and may stand for a neighbouring "
+              "value a data set keeps: type all 9 significant digits of it, or leave K free.");
 }
 
 namespace {
