@@ -135,12 +135,17 @@ const char* const kNotDeterminedText =
     "estimates rounded to those digits the fitted stock crashes or fits the catches clearly "
     "worse. No estimates are shown.";
 // A held fit's refusal is the free fit's text naming the parameter held and
-// only the other as searched, with advice: the held value, as the
-// starting-values box shows it, may stand for a neighbouring Single of the
-// one the user meant.
-const char* const kHeldAdvice =
+// only the other as searched, with advice. Where the digits refuse it, the
+// held value, as the starting-values box shows it, may stand for a
+// neighbouring Single of the one the user meant. Where the path does not
+// resolve the stock, the held value's digits do not help: the lowest point
+// along the line the held value draws is such a stock.
+const char* const kHeldDigitsAdvice =
     " The held %s as shown carries only 7 significant digits and may stand for a neighbouring "
     "value a data set keeps: type all 9 significant digits of it, or leave %s free.";
+const char* const kHeldPathAdvice =
+    " The lowest point found with %s held at this value is such a stock: leave %s free, or hold "
+    "it at another value.";
 // A path that magnifies a change by more than this turns a change of the
 // last digit a Single keeps (2^-24 of it) into more than the biomass
 // itself: its estimates do not give the stock that was fitted.
@@ -922,7 +927,9 @@ std::string ProductionSearch::Refusal(const std::string& text) const {
                                    {"its estimates", "its estimate"}})
         if (const size_t at = s.find(from); at != std::string::npos) s.replace(at, from.size(), to);
     char advice[240];
-    std::snprintf(advice, sizeof advice, kHeldAdvice, held.c_str(), held.c_str());
+    std::snprintf(advice, sizeof advice,
+                  text == kNotDeterminedText ? kHeldDigitsAdvice : kHeldPathAdvice, held.c_str(),
+                  held.c_str());
     return s + advice;
 }
 

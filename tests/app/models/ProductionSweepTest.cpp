@@ -417,7 +417,9 @@ class SweepFit : public mivo::test::LoggedTest {
             const bool singlesSaid =
                 fit.says.find(found + " does not determine " + searched +
                               " to the digits a data set keeps") != std::string::npos;
-            if (!held.empty() && (unresolvedSaid || singlesSaid)) {
+            // The digits of the held value are the advice only where the
+            // digits refuse the fit: an unresolved path is the line's own.
+            if (!held.empty() && singlesSaid) {
                 EXPECT_NE(fit.says.find("The held " + held +
                                         " as shown carries only 7 significant digits"),
                           std::string::npos)
@@ -426,6 +428,14 @@ class SweepFit : public mivo::test::LoggedTest {
                                         " free."),
                           std::string::npos)
                     << fit.says;
+            }
+            if (!held.empty() && unresolvedSaid) {
+                EXPECT_EQ(fit.says.find("significant digits"), std::string::npos) << fit.says;
+                EXPECT_NE(fit.says.find("leave " + held + " free, or hold it at another value."),
+                          std::string::npos)
+                    << fit.says;
+            }
+            if (!held.empty() && (unresolvedSaid || singlesSaid)) {
                 EXPECT_EQ(fit.says.find("K and r"), std::string::npos) << fit.says;
             }
             if (!resolvable) {

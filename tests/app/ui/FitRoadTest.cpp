@@ -1801,14 +1801,29 @@ TEST_F(BadDataRoad, AFitWithRHeldSearchesAllOfK) {
     EXPECT_EQ(Shown()[0],
               "Minimisation Failed.\nThe best fit found with r held does not determine the fitted "
               "stock: along its path, a change of the biomass as small as the last digit a data "
-              "set keeps grows to more than the biomass itself. No estimates are shown. The held "
-              "r as shown carries only 7 significant digits and may stand for a neighbouring "
-              "value a data set keeps: type all 9 significant digits of it, or leave r free.");
+              "set keeps grows to more than the biomass itself. No estimates are shown. The lowest "
+              "point found with r held at this value is such a stock: leave r free, or hold it "
+              "at another value.");
 
     FitHeld(w, mtFox, emGamma, "13261.67", "0.3", 2);
     ASSERT_TRUE(w.objMeth().MethDefined()) << (Shown().empty() ? "" : Shown().back());
     EXPECT_EQ(w.objMeth().R(), 0.3f);
     EXPECT_NEAR(w.objMeth().K(), 9298.44, 1e-4 * 9298.44);
+
+    // The free fit's r typed back as the report shows it, 7 digits: that
+    // Single lies beside the free fit's, and K's valley along it is narrower
+    // than a Single of K. Refused for the digits, with the advice to type
+    // them all.
+    FitHeld(w, mtFox, emGamma, "13261.67", "0.4519848", 2);
+    EXPECT_FALSE(w.objMeth().MethDefined());
+    // After the question whether to replace the fit shown.
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1],
+              "Minimisation Failed.\nThe best fit found with r held does not determine K to the "
+              "digits a data set keeps: at its estimate rounded to those digits the fitted stock "
+              "crashes or fits the catches clearly worse. No estimates are shown. The held r as "
+              "shown carries only 7 significant digits and may stand for a neighbouring value a "
+              "data set keeps: type all 9 significant digits of it, or leave r free.");
 }
 
 // A slow Schaefer stock (K 12000, r 0.25) fished down over 199 years, its
@@ -1832,9 +1847,9 @@ TEST_F(BadDataRoad, AFitWithKHeldSearchesROverItsWholeRange) {
     EXPECT_EQ(Shown()[0],
               "Minimisation Failed.\nThe best fit found with K held does not determine the fitted "
               "stock: along its path, a change of the biomass as small as the last digit a data "
-              "set keeps grows to more than the biomass itself. No estimates are shown. The held "
-              "K as shown carries only 7 significant digits and may stand for a neighbouring "
-              "value a data set keeps: type all 9 significant digits of it, or leave K free.");
+              "set keeps grows to more than the biomass itself. No estimates are shown. The lowest "
+              "point found with K held at this value is such a stock: leave K free, or hold it "
+              "at another value.");
 }
 
 namespace {
