@@ -203,9 +203,9 @@ Drawn FastSchaeferStock(uint32_t replicate) {
     return d;
 }
 
-// Schaefer stocks whose fits with K held away from the free fit's K lie
-// lowest where the unfished stock oscillates (r above 2), with K held at
-// share of the free K. Their noise seeds were searched for, from 1 up, for
+// Schaefer stocks fitted with K held at share of the free K, most of them
+// where the line's lowest point lies where the unfished stock oscillates
+// (r above 2). Their noise seeds were searched for, from 1 up, for
 // these rows alone:
 // - K 12000, r 0.25 fished down over 199 periods, CV 25 %, K held at half:
 //   the fit stopped at r 0.85 to 2.72, 0.9 to 3.8 units above a point near
@@ -215,7 +215,11 @@ Drawn FastSchaeferStock(uint32_t replicate) {
 //   fold, and the fit was refused as if no trial had survived;
 // - K 3000, r 1.0 under rising effort, CV 25 %, K held at half: the log
 //   fit's free r is 5E-18, and from there a trial's biomass overflowed and
-//   the fit ended in a system error.
+//   the fit ended in a system error;
+// - K 3000, r 1.0 under effort rising and falling twice, CV 10 %, K held
+//   half as large again: the free fits lie near the stock, and the line's
+//   lowest point at r 0.6, which the search past 2 must not leave for a
+//   valley there.
 std::vector<std::pair<Drawn, double>> HeldNamed() {
     auto stock = [](const char* name, double K, double r, double cv, Effort e, uint32_t seed) {
         Drawn d;
@@ -230,7 +234,9 @@ std::vector<std::pair<Drawn, double>> HeldNamed() {
     };
     return {{stock("SlowStockHeldLow", 12000.0, 0.25, 0.25, Effort::Falling, 1u), 0.5},
             {stock("FastStockHeldLow", 3000.0, 1.0, 0.10, Effort::TwoCycles, 2u), 0.5},
-            {stock("FastStockHeldLowRising", 3000.0, 1.0, 0.25, Effort::Rising, 1u), 0.5}};
+            {stock("FastStockHeldLowRising", 3000.0, 1.0, 0.25, Effort::Rising, 1u), 0.5},
+            {stock("FastStockHeldHigh", 3000.0, 1.0, 0.10, Effort::TwoCycles, 2u), 1.5},
+            {stock("FastStockHeldHighToo", 3000.0, 1.0, 0.10, Effort::TwoCycles, 3u), 1.5}};
 }
 
 // The series as a data set holds it: catches q·E·(B(t) + B(t+1))/2 of the
