@@ -499,7 +499,13 @@ void clsModelBase::SetGammaStart(double initQ, bool shapeFromQ) {
     // From the residual sum of squares at the starting estimates.
     if (InitSSQ_ > 0.0 && initQ > 0.0) {
         const double rate = mivo::CheckedDiv(initQ * SumX_, InitSSQ_);
-        Gam().SetPair(shapeFromQ ? initQ * rate : mivo::CheckedDiv(SumCV_ * rate, SumX_), rate);
+        // ν = ΣC·λ / ΣX is q₀·ΣC / InitSSQ whatever ΣX: a typed start whose
+        // stock dies in its first period (ΣX = 0) has that shape too, and
+        // the search sets the rate of each trial.
+        const double shape = shapeFromQ    ? initQ * rate
+                             : SumX_ > 0.0 ? mivo::CheckedDiv(SumCV_ * rate, SumX_)
+                                           : mivo::CheckedDiv(initQ * SumCV_, InitSSQ_);
+        Gam().SetPair(shape, rate);
         if (Gam().Shape() > 0.0) return;
     }
     SetGammaMomentStart();

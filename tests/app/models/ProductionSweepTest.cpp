@@ -203,11 +203,17 @@ Drawn FastSchaeferStock(uint32_t replicate) {
     return d;
 }
 
-// Schaefer stocks fitted with K held at share of the free K, most of them
-// where the line's lowest point lies where the unfished stock oscillates
-// (r above 2). Their noise seeds were searched for, from 1 up, for
-// these rows alone:
+// The series of d as an abundance index.
+Drawn AsIndex(Drawn d) {
+    d.index = true;
+    return d;
+}
+
+// Schaefer stocks fitted with K held well away from the free fit's K, at
+// share of it (of the stock's own K where no free fit is shown). Their
+// noise seeds were searched for, from 1 up, for these rows alone:
 // - K 12000, r 0.25 fished down over 199 periods, CV 25 %, K held at half:
+//   the lowest point lies where the unfished stock oscillates (r above 2);
 //   the fit stopped at r 0.85 to 2.72, 0.9 to 3.8 units above a point near
 //   r 2.8 whose path magnifies a change 10^12-fold and more (so refused);
 // - K 3000, r 1.0 under effort rising and falling twice, CV 10 %, K held at
@@ -219,7 +225,11 @@ Drawn FastSchaeferStock(uint32_t replicate) {
 // - K 3000, r 1.0 under effort rising and falling twice, CV 10 %, K held
 //   half as large again: the free fits lie near the stock, and the line's
 //   lowest point at r 0.6, which the search past 2 must not leave for a
-//   valley there.
+//   valley there;
+// - K 3000, r 1.0 under falling effort, CV 10 %, as effort and as an index:
+//   no free fit is resolvable, and with K held at half the stock's K, or r
+//   held with K started there, the stock typed dies in the first period;
+//   the gamma fit's first shape divided 0 by 0 and ended in a system error.
 std::vector<std::pair<Drawn, double>> HeldNamed() {
     auto stock = [](const char* name, double K, double r, double cv, Effort e, uint32_t seed) {
         Drawn d;
@@ -236,7 +246,10 @@ std::vector<std::pair<Drawn, double>> HeldNamed() {
             {stock("FastStockHeldLow", 3000.0, 1.0, 0.10, Effort::TwoCycles, 2u), 0.5},
             {stock("FastStockHeldLowRising", 3000.0, 1.0, 0.25, Effort::Rising, 1u), 0.5},
             {stock("FastStockHeldHigh", 3000.0, 1.0, 0.10, Effort::TwoCycles, 2u), 1.5},
-            {stock("FastStockHeldHighToo", 3000.0, 1.0, 0.10, Effort::TwoCycles, 3u), 1.5}};
+            {stock("FastStockHeldHighToo", 3000.0, 1.0, 0.10, Effort::TwoCycles, 3u), 1.5},
+            {stock("FastStockHeldLowFalling", 3000.0, 1.0, 0.10, Effort::Falling, 1u), 0.5},
+            {AsIndex(stock("FastStockHeldLowFallingIndex", 3000.0, 1.0, 0.10, Effort::Falling, 1u)),
+             0.5}};
 }
 
 // The series as a data set holds it: catches q·E·(B(t) + B(t+1))/2 of the
@@ -253,7 +266,9 @@ struct SweepCase {
     int32_t form;
     // Where above 0, the held fits also hold K at this share of the free
     // fit's shown K, r started at its shown r, as a user trying another K
-    // would.
+    // would, and hold r there with K started at that share; where the free
+    // fit is refused, of the stock's own K and r, as a user who knows them
+    // from elsewhere would type them.
     double heldKShare = 0.0;
 };
 
@@ -516,7 +531,8 @@ INSTANTIATE_TEST_SUITE_P(Box, ProductionSweep, ::testing::ValuesIn(Cases()), Cas
 // scan of the line and golden sections, and refused only where that point
 // is unresolvable or no Single of the free parameter comes near it, in words
 // that name the parameter searched. Named series also hold K well away from
-// the free fit's.
+// the free fit's, and r with K started there; a line on which no stock
+// survives the catches is refused for that under every error model.
 class ProductionHeldFixed : public SweepFit, public ::testing::WithParamInterface<SweepCase> {};
 
 TEST_P(ProductionHeldFixed, EachFitIsAtTheLowestPointAlongTheFreeParameter) {
@@ -549,16 +565,37 @@ TEST_P(ProductionHeldFixed, EachFitIsAtTheLowestPointAlongTheFreeParameter) {
             fits.push_back({"r",
                             {false, true, shown.K, shown.r},
                             f.independent.LowestAtR(e, shown.r, {shown.K})});
-        if (shown.shown && c.heldKShare > 0.0) {
-            const double heldK = AsSingle(shown.K * c.heldKShare);
+        if (c.heldKShare > 0.0) {
+            const double typedK = shown.shown ? shown.K : c.drawn.K;
+            const double typedR = shown.shown ? shown.r : c.drawn.r;
+            const double heldK = AsSingle(typedK * c.heldKShare);
             fits.push_back(
-                {"K", {true, false, heldK, shown.r}, f.independent.LowestAtK(e, heldK, {shown.r})});
+                {"K", {true, false, heldK, typedR}, f.independent.LowestAtK(e, heldK, {typedR})});
+            fits.push_back(
+                {"r", {false, true, heldK, typedR}, f.independent.LowestAtR(e, typedR, {heldK})});
         }
         for (const Held& h : fits) {
             SCOPED_TRACE(std::string(h.what) + " held, started at K " +
                          std::to_string(h.start.param1) + ", r " + std::to_string(h.start.param2));
             const prodtest::LocalMinimum& lowest = h.lowest;
-            ASSERT_TRUE(std::isfinite(lowest.value)) << "no stock on the line survives";
+            if (!std::isfinite(lowest.value)) {
+                // No stock on the line survives the catches: refused for
+                // that, whatever the error model.
+                const ProgramFit fit = FitByProgram(f.data, c.form, fitOp, c.drawn.n,
+                                                    {h.start.param1, h.start.param2}, at, h.start);
+                std::printf(
+                    "HELDQ %s %-14s %-8s %s held start_K=%.7g start_r=%.7g %s no stock "
+                    "on the line survives%s%s\n",
+                    DrawnText(c.drawn).c_str(), ModelName(c.form), ErrorName(fitOp), h.what,
+                    h.start.param1, h.start.param2, fit.shown ? "shown" : "REFUSED",
+                    fit.says.empty() ? "" : " says: ", fit.says.c_str());
+                std::fflush(stdout);
+                EXPECT_FALSE(fit.shown);
+                EXPECT_NE(fit.says.find("at each one the stock died out under the catches"),
+                          std::string::npos)
+                    << fit.says;
+                continue;
+            }
             const ProgramFit fit =
                 FitByProgram(f.data, c.form, fitOp, c.drawn.n, lowest.p, at, h.start);
             const double growthMin = f.GrowthAt(lowest.p[0], lowest.p[1]);
