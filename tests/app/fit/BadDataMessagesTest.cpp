@@ -131,9 +131,10 @@ TEST_F(BadDataMessagesTest, ABootstrapWhoseRefitsFailEndsWithOneMessage) {
                     refused ? "Minimisation Failed." : "There is nothing to fit in these data.", 0),
                 0u)
                 << Texts();
-            if (refused)
+            if (refused) {
                 EXPECT_NE(services_.messages[0].text.find("does not determine"), std::string::npos)
                     << Texts();
+            }
             continue;
         }
         ASSERT_TRUE(meth_->MethDefined()) << Texts();

@@ -309,7 +309,9 @@ TEST_F(ShownValuesRoad, AFileWhoseColumnsCarryZeroFormatsOpensShowingEveryValue)
     g.ColSel(g.Cols() - 1);
     w.Action("mnuNumber")->trigger();
     for (int32_t c = 1; c <= NumDataColumns; ++c)
-        if (d->ColPresent(c)) ASSERT_EQ(d->ColFormat(c), "0") << c;
+        if (d->ColPresent(c)) {
+            ASSERT_EQ(d->ColFormat(c), "0") << c;
+        }
     EXPECT_EQ(g.TextMatrix(1, w.GridColOfCol(Obs_CPUE)), "62");
     // Logged from the saved-fits window, with the file saved by it.
     services.inputAnswers.push_back("older");

@@ -74,7 +74,9 @@ TEST(ClipSegment, EndsInsideComeBackExactlyAndCutEndsNeverLeaveTheBox) {
     EXPECT_TRUE(box.Contains(got->x2, got->y2));
     for (double k = 1; k < 200; ++k) {
         const std::optional<Segment> c = ClipSegment({-k / 7, 350 + k, 3 + k / 3, 90 - k}, box);
-        if (c) EXPECT_TRUE(box.Contains(c->x1, c->y1) && box.Contains(c->x2, c->y2)) << k;
+        if (c) {
+            EXPECT_TRUE(box.Contains(c->x1, c->y1) && box.Contains(c->x2, c->y2)) << k;
+        }
     }
 }
 
