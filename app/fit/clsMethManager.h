@@ -241,7 +241,10 @@ class clsMethManager {
     void ShowFitResults();
     // The options of the fit as the model takes them.
     FitOptions OptionsForMethod() const;
-    void CopyResultsFromMethod();
+    // The model's results as the manager keeps them; with judgeBoundary,
+    // where the estimates lie on a boundary too, a search of its own that
+    // the same estimates need not repeat.
+    void CopyResultsFromMethod(bool judgeBoundary = true);
     // Releases the computed columns of the data set.
     void ReleaseComputedColumns();
 

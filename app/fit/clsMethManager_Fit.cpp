@@ -377,7 +377,7 @@ FitOptions clsMethManager::OptionsForMethod() const {
             .plotEvaluations = plotEvaluations_};
 }
 
-void clsMethManager::CopyResultsFromMethod() {
+void clsMethManager::CopyResultsFromMethod(bool judgeBoundary) {
     naturalMortality_ = model_->Mort();
     errorModel_ = model_->FitOp();
     z_ = model_->Z();
@@ -387,7 +387,7 @@ void clsMethManager::CopyResultsFromMethod() {
     lag_ = model_->LAG();
     rSqr_ = model_->RSqr();
     rSqrDefined_ = CatchesVary(*model_, Data());
-    boundary_ = model_->EstimatesOnBoundary();
+    if (judgeBoundary) boundary_ = model_->EstimatesOnBoundary();
 
     // The estimates the model type does not set keep their values.
     const mivo::Array1<double> e = model_->FinalEsts();

@@ -154,7 +154,8 @@ bool clsMethManager::ReLoadFit(clsFit& fit) {
     model_->CalcPopTraj();
     mivo::Services::MainWindow().SetUpDataGrid();
     model_->BuildModelGraphs();
-    CopyResultsFromMethod();
+    // The estimates are those judged above.
+    CopyResultsFromMethod(false);
     if (model_->IsBSDone()) {
         gNumBootStraps = model_->NumBootStraps();
         model_->CalcBootStrapHistos(ciLow_, ciHigh_);
